@@ -1,0 +1,28 @@
+// The 66-byte records of the prefix location file "QTH.DAT".
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+
+inline constexpr int PrefixRecordLength = 66;
+inline constexpr int PrefixWidth = 5;
+inline constexpr int PlaceWidth = 45;
+
+// One record: texts blank-padded to their widths, positions in decimal degrees
+// (latitude north positive, longitude west positive).
+struct PrefixRecord {
+  std::string Prefix;  // 5 characters as stored
+  std::string Place;   // 45 characters as stored
+  double Latitude = 0;
+  double Longitude = 0;
+};
+
+using PrefixRecordBytes = std::array<std::uint8_t, PrefixRecordLength>;
+
+// Lays a record out as its 66 bytes; texts are cut or padded to their widths.
+PrefixRecordBytes EncodePrefixRecord(const PrefixRecord& record);
+
+// Takes the four fields out of 66 bytes, texts with every byte kept.
+PrefixRecord DecodePrefixRecord(std::span<const std::uint8_t, PrefixRecordLength> bytes);
