@@ -20,3 +20,11 @@ PrefixRecord DecodePrefixRecord(std::span<const std::uint8_t, PrefixRecordLength
   record.Longitude = GetDoubleField(bytes.subspan<58, 8>());
   return record;
 }
+
+double PrefixLatitude(std::span<const std::uint8_t, PrefixRecordLength> bytes) {
+  return GetDoubleField(bytes.subspan<50, 8>());
+}
+
+double PrefixLongitude(std::span<const std::uint8_t, PrefixRecordLength> bytes) {
+  return GetDoubleField(bytes.subspan<58, 8>());
+}

@@ -26,3 +26,7 @@ PrefixRecordBytes EncodePrefixRecord(const PrefixRecord& record);
 
 // Takes the four fields out of 66 bytes, texts with every byte kept.
 PrefixRecord DecodePrefixRecord(std::span<const std::uint8_t, PrefixRecordLength> bytes);
+
+// The two positions straight from a record's bytes.
+double PrefixLatitude(std::span<const std::uint8_t, PrefixRecordLength> bytes);
+double PrefixLongitude(std::span<const std::uint8_t, PrefixRecordLength> bytes);

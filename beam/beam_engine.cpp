@@ -1,0 +1,68 @@
+#include "beam_engine.h"
+
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <climits>
+
+#include "beam_math.h"
+#include "console.h"
+#include "prefix_file.h"
+
+namespace {
+
+constexpr int StationFileNumber = 2;
+constexpr int PrefixFileNumber = 3;
+
+bool IsFile(const std::string& path) {
+  struct stat info{};
+  return stat(path.c_str(), &info) == 0;
+}
+
+// Closes the run's files however the run ends.
+struct CloseFilesAtEnd {
+  ~CloseFilesAtEnd() {
+    try {
+      CloseFile();
+    } catch (...) {
+      // A failing close while the run is already ending for another reason
+      // must not hide that reason.
+    }
+  }
+};
+
+}  // namespace
+
+std::string PrefixFilePath() {
+  if (IsFile(PrefixFileName)) return PrefixFileName;
+  char path[PATH_MAX];
+  ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length > 0) {
+    std::string exe(path, static_cast<std::size_t>(length));
+    std::string installed = exe.substr(0, exe.rfind('/')) + "/../share/tarvek/" + PrefixFileName;
+    if (IsFile(installed)) return installed;
+  }
+  return PrefixFileName;
+}
+
+void RunBeam(const BeamOutput& output) {
+  CloseFilesAtEnd closeFiles;
+  StationRecord station = ReadStationFile(StationFileNumber);
+  StationPosition position = PrepareStation(station.Latitude, station.Longitude);
+
+  OpenRecordFile(PrefixFilePath(), PrefixFileNumber, PrefixRecordLength);
+  BeamEntry entry;
+  entry.RecordCount = FileLength(PrefixFileNumber) / PrefixRecordLength;
+  PrefixRecordBytes bytes{};
+  for (std::int64_t number = 1; number <= entry.RecordCount; ++number) {
+    ReadRecord(PrefixFileNumber, number, bytes);
+    entry.Prefix.assign(reinterpret_cast<const char*>(bytes.data()), PrefixWidth);
+    entry.Place.assign(reinterpret_cast<const char*>(bytes.data()) + PrefixWidth, PlaceWidth);
+    BeamResult result = ComputeBeam(position, PrefixLatitude(bytes), PrefixLongitude(bytes));
+    entry.Bearing = result.Bearing;
+    entry.Range = result.Range;
+    entry.RecordNumber = number;
+    if (output(entry, station) == BeamAnswer::ReturnToMenu) break;
+  }
+  CloseFile();
+}

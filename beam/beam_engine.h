@@ -1,0 +1,35 @@
+// The beam engine: one run over the prefix location file, each record's
+// bearing and range handed at once to an output.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+#include "station_file.h"
+
+inline constexpr const char* PrefixFileName = "QTH.DAT";
+
+// One computed row, as every output receives it.
+struct BeamEntry {
+  std::string Prefix;  // 5 characters as stored
+  std::string Place;   // 45 characters as stored
+  int Bearing = 0;     // degrees east of north, 0 to 359
+  int Range = 0;       // statute miles
+  std::int64_t RecordNumber = 0;
+  std::int64_t RecordCount = 0;
+};
+
+enum class BeamAnswer { GoOn, ReturnToMenu };
+
+// An output takes one row at a time (and the station record, which the
+// printed listing names) and says whether the run goes on.
+using BeamOutput = std::function<BeamAnswer(const BeamEntry&, const StationRecord&)>;
+
+// Runs over the prefix location file in record order; stops when the output
+// answers ReturnToMenu or the records run out. All files are closed on return.
+void RunBeam(const BeamOutput& output);
+
+// The prefix location file a run reads: "QTH.DAT" in the current directory,
+// or, when there is none, the one installed beside the programs.
+std::string PrefixFilePath();

@@ -1,0 +1,34 @@
+// Great-circle bearing and range from the station to a place, with the
+// constants and the order of operations of the original computation.
+#pragma once
+
+namespace beam_constants {
+inline constexpr double DegreesPerRadian = 57.29577951308238;
+inline constexpr double HalfTurn = 3.141592654;  // as written, not the full-precision value
+inline constexpr double MinutesPerDegree = 60;
+inline constexpr double MilesPerNauticalMile = 1.1519980430603027;  // 1.151998 in single precision
+inline constexpr double RoundingHalf = 0.5;
+inline constexpr double FullTurn = 360;
+}  // namespace beam_constants
+
+struct BeamResult {
+  int Bearing = 0;  // whole degrees east of north, 0 to 359
+  int Range = 0;    // whole statute miles, 0 to 12441
+  friend bool operator==(const BeamResult&, const BeamResult&) = default;
+};
+
+// What a run computes once for its station: the same for every row.
+struct StationPosition {
+  double LatitudeDegrees = 0;
+  double LongitudeDegrees = 0;
+  double Latitude = 0;  // radians
+  double Longitude = 0;
+  double SinLatitude = 0;
+  double CosLatitude = 0;
+  bool Finite = true;
+};
+
+// Positions in decimal degrees, latitude north positive, longitude west positive.
+StationPosition PrepareStation(double latitude, double longitude);
+BeamResult ComputeBeam(const StationPosition& station, double latitude, double longitude);
+BeamResult ComputeBeam(double stationLatitude, double stationLongitude, double latitude, double longitude);

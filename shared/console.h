@@ -1,0 +1,78 @@
+// ConsoleServices: the 80x25 screen, the keyboard, speaker and printer, the
+// record files and the hand-over to the other program.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "screen.h"
+
+enum Target { Screen, Printer };
+enum LineEnd : bool { NoLineEnd = false, WithLineEnd = true };
+enum QuestionMark : bool { NoQuestionMark = false, WithQuestionMark = true };
+
+// The longest line that prompted input takes; further typing is refused.
+inline constexpr int MaxInputLength = 255;
+
+// Screen and colours.
+void SetTextScreen();
+void SetColors(int foreground, int background);
+void SetForeground(int foreground);  // background left unchanged
+void SetBackground(int background);  // foreground left unchanged
+void ClearScreen();
+void MoveCursor(int row, int column);
+
+// Printing, on the screen or the printer, with the wrapping rules of an
+// 80-column line: an item that does not fit the rest of the line starts the
+// next one; after column 80 the wrap waits for the next character.
+void PrintText(Target target, std::string_view text, LineEnd lineEnd);
+void PrintNumber(Target target, std::int64_t value, LineEnd lineEnd);
+void PrintNumber(Target target, float value, LineEnd lineEnd);
+void TabTo(Target target, int column);
+
+// Keyboard.
+std::string ReadKey();                // never waits long: "" when no key is there
+std::string WaitForKey();             // ReadKey until it returns a key
+void PauseForKey(int seconds);        // 0: no limit; the key stays in the buffer
+std::string PromptText(std::string_view prompt, QuestionMark questionMark, LineEnd lineEndAfterEnter);
+float PromptNumber(std::string_view prompt, QuestionMark questionMark, LineEnd lineEndAfterEnter);
+
+// Speaker. Duration in clock ticks of 1/18.2 second.
+void PlayTone(int frequency, double ticks);
+void PlayMelody(std::string_view melody);
+
+// Record files, by file number (1 to 15).
+void OpenRecordFile(std::string_view name, int fileNumber, int recordLength);
+std::int64_t FileLength(int fileNumber);
+void ReadRecord(int fileNumber, std::int64_t recordNumber, std::span<std::uint8_t> buffer);
+void WriteRecord(int fileNumber, std::span<const std::uint8_t> buffer);
+void CloseFile(int fileNumber);
+void CloseFile();  // every open file
+
+// Ends the program and starts the named sibling program (its file beside the
+// running one, the name in small letters). Does not return.
+[[noreturn]] void RunProgram(std::string_view programName);
+// Closes all files and ends the program; the screen stays as it is.
+[[noreturn]] void EndProgram();
+
+// The printer job so far reaches the printer; ends it.
+void FinishPrinting();
+
+// Draws the screen as one frame of an animation, paced by the console.
+void AnimationFrame();
+
+// True when the display is driven as a monochrome adapter.
+bool ConsoleIsMonochrome();
+
+// The program's name as the reports give it (TRVMAIN).
+const std::string& ProgramName();
+
+// For tests and diagnostics: the grid, the output position, the current colours.
+const ScreenGrid& ConsoleScreen();
+int OutputRow();
+int OutputColumn();  // 81 while a wrap is pending
+int CurrentForeground();
+int CurrentBackground();
+int PrinterColumn();

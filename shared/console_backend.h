@@ -1,0 +1,49 @@
+// What the console needs from the outside world: a place to show the screen,
+// typed bytes, a clock, the display kind and starting another program.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "screen.h"
+#include "terminal_renderer.h"
+
+// Signals that end the program, noticed between console operations.
+enum class ConsoleEvent { None, Break, Terminate, Hangup };
+
+class ConsoleBackend {
+ public:
+  virtual ~ConsoleBackend() = default;
+
+  // Shows the grid and the cursor (one frame).
+  virtual void Present(const ScreenGrid& screen, const CursorState& cursor) = 0;
+
+  // Waits at most timeoutMs for typed bytes and returns them ("" when none came).
+  // Returns early when an event arrives.
+  virtual std::string ReadInput(int timeoutMs) = 0;
+
+  // Drops bytes typed but not yet read.
+  virtual void DiscardInput() = 0;
+
+  // The oldest pending event, taken; None when there is none.
+  virtual ConsoleEvent TakeEvent() = 0;
+
+  // Milliseconds on a steady clock.
+  virtual std::int64_t NowMs() = 0;
+
+  // False while the screen cannot be shown whole (a terminal smaller than 80x25).
+  virtual bool ScreenVisible() = 0;
+
+  virtual bool IsMonochrome() = 0;
+
+  // Milliseconds between two frames of an animation (0: no pacing).
+  virtual int AnimationPaceMs() = 0;
+
+  // Replaces the running program by the one at path; returns only on
+  // failure, with the errno of the failure.
+  virtual int ExecProgram(const std::string& path) = 0;
+
+  // The program ends: the screen stays, the terminal is given back.
+  // silent: the terminal is gone, nothing is to be written.
+  virtual void Finish(bool silent) = 0;
+};

@@ -1,0 +1,95 @@
+// Keyboard, waits and the presenting of the screen while the program waits.
+#include <algorithm>
+
+#include "console.h"
+#include "console_errors.h"
+#include "console_state.h"
+#include "keys.h"
+
+namespace {
+
+// Ceiling on the keys held at once; a flood beyond it is dropped.
+constexpr std::size_t KeyBufferLimit = 1 << 16;
+// How long ReadKey may sleep for a key that is not there yet.
+constexpr int ReadKeySleepMs = 20;
+
+}  // namespace
+
+void CheckEvents() {
+  ConsoleState& c = Console();
+  switch (c.Backend->TakeEvent()) {
+    case ConsoleEvent::None: return;
+    case ConsoleEvent::Break:
+      c.Keys.clear();
+      c.Decoder.Reset();
+      throw BreakRequested{};
+    case ConsoleEvent::Terminate: throw ProgramExit{143, false};
+    case ConsoleEvent::Hangup: throw ProgramExit{129, true};
+  }
+}
+
+void PumpInput(int timeoutMs) {
+  ConsoleState& c = Console();
+  CheckEvents();
+  c.Backend->Present(c.Grid, c.Cursor);
+  std::int64_t now = c.Backend->NowMs();
+  if (c.Decoder.Pending()) timeoutMs = static_cast<int>(std::clamp<std::int64_t>(c.Decoder.PendingDeadline() - now, 0, timeoutMs));
+  std::string bytes = c.Backend->ReadInput(timeoutMs);
+  now = c.Backend->NowMs();
+  std::vector<std::string> keys;
+  c.Decoder.Feed(bytes, now, keys);
+  c.Decoder.Expire(now, keys);
+  for (std::string& key : keys) {
+    if (key == KeyBreak) {
+      c.Keys.clear();
+      c.Decoder.Reset();
+      throw BreakRequested{};
+    }
+    if (c.Keys.size() < KeyBufferLimit) c.Keys.push_back(std::move(key));
+  }
+  CheckEvents();
+}
+
+void WaitMs(int ms) {
+  ConsoleState& c = Console();
+  std::int64_t end = c.Backend->NowMs() + ms;
+  for (std::int64_t now = c.Backend->NowMs(); now < end; now = c.Backend->NowMs()) {
+    PumpInput(static_cast<int>(std::min<std::int64_t>(end - now, ReadKeySleepMs)));
+  }
+}
+
+std::string ReadKey() {
+  ConsoleState& c = Console();
+  if (c.Keys.empty() || !c.Backend->ScreenVisible()) PumpInput(c.Keys.empty() ? ReadKeySleepMs : 0);
+  // While the terminal is too small to show the screen, keys wait unseen.
+  if (c.Keys.empty() || !c.Backend->ScreenVisible()) return "";
+  std::string key = std::move(c.Keys.front());
+  c.Keys.pop_front();
+  return key;
+}
+
+std::string WaitForKey() {
+  while (true) {
+    std::string key = ReadKey();
+    if (!key.empty()) return key;
+  }
+}
+
+void PauseForKey(int seconds) {
+  ConsoleState& c = Console();
+  std::int64_t end = c.Backend->NowMs() + static_cast<std::int64_t>(seconds) * 1000;
+  while (c.Keys.empty() || !c.Backend->ScreenVisible()) {
+    std::int64_t now = c.Backend->NowMs();
+    if (seconds > 0 && now >= end) return;
+    int wait = seconds > 0 ? static_cast<int>(std::min<std::int64_t>(end - now, ReadKeySleepMs)) : ReadKeySleepMs;
+    PumpInput(wait);
+  }
+}
+
+void AnimationFrame() {
+  ConsoleState& c = Console();
+  CheckEvents();
+  c.Backend->Present(c.Grid, c.Cursor);
+  int pace = c.Backend->AnimationPaceMs();
+  if (pace > 0) WaitMs(pace);
+}

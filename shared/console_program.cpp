@@ -1,0 +1,183 @@
+// The console's life: start, the hand-over to the other program, the end and its reports.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cctype>
+#include <cerrno>
+#include <climits>
+
+#include "console.h"
+#include "console_errors.h"
+#include "console_session.h"
+#include "console_state.h"
+
+namespace {
+
+std::string ExecutableDirectory() {
+  char path[PATH_MAX];
+  ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+  if (length <= 0) return ".";
+  std::string full(path, static_cast<std::size_t>(length));
+  std::size_t slash = full.rfind('/');
+  return slash == std::string::npos ? "." : full.substr(0, slash);
+}
+
+std::string ExecMessage(int error) {
+  switch (error) {
+    case ENOENT: case ENOTDIR: return "File not found";
+    case EACCES: case EPERM: case ENOEXEC: case EISDIR: case ETXTBSY: return "Path/File access error";
+    case EMFILE: case ENFILE: return "Too many files";
+    case ENOMEM: case E2BIG: return "Out of memory";
+    default: return MessageForErrno(error);
+  }
+}
+
+}  // namespace
+
+ConsoleState& Console() {
+  static ConsoleState state;
+  return state;
+}
+
+void StartConsole(std::string programName, ConsoleParts parts) {
+  ConsoleState& c = Console();
+  c = ConsoleState{};
+  c.Started = true;
+  c.ProgramName = std::move(programName);
+  c.ProgramDirectory = ExecutableDirectory();
+  c.Backend = std::move(parts.Backend);
+  c.Sound = parts.Sound ? std::move(parts.Sound) : std::make_unique<SilentSpeaker>();
+  c.PrinterOut = std::move(parts.Printer);
+}
+
+void StopConsole(bool silent) {
+  ConsoleState& c = Console();
+  if (!c.Started) return;
+  for (auto& slot : c.Files) {
+    if (slot) close(slot->Descriptor);
+    slot.reset();
+  }
+  c.Sound->Stop();
+  c.Cursor.Visible = false;
+  if (!silent) c.Backend->Present(c.Grid, c.Cursor);
+  c.Backend->Finish(silent);
+  c.Started = false;
+}
+
+bool ConsoleStarted() { return Console().Started; }
+
+void SetProgramDirectory(std::string directory) { Console().ProgramDirectory = std::move(directory); }
+
+const std::string& ProgramName() { return Console().ProgramName; }
+
+bool ConsoleIsMonochrome() { return Console().Backend->IsMonochrome(); }
+
+void RunProgram(std::string_view programName) {
+  ConsoleState& c = Console();
+  std::string location = "RunProgram " + std::string(programName);
+  CloseFile();
+  std::string file;
+  for (char ch : programName) file.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(ch))));
+  std::string path = c.ProgramDirectory + "/" + file;
+  struct stat info{};
+  if (stat(path.c_str(), &info) != 0) throw ConsoleFailure(ExecMessage(errno), location);
+  if (!S_ISREG(info.st_mode) || access(path.c_str(), X_OK) != 0) throw ConsoleFailure("Path/File access error", location);
+  c.Cursor.Visible = false;
+  c.Backend->Present(c.Grid, c.Cursor);
+  int error = c.Backend->ExecProgram(path);
+  throw ConsoleFailure(ExecMessage(error), location);
+}
+
+void EndProgram() {
+  CloseFile();
+  throw ProgramExit{0, false};
+}
+
+void BreakReport() {
+  ConsoleState& c = Console();
+  c.Sound->Stop();
+  c.Cursor.Visible = false;
+  CloseFile();
+  c.Keys.clear();
+  c.Decoder.Reset();
+  c.Backend->DiscardInput();
+  PrintText(Screen, "*Break*", WithLineEnd);
+  PrintText(Screen, "Hit any key to return to system", NoLineEnd);
+  // Keys typed before the prompt appeared do not count.
+  c.Backend->Present(c.Grid, c.Cursor);
+  c.Backend->DiscardInput();
+  c.Keys.clear();
+  WaitForKey();
+  ScreenLineEnd();
+}
+
+void FatalErrorReport(const std::string& message, const std::string& location) {
+  ConsoleState& c = Console();
+  c.Sound->Stop();
+  c.Cursor.Visible = false;
+  for (auto& slot : c.Files) {
+    if (slot) close(slot->Descriptor);
+    slot.reset();
+  }
+  ScreenLineEnd();
+  PrintText(Screen, message, NoLineEnd);
+  PrintText(Screen, " in ", NoLineEnd);
+  PrintText(Screen, "module ", NoLineEnd);
+  PrintText(Screen, c.ProgramName, NoLineEnd);
+  PrintText(Screen, " at address ", NoLineEnd);
+  PrintText(Screen, location, WithLineEnd);
+  ScreenLineEnd();
+  PrintText(Screen, "Hit any key to return to system", NoLineEnd);
+  c.Backend->Present(c.Grid, c.Cursor);
+  c.Backend->DiscardInput();
+  c.Keys.clear();
+  c.Decoder.Reset();
+  WaitForKey();
+  ScreenLineEnd();
+}
+
+namespace {
+
+// Runs a report; a second Ctrl+Break or a signal during it ends the program at once.
+void RunReport(const std::function<void()>& report, ProgramOutcome& outcome, bool& silent) {
+  try {
+    report();
+  } catch (const ProgramExit& exit) {
+    silent = exit.Silent;
+    if (exit.Status > 128) outcome.Signal = exit.Status - 128;
+  } catch (const BreakRequested&) {
+  } catch (const ConsoleFailure&) {
+  }
+}
+
+}  // namespace
+
+ProgramOutcome RunProgramBody(const std::function<void()>& body, bool& silent) {
+  ProgramOutcome outcome;
+  silent = false;
+  try {
+    body();
+  } catch (const ProgramExit& exit) {
+    outcome.Status = exit.Status;
+    silent = exit.Silent;
+    if (exit.Status > 128) outcome.Signal = exit.Status - 128;
+  } catch (const BreakRequested&) {
+    outcome.Status = 130;
+    RunReport(BreakReport, outcome, silent);
+  } catch (const ConsoleFailure& failure) {
+    outcome.Status = 1;
+    RunReport([&failure] { FatalErrorReport(failure.Message, failure.Location); }, outcome, silent);
+  } catch (const std::bad_alloc&) {
+    outcome.Status = 1;
+    RunReport([] { FatalErrorReport("Out of memory", "new"); }, outcome, silent);
+  }
+  return outcome;
+}
+
+ProgramOutcome RunConsoleProgram(std::string programName, ConsoleParts parts, const std::function<void()>& body) {
+  StartConsole(std::move(programName), std::move(parts));
+  bool silent = false;
+  ProgramOutcome outcome = RunProgramBody(body, silent);
+  StopConsole(silent);
+  return outcome;
+}

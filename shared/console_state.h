@@ -1,0 +1,70 @@
+// The console's own state, shared by its source files and nothing else.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console_backend.h"
+#include "key_decoder.h"
+#include "printer.h"
+#include "screen.h"
+#include "speaker.h"
+
+inline constexpr int MaxFileNumber = 15;
+
+struct RecordFile {
+  int Descriptor = -1;
+  std::string Name;
+  int RecordLength = 0;
+  std::int64_t CurrentRecord = 1;
+  bool ReadOnly = false;
+  // A window of the file read ahead, so that reading records in order costs
+  // one system call per block rather than one per record.
+  std::vector<std::uint8_t> Cache;
+  std::int64_t CacheStart = 0;
+};
+
+struct ConsoleState {
+  bool Started = false;
+  std::string ProgramName;
+  std::string ProgramDirectory;
+  std::unique_ptr<ConsoleBackend> Backend;
+  std::unique_ptr<Speaker> Sound;
+  std::unique_ptr<PrinterSink> PrinterOut;
+
+  ScreenGrid Grid;
+  int Row = 1;
+  int Column = 1;  // 81: wrap pending
+  int Foreground = 7;
+  int Background = 0;
+  int PrinterColumn = 1;
+  std::string PrinterPending;
+  CursorState Cursor;
+
+  KeyDecoder Decoder;
+  std::deque<std::string> Keys;
+
+  std::array<std::optional<RecordFile>, MaxFileNumber + 1> Files;
+};
+
+ConsoleState& Console();
+
+// Takes pending signals: Ctrl+Break, termination, hang-up end the program here.
+void CheckEvents();
+
+// Shows the grid, then waits up to timeoutMs for typed keys and buffers them.
+void PumpInput(int timeoutMs);
+
+// Waits ms milliseconds while keys are buffered and signals are noticed.
+void WaitMs(int ms);
+
+// A line end on the screen (scrolling rows 1-24 from row 24).
+void ScreenLineEnd();
+
+// Prints one item on the screen with the wrapping rules.
+void PrintScreenItem(std::string_view text);

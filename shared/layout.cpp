@@ -1,0 +1,56 @@
+#include "layout.h"
+
+#include <cmath>
+
+#include "console.h"
+
+ColorPair SchemeColors(SchemeElement element, bool colorFlag) {
+  for (const SchemeEntry& entry : ColorScheme) {
+    if (entry.Element == element) return colorFlag ? entry.Color : entry.Monochrome;
+  }
+  return {};
+}
+
+void SetColorPair(ColorPair pair) { SetColors(pair.Foreground, pair.Background); }
+
+void CenterText(std::string_view text, int row) {
+  int column = (ScreenColumns - static_cast<int>(text.size())) / 2;
+  MoveCursor(row, column);
+  PrintText(Screen, text, NoLineEnd);
+}
+
+void CenterBetween(std::string_view text, int row, float left, float right) {
+  float width = right - left;
+  auto length = static_cast<float>(text.size());
+  if (length > width) return;
+  int column = static_cast<int>(std::lround(left + std::floor((width - length) / 2)));
+  MoveCursor(row, column);
+  PrintText(Screen, text, WithLineEnd);
+}
+
+void CenterLprint(std::string_view text) {
+  int column = (ScreenColumns - static_cast<int>(text.size())) / 2;
+  TabTo(Printer, column);
+  PrintText(Printer, text, WithLineEnd);
+}
+
+int IsColorDisplayFor(std::uint8_t videoPortByte) { return videoPortByte == 0xB4 ? 0 : 1; }
+
+int IsColorDisplay() { return IsColorDisplayFor(ConsoleIsMonochrome() ? 0xB4 : 0xD4); }
+
+void DrawTitleBar(bool colorFlag) {
+  SetColorPair(SchemeColors(SchemeElement::TitleBar, colorFlag));
+  MoveCursor(1, 1);
+  for (int i = 0; i < ScreenColumns; ++i) PrintText(Screen, " ", NoLineEnd);
+  CenterText(TitleText, 1);
+}
+
+void ShowContinuePrompt(int row) { CenterText(ContinueText, row); }
+
+void ContinuePrompt(int row, ColorPair pair) {
+  SetColorPair(pair);
+  ShowContinuePrompt(row);
+  WaitForKey();
+}
+
+int RoundToEven(double value) { return static_cast<int>(std::nearbyint(value)); }

@@ -1,0 +1,47 @@
+// The station file "TRVMAIN.CFG": record 1 of 98 bytes, who and where the station is.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <string>
+
+inline constexpr const char* StationFileName = "TRVMAIN.CFG";
+inline constexpr int StationRecordLength = 98;
+
+// Texts blank-padded to their widths; positions in decimal degrees,
+// latitude north positive, longitude west positive.
+struct StationRecord {
+  std::string Name;      // 25
+  std::string Callsign;  // 10
+  std::string City;      // 20
+  std::string State;     // 2
+  std::string Country;   // 25
+  double Latitude = 0;
+  double Longitude = 0;
+};
+
+using StationRecordBytes = std::array<std::uint8_t, StationRecordLength>;
+
+// The record's 98 bytes; texts cut or padded to their widths.
+StationRecordBytes EncodeStationRecord(const StationRecord& record);
+
+// The seven fields of 98 bytes, texts at full width.
+StationRecord DecodeStationRecord(std::span<const std::uint8_t, StationRecordLength> bytes);
+
+// A record from typed values: texts at any length, the two numbers in single
+// precision, widened to double as they are stored.
+StationRecord MakeStationRecord(const std::string& name, const std::string& callsign, const std::string& city,
+                                const std::string& state, const std::string& country, float latitude,
+                                float longitude);
+
+// Writes the record at the current record of the open station file (record 1
+// right after opening); bytes after it are left as they are.
+void WriteStationRecord(int fileNumber, const StationRecord& record);
+
+// Opens the station file as fileNumber (created empty when missing) and
+// returns how many whole records it holds; the file stays open.
+std::int64_t OpenStationFile(int fileNumber);
+
+// Opens the station file as fileNumber and reads record 1; the file stays open.
+StationRecord ReadStationFile(int fileNumber);

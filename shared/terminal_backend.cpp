@@ -1,0 +1,387 @@
+#include "terminal_backend.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <exception>
+#include <string_view>
+
+#include "terminal_renderer.h"
+
+namespace {
+
+// Reached from signal handlers, so plain statics: the write end of the
+// self-pipe, and what an emergency restore needs.
+int signalPipeWrite = -1;
+termios savedTermios{};
+std::atomic<bool> termiosSaved{false};
+constexpr char restoreSequence[] = "\x1b[0m\x1b[?25h\x1b[?7h\r\n";
+
+const int eventSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH, SIGQUIT};
+const int crashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+void OnEventSignal(int signalNumber) {
+  int saved = errno;
+  auto byte = static_cast<unsigned char>(signalNumber);
+  if (signalPipeWrite >= 0) {
+    ssize_t ignored = write(signalPipeWrite, &byte, 1);
+    (void)ignored;
+  }
+  errno = saved;
+}
+
+void EmergencyRestore() {
+  ssize_t ignored = write(STDOUT_FILENO, restoreSequence, sizeof restoreSequence - 1);
+  (void)ignored;
+  if (termiosSaved.load()) tcsetattr(STDIN_FILENO, TCSANOW, &savedTermios);
+}
+
+void OnCrashSignal(int signalNumber) {
+  EmergencyRestore();
+  signal(signalNumber, SIG_DFL);
+  raise(signalNumber);
+}
+
+void OnTerminate() {
+  EmergencyRestore();
+  std::abort();
+}
+
+bool WriteAll(std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t put = write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0 && errno == EAGAIN) {
+      pollfd out{STDOUT_FILENO, POLLOUT, 0};
+      poll(&out, 1, 100);
+      continue;
+    }
+    if (put <= 0) return false;
+    bytes.remove_prefix(static_cast<std::size_t>(put));
+  }
+  return true;
+}
+
+void SetHandler(int signalNumber, void (*handler)(int)) {
+  struct sigaction action{};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(signalNumber, &action, nullptr);
+}
+
+bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
+
+}  // namespace
+
+ColorMode DetectColorMode(const char* noColor, const char* term, const char* colorTerm) {
+  if (noColor != nullptr && noColor[0] != '\0') return ColorMode::Monochrome;
+  std::string_view t = term != nullptr ? term : "";
+  if (t.empty() || t == "dumb" || Contains(t, "mono") || t.ends_with("-m") || t == "vt52" || t == "vt100" ||
+      t == "vt102" || t == "vt220" || t == "vt320" || t == "vt420") {
+    return ColorMode::Monochrome;
+  }
+  std::string_view ct = colorTerm != nullptr ? colorTerm : "";
+  if (ct == "truecolor" || ct == "24bit") return ColorMode::TrueColor;
+  return ColorMode::Palette16;
+}
+
+struct TerminalBackend::Impl {
+  int pipeRead = -1;
+  termios raw{};
+  RendererState renderer;
+  ColorMode mode = ColorMode::Palette16;
+  int rows = 25;
+  int columns = 80;
+  bool noticeShown = false;
+  bool gone = false;  // the terminal hung up
+  bool breakPending = false;
+  bool terminatePending = false;
+  bool hangupPending = false;
+  ScreenGrid lastScreen{};
+  CursorState lastCursor{};
+  bool haveScreen = false;
+  bool resumed = false;
+
+  void ReadSize() {
+    winsize size{};
+    if (ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_col > 0 && size.ws_row > 0) {
+      rows = size.ws_row;
+      columns = size.ws_col;
+    }
+  }
+
+  bool Visible() const { return rows >= ScreenRows && columns >= ScreenColumns; }
+
+  void Write(std::string_view bytes) {
+    if (gone) return;
+    if (!WriteAll(bytes)) {
+      gone = true;
+      hangupPending = true;
+    }
+  }
+
+  void EnterRawMode() {
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);
+    // Autowrap off: a character in the last cell never scrolls the terminal.
+    Write("\x1b[?7l\x1b[?25l");
+    renderer.Valid = false;
+    noticeShown = false;
+  }
+
+  // The terminal as the user had it, the last screen left in place and the
+  // cursor below what the program drew, ready for the shell's prompt.
+  enum class Leave { BelowScreen, InPlace, NewLine };
+  void LeaveRawMode(Leave how) {
+    std::string out = "\x1b[0m\x1b[?25h\x1b[?7h";
+    if (how == Leave::InPlace) {
+      // The next program draws over the screen from its first frame.
+    } else if (how == Leave::BelowScreen && haveScreen && Visible() && !noticeShown) {
+      int last = 0;
+      for (int row = 1; row <= ScreenRows; ++row) {
+        for (int column = 1; column <= ScreenColumns; ++column) {
+          const Cell& cell = lastScreen.At(row, column);
+          bool blank = cell.Character == ' ' || cell.Character == 0 || cell.Character == 255;
+          if (!blank || AttributeBackground(cell.Attribute) != 0) last = row;
+        }
+      }
+      if (last < rows) {
+        out += "\x1b[" + std::to_string(last + 1) + ";1H";
+      } else {
+        out += "\x1b[" + std::to_string(rows) + ";1H\n";
+      }
+    } else {
+      out += "\r\n";
+    }
+    Write(out);
+    tcsetattr(STDIN_FILENO, TCSADRAIN, &savedTermios);
+  }
+
+  void ShowNotice() {
+    std::string out = "\x1b[0m\x1b[H\x1b[2J";
+    out += "Please enlarge the terminal\r\n";
+    out += "to at least 80x25\r\n";
+    out += "(now " + std::to_string(columns) + "x" + std::to_string(rows) + ")";
+    Write(out);
+    noticeShown = true;
+    renderer.Valid = false;
+  }
+
+  void Suspend() {
+    LeaveRawMode(Leave::BelowScreen);
+    SetHandler(SIGTSTP, SIG_DFL);
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, SIGTSTP);
+    sigprocmask(SIG_UNBLOCK, &set, nullptr);
+    raise(SIGTSTP);
+    // Continued: take the terminal again and draw everything anew.
+    SetHandler(SIGTSTP, OnEventSignal);
+    ReadSize();
+    EnterRawMode();
+    Redraw();
+    resumed = true;
+  }
+
+  void Redraw() {
+    if (!haveScreen) return;
+    if (!Visible()) {
+      ShowNotice();
+      return;
+    }
+    Write(RenderFrame(lastScreen, lastCursor, renderer, mode));
+  }
+
+  // Takes the signals that arrived; handles those the console need not see.
+  void DrainSignals() {
+    unsigned char bytes[64];
+    while (true) {
+      ssize_t got = read(pipeRead, bytes, sizeof bytes);
+      if (got <= 0) break;
+      for (ssize_t i = 0; i < got; ++i) {
+        switch (bytes[i]) {
+          case SIGINT: case SIGQUIT: breakPending = true; break;
+          case SIGTERM: terminatePending = true; break;
+          case SIGHUP: hangupPending = true; gone = true; break;
+          case SIGTSTP: if (!gone) Suspend(); break;
+          case SIGCONT:
+            if (resumed) {
+              resumed = false;  // Suspend has already taken the terminal back
+            } else if (!gone) {
+              tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);
+              renderer.Valid = false;
+              Redraw();
+            }
+            break;
+          case SIGWINCH:
+            ReadSize();
+            renderer.Valid = false;
+            noticeShown = false;
+            Redraw();
+            break;
+          default: break;
+        }
+      }
+    }
+  }
+};
+
+bool TerminalBackend::Available() { return isatty(STDIN_FILENO) && isatty(STDOUT_FILENO); }
+
+TerminalBackend::TerminalBackend() : impl_(std::make_unique<Impl>()) {
+  Impl& t = *impl_;
+  int fds[2];
+  if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
+    t.pipeRead = fds[0];
+    signalPipeWrite = fds[1];
+  }
+  tcgetattr(STDIN_FILENO, &savedTermios);
+  termiosSaved = true;
+  t.raw = savedTermios;
+  t.raw.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP | IMAXBEL);
+  // Canonical input and echo off; signals stay on so that Ctrl+C and Ctrl+Z
+  // are noticed whatever the program is doing.
+  t.raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
+  t.raw.c_lflag |= ISIG;
+  t.raw.c_cc[VMIN] = 1;
+  t.raw.c_cc[VTIME] = 0;
+  t.raw.c_cc[VQUIT] = _POSIX_VDISABLE;
+
+  for (int s : eventSignals) SetHandler(s, OnEventSignal);
+  for (int s : crashSignals) SetHandler(s, OnCrashSignal);
+  signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
+  std::set_terminate(OnTerminate);
+
+  t.mode = DetectColorMode(std::getenv("NO_COLOR"), std::getenv("TERM"), std::getenv("COLORTERM"));
+  t.ReadSize();
+  t.EnterRawMode();
+}
+
+TerminalBackend::~TerminalBackend() {
+  Impl& t = *impl_;
+  if (termiosSaved.load()) {
+    if (!t.gone) t.LeaveRawMode(Impl::Leave::NewLine);
+    termiosSaved = false;
+  }
+  for (int s : eventSignals) signal(s, SIG_DFL);
+  for (int s : crashSignals) signal(s, SIG_DFL);
+  signal(SIGPIPE, SIG_DFL);
+  signal(SIGXFSZ, SIG_DFL);
+  if (signalPipeWrite >= 0) close(signalPipeWrite);
+  signalPipeWrite = -1;
+  if (t.pipeRead >= 0) close(t.pipeRead);
+}
+
+void TerminalBackend::Present(const ScreenGrid& screen, const CursorState& cursor) {
+  Impl& t = *impl_;
+  t.DrainSignals();
+  t.lastScreen = screen;
+  t.lastCursor = cursor;
+  t.haveScreen = true;
+  if (t.gone) return;
+  if (!t.Visible()) {
+    if (!t.noticeShown) t.ShowNotice();
+    return;
+  }
+  std::string frame = RenderFrame(screen, cursor, t.renderer, t.mode);
+  if (!frame.empty()) t.Write(frame);
+}
+
+std::string TerminalBackend::ReadInput(int timeoutMs) {
+  Impl& t = *impl_;
+  t.DrainSignals();
+  if (t.gone || t.breakPending || t.terminatePending) return "";
+  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {t.pipeRead, POLLIN, 0}};
+  int ready = poll(fds, 2, timeoutMs);
+  if (ready <= 0) return "";
+  if (fds[1].revents & POLLIN) t.DrainSignals();
+  if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+    if (!(fds[0].revents & POLLIN)) {
+      t.gone = true;
+      t.hangupPending = true;
+      return "";
+    }
+  }
+  if (!(fds[0].revents & POLLIN)) return "";
+  char buffer[4096];
+  ssize_t got = read(STDIN_FILENO, buffer, sizeof buffer);
+  if (got < 0 && (errno == EINTR || errno == EAGAIN)) return "";
+  if (got <= 0) {
+    t.gone = true;
+    t.hangupPending = true;
+    return "";
+  }
+  return std::string(buffer, static_cast<std::size_t>(got));
+}
+
+void TerminalBackend::DiscardInput() {
+  if (!impl_->gone) tcflush(STDIN_FILENO, TCIFLUSH);
+}
+
+ConsoleEvent TerminalBackend::TakeEvent() {
+  Impl& t = *impl_;
+  t.DrainSignals();
+  if (t.hangupPending) {
+    t.hangupPending = false;
+    return ConsoleEvent::Hangup;
+  }
+  if (t.terminatePending) {
+    t.terminatePending = false;
+    return ConsoleEvent::Terminate;
+  }
+  if (t.breakPending) {
+    t.breakPending = false;
+    return ConsoleEvent::Break;
+  }
+  return ConsoleEvent::None;
+}
+
+std::int64_t TerminalBackend::NowMs() {
+  using namespace std::chrono;
+  return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
+bool TerminalBackend::ScreenVisible() {
+  impl_->DrainSignals();
+  return impl_->Visible();
+}
+
+bool TerminalBackend::IsMonochrome() { return impl_->mode == ColorMode::Monochrome; }
+
+int TerminalBackend::ExecProgram(const std::string& path) {
+  Impl& t = *impl_;
+  t.LeaveRawMode(Impl::Leave::InPlace);
+  // The new program starts with the signal dispositions of a fresh process.
+  for (int s : eventSignals) signal(s, SIG_DFL);
+  signal(SIGPIPE, SIG_DFL);
+  signal(SIGXFSZ, SIG_DFL);
+  std::string name = path.substr(path.rfind('/') + 1);
+  char* arguments[] = {name.data(), nullptr};
+  execv(path.c_str(), arguments);
+  int error = errno;
+  for (int s : eventSignals) SetHandler(s, OnEventSignal);
+  signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
+  t.EnterRawMode();
+  t.Redraw();
+  return error;
+}
+
+void TerminalBackend::Finish(bool silent) {
+  Impl& t = *impl_;
+  if (silent) t.gone = true;
+  if (termiosSaved.load()) {
+    if (!t.gone) t.LeaveRawMode(Impl::Leave::BelowScreen);
+    termiosSaved = false;
+  }
+}

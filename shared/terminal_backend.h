@@ -1,0 +1,45 @@
+// The console on a real terminal: raw keyboard, the grid drawn with UTF-8
+// glyphs and PC colours, signals turned into console events, and the terminal
+// given back in good order on every way out.
+#pragma once
+
+#include <map>
+#include <memory>
+#include <string>
+
+#include "console_backend.h"
+
+// The colour mode a terminal asks for through its environment: NO_COLOR or a
+// terminal without colours is monochrome; COLORTERM truecolor or 24bit takes
+// the exact palette.
+ColorMode DetectColorMode(const char* noColor, const char* term, const char* colorTerm);
+
+// Milliseconds between two frames of a window's opening animation.
+inline constexpr int TerminalAnimationPaceMs = 12;
+
+class TerminalBackend : public ConsoleBackend {
+ public:
+  // Takes over the terminal on standard input and output (both must be terminals).
+  TerminalBackend();
+  ~TerminalBackend() override;
+  TerminalBackend(const TerminalBackend&) = delete;
+  TerminalBackend& operator=(const TerminalBackend&) = delete;
+
+  void Present(const ScreenGrid& screen, const CursorState& cursor) override;
+  std::string ReadInput(int timeoutMs) override;
+  void DiscardInput() override;
+  ConsoleEvent TakeEvent() override;
+  std::int64_t NowMs() override;
+  bool ScreenVisible() override;
+  bool IsMonochrome() override;
+  int AnimationPaceMs() override { return TerminalAnimationPaceMs; }
+  int ExecProgram(const std::string& path) override;
+  void Finish(bool silent) override;
+
+  // True when standard input and output are both terminals.
+  static bool Available();
+
+ private:
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};

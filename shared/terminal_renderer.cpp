@@ -1,0 +1,189 @@
+#include "terminal_renderer.h"
+
+#include <array>
+
+#include "cp437.h"
+
+namespace {
+
+// PC colour numbers in the ANSI order: PC 1 is blue where ANSI 1 is red.
+constexpr std::array<int, 8> ansiOfPc = {0, 4, 2, 6, 1, 5, 3, 7};
+
+constexpr std::array<std::uint32_t, 16> palette = {
+    0x000000, 0x0000AA, 0x00AA00, 0x00AAAA, 0xAA0000, 0xAA00AA, 0xAA5500, 0xAAAAAA,
+    0x555555, 0x5555FF, 0x55FF55, 0x55FFFF, 0xFF5555, 0xFF55FF, 0xFFFF55, 0xFFFFFF,
+};
+
+void AppendNumber(std::string& out, int value) { out += std::to_string(value); }
+
+void AppendRgb(std::string& out, int selector, std::uint32_t rgb) {
+  out += ';';
+  AppendNumber(out, selector);
+  out += ";2;";
+  AppendNumber(out, static_cast<int>((rgb >> 16) & 0xFF));
+  out += ';';
+  AppendNumber(out, static_cast<int>((rgb >> 8) & 0xFF));
+  out += ';';
+  AppendNumber(out, static_cast<int>(rgb & 0xFF));
+}
+
+// How a monochrome adapter shows an attribute.
+struct MonoLook {
+  bool reverse, bright, underline, hidden, blink;
+};
+
+MonoLook MonoLookOf(std::uint8_t attribute) {
+  int fg = AttributeForeground(attribute);
+  int bg = AttributeBackground(attribute);
+  MonoLook look{};
+  look.blink = AttributeBlinks(attribute);
+  look.reverse = (fg & 7) == 0 && bg == 7;
+  look.bright = !look.reverse && fg >= 8;
+  look.underline = !look.reverse && (fg & 7) == 1;
+  look.hidden = !look.reverse && (fg & 7) == 0;
+  return look;
+}
+
+// SGR parameters from the attribute the terminal has to the one wanted.
+void AppendAttribute(std::string& out, RendererState& state, std::uint8_t wanted, ColorMode mode) {
+  if (state.AttributeKnown && state.Attribute == wanted) return;
+  std::string params;
+  auto add = [&params](const std::string& p) {
+    if (!params.empty()) params += ';';
+    params += p;
+  };
+  if (mode == ColorMode::Monochrome) {
+    MonoLook look = MonoLookOf(wanted);
+    // Any attribute that goes off needs a reset; then set what stays on.
+    add("0");
+    if (look.bright) add("1");
+    if (look.underline) add("4");
+    if (look.blink) add("5");
+    if (look.reverse) add("7");
+  } else {
+    bool known = state.AttributeKnown;
+    std::uint8_t had = state.Attribute;
+    if (!known) add("0");
+    if (!known || AttributeBlinks(had) != AttributeBlinks(wanted)) {
+      if (AttributeBlinks(wanted)) add("5");
+      else if (known) add("25");
+    }
+    int fg = AttributeForeground(wanted);
+    int bg = AttributeBackground(wanted);
+    if (!known || AttributeForeground(had) != fg) {
+      if (mode == ColorMode::TrueColor) {
+        std::string rgb;
+        AppendRgb(rgb, 38, palette[fg]);
+        add(rgb.substr(1));
+      } else {
+        add(std::to_string((fg >= 8 ? 90 : 30) + ansiOfPc[fg & 7]));
+      }
+    }
+    if (!known || AttributeBackground(had) != bg) {
+      if (mode == ColorMode::TrueColor) {
+        std::string rgb;
+        AppendRgb(rgb, 48, palette[bg]);
+        add(rgb.substr(1));
+      } else {
+        add(std::to_string(40 + ansiOfPc[bg]));
+      }
+    }
+  }
+  out += "\x1b[";
+  out += params;
+  out += 'm';
+  state.Attribute = wanted;
+  state.AttributeKnown = true;
+}
+
+void AppendMove(std::string& out, RendererState& state, int row, int column) {
+  if (state.Row == row && state.Column == column) return;
+  if (state.Row == row && state.Column > 0 && column > state.Column && column - state.Column <= 4) {
+    out += "\x1b[";
+    if (column - state.Column > 1) AppendNumber(out, column - state.Column);
+    out += 'C';
+  } else if (column == 1) {
+    out += "\x1b[";
+    AppendNumber(out, row);
+    out += 'H';
+  } else {
+    out += "\x1b[";
+    AppendNumber(out, row);
+    out += ';';
+    AppendNumber(out, column);
+    out += 'H';
+  }
+  state.Row = row;
+  state.Column = column;
+}
+
+void AppendCell(std::string& out, RendererState& state, const Cell& cell, int row, int column, ColorMode mode) {
+  AppendAttribute(out, state, cell.Attribute, mode);
+  if (mode == ColorMode::Monochrome && MonoLookOf(cell.Attribute).hidden) {
+    out += ' ';
+  } else {
+    out += PcGlyphUtf8(cell.Character);
+  }
+  state.Shown.At(row, column) = cell;
+  // With autowrap off the cursor stays on the last column after it.
+  state.Column = column < ScreenColumns ? column + 1 : 0;
+  state.Row = column < ScreenColumns ? row : 0;
+}
+
+}  // namespace
+
+std::uint32_t PcColorRgb(int pcColor) { return palette[pcColor & 15]; }
+
+std::string RenderFrame(const ScreenGrid& wanted, const CursorState& cursor, RendererState& state, ColorMode mode) {
+  std::string out;
+  if (!state.Valid) {
+    state.AttributeKnown = false;
+    AppendAttribute(out, state, 0x07, mode);
+    out += "\x1b[H\x1b[2J";
+    state.Row = 1;
+    state.Column = 1;
+    state.Shown.Cells.fill(Cell{' ', 0x07});
+    state.CursorShown = true;  // unknown: hide it for sure below
+    state.Valid = true;
+  }
+  bool changes = !(wanted == state.Shown);
+  if (state.CursorShown && (changes || !cursor.Visible)) {
+    out += "\x1b[?25l";
+    state.CursorShown = false;
+  }
+  if (changes) {
+    for (int row = 1; row <= ScreenRows; ++row) {
+      int column = 1;
+      while (column <= ScreenColumns) {
+        if (wanted.At(row, column) == state.Shown.At(row, column)) {
+          ++column;
+          continue;
+        }
+        // Rewriting a few unchanged cells of the colour already set is
+        // cheaper than a cursor move over them.
+        if (state.Row == row && state.Column > 0 && state.Column < column && column - state.Column <= 3) {
+          bool cheap = true;
+          for (int c = state.Column; c < column; ++c) {
+            if (wanted.At(row, c).Attribute != state.Attribute || PcGlyphUtf8(wanted.At(row, c).Character).size() > 1) {
+              cheap = false;
+            }
+          }
+          if (cheap && state.AttributeKnown) {
+            for (int c = state.Column; c < column; ++c) AppendCell(out, state, wanted.At(row, c), row, c, mode);
+          }
+        }
+        AppendMove(out, state, row, column);
+        AppendCell(out, state, wanted.At(row, column), row, column, mode);
+        ++column;
+      }
+    }
+  }
+  if (cursor.Visible) {
+    AppendMove(out, state, cursor.Row, cursor.Column);
+    if (!state.CursorShown) {
+      out += "\x1b[?25h";
+      state.CursorShown = true;
+    }
+  }
+  return out;
+}

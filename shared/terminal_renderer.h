@@ -1,0 +1,38 @@
+// Draws the screen grid on a terminal: the bytes that bring what is shown to what is wanted.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "screen.h"
+
+enum class ColorMode {
+  Palette16,   // the 8 ANSI colours and their bright forms
+  TrueColor,   // the exact PC palette as 24-bit colours
+  Monochrome,  // no colours: intensity, reverse, underline and blink only
+};
+
+struct CursorState {
+  bool Visible = false;
+  int Row = 1;
+  int Column = 1;
+};
+
+// What the terminal is known to show; a fresh state repaints everything.
+struct RendererState {
+  ScreenGrid Shown{};
+  bool Valid = false;
+  bool CursorShown = false;
+  int Row = 0;  // terminal cursor after the last write; 0 when unknown
+  int Column = 0;
+  bool AttributeKnown = false;
+  std::uint8_t Attribute = 0;
+};
+
+// The bytes of one frame: only the cells that differ from state.Shown, the
+// colours sent only when they change, the cursor moved only when needed.
+// Updates state to what the terminal shows afterwards.
+std::string RenderFrame(const ScreenGrid& wanted, const CursorState& cursor, RendererState& state, ColorMode mode);
+
+// The PC palette as 24-bit colours.
+std::uint32_t PcColorRgb(int pcColor);

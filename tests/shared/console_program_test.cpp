@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "console.h"
+#include "console_errors.h"
+#include "console_test.h"
+#include "keys.h"
+
+using ConsoleProgram = ConsoleTest;
+
+TEST_F(ConsoleProgram, PauseEndsAtAKeyAndLeavesIt) {
+  Pause(500);
+  Type("k");
+  std::int64_t start = backend->Now;
+  PauseForKey(2);
+  EXPECT_LT(backend->Now - start, 1000);
+  EXPECT_EQ(ReadKey(), "k");
+}
+
+TEST_F(ConsoleProgram, PauseWithoutKeyLastsItsSeconds) {
+  std::int64_t start = backend->Now;
+  PauseForKey(2);
+  EXPECT_GE(backend->Now - start, 2000);
+  EXPECT_LT(backend->Now - start, 2100);
+  EXPECT_EQ(ReadKey(), "");
+}
+
+TEST_F(ConsoleProgram, ReadKeyNeverWaitsLong) {
+  std::int64_t start = backend->Now;
+  EXPECT_EQ(ReadKey(), "");
+  EXPECT_LE(backend->Now - start, 50);
+}
+
+TEST_F(ConsoleProgram, LoneEscapeBecomesEscAfterTheTimeout) {
+  Type("\x1b");
+  EXPECT_EQ(WaitForKey(), KeyEscape);
+}
+
+TEST_F(ConsoleProgram, KeysWaitWhileTheScreenCannotBeShown) {
+  Type("a");
+  backend->Visible = false;
+  EXPECT_EQ(ReadKey(), "");
+  EXPECT_EQ(ReadKey(), "");
+  backend->Visible = true;
+  EXPECT_EQ(ReadKey(), "a");
+}
+
+TEST_F(ConsoleProgram, BreakReportEmptiesTheBufferAndWaitsForAFreshKey) {
+  Type("abc");
+  Signal(ConsoleEvent::Break);
+  Type("z");
+  MoveCursor(5, 1);
+  PrintText(Screen, "busy", NoLineEnd);
+  ProgramOutcome outcome = RunBody([] {
+    while (true) ReadKey();
+  });
+  EXPECT_EQ(outcome.Status, 130);
+  EXPECT_EQ(TextAt(5, 1, 11), "busy*Break*");
+  EXPECT_EQ(TextAt(6, 1, 31), "Hit any key to return to system");
+  EXPECT_EQ(OutputRow(), 7);
+  EXPECT_GE(backend->Discards, 1);
+  EXPECT_TRUE(backend->Script.empty());
+}
+
+TEST_F(ConsoleProgram, CtrlCTypedAsAByteIsABreakToo) {
+  Type("\x03");
+  Type("x");
+  ProgramOutcome outcome = RunBody([] { PromptText("Name", WithQuestionMark, WithLineEnd); });
+  EXPECT_EQ(outcome.Status, 130);
+  EXPECT_EQ(TextAt(1, 1, 13), "Name? *Break*");
+}
+
+TEST_F(ConsoleProgram, FatalErrorReportNamesMessageProgramAndPlace) {
+  Type("x");
+  ProgramOutcome outcome = RunBody([] {
+    OpenRecordFile("DATA", 1, 10);
+    std::vector<std::uint8_t> buffer(10);
+    ReadRecord(1, 0, buffer);
+  });
+  EXPECT_EQ(outcome.Status, 1);
+  EXPECT_EQ(TextAt(2, 1, 64), "Bad record number in module TRVTEST at address ReadRecord DATA  ");
+  EXPECT_EQ(Row(3), std::string(80, ' '));
+  EXPECT_EQ(TextAt(4, 1, 31), "Hit any key to return to system");
+}
+
+TEST_F(ConsoleProgram, TerminationAndHangupEndAtOnce) {
+  Signal(ConsoleEvent::Terminate);
+  EXPECT_EQ(RunBody([] { WaitForKey(); }).Signal, 15);
+  Signal(ConsoleEvent::Hangup);
+  ProgramOutcome outcome = RunBody([] { WaitForKey(); });
+  EXPECT_EQ(outcome.Signal, 1);
+  EXPECT_EQ(Row(1), std::string(80, ' '));  // no report
+}
+
+TEST_F(ConsoleProgram, EndProgramClosesFilesAndEndsCleanly) {
+  ProgramOutcome outcome = RunBody([] {
+    OpenRecordFile("E.DAT", 1, 10);
+    EndProgram();
+  });
+  EXPECT_EQ(outcome.Status, 0);
+  EXPECT_EQ(ReadKey(), "");
+  OpenRecordFile("E.DAT", 1, 10);  // file 1 was closed
+}
+
+TEST_F(ConsoleProgram, RunProgramStartsTheSiblingBesideTheProgram) {
+  WriteFile("trvsetup", "#!/bin/sh\n");
+  chmod("trvsetup", 0755);
+  OpenRecordFile("F.DAT", 1, 10);
+  ProgramOutcome outcome = RunBody([] { RunProgram("TRVSETUP"); });
+  EXPECT_EQ(outcome.Status, 0);
+  ASSERT_EQ(backend->ExecutedPrograms.size(), 1u);
+  EXPECT_EQ(backend->ExecutedPrograms[0], (workDirectory / "trvsetup").string());
+  OpenRecordFile("F.DAT", 1, 10);  // RunProgram closed the files
+}
+
+TEST_F(ConsoleProgram, RunProgramFailuresAreReported) {
+  Type("x");
+  RunBody([] { RunProgram("TRVMAIN"); });
+  EXPECT_EQ(TextAt(2, 1, 14), "File not found");
+  WriteFile("trvmain", "data");
+  chmod("trvmain", 0644);
+  Type("x");
+  ClearScreen();
+  RunBody([] { RunProgram("TRVMAIN"); });
+  EXPECT_EQ(TextAt(2, 1, 22), "Path/File access error");
+}
+
+TEST_F(ConsoleProgram, TonesKeepTheirLengthAndKeysTypedMeanwhileStay) {
+  Pause(100);
+  Type("q");
+  std::int64_t start = backend->Now;
+  for (int f = 600; f <= 2000; f += 100) PlayTone(f, f / 2000.0);
+  double expected = 9.75 / 18.2 * 1000;
+  EXPECT_NEAR(static_cast<double>(backend->Now - start), expected, 25);
+  EXPECT_EQ(ReadKey(), "q");
+}
+
+TEST_F(ConsoleProgram, ToneWithNegativeLengthIsIllegal) {
+  EXPECT_THROW(PlayTone(440, -1), ConsoleFailure);
+  EXPECT_THROW(PlayMelody("X9"), ConsoleFailure);
+}
+
+TEST_F(ConsoleProgram, BreakDuringASoundEndsIt) {
+  Pause(10);
+  Signal(ConsoleEvent::Break);
+  Type("x");
+  ProgramOutcome outcome = RunBody([] { PlayTone(100, 1000); });
+  EXPECT_EQ(outcome.Status, 130);
+  EXPECT_LT(backend->Now, 1000);
+}
+
+TEST_F(ConsoleProgram, AnimationFramesArePresentedOneByOne) {
+  backend->KeepFrames = true;
+  backend->PaceMs = 12;
+  std::int64_t start = backend->Now;
+  MoveCursor(1, 1);
+  PrintText(Screen, "1", NoLineEnd);
+  AnimationFrame();
+  PrintText(Screen, "2", NoLineEnd);
+  AnimationFrame();
+  ASSERT_EQ(backend->Frames.size(), 2u);
+  EXPECT_EQ(RowText(backend->Frames[0], 1).substr(0, 2), "1 ");
+  EXPECT_EQ(RowText(backend->Frames[1], 1).substr(0, 2), "12");
+  EXPECT_GE(backend->Now - start, 24);
+}

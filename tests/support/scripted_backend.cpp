@@ -1,0 +1,48 @@
+#include "scripted_backend.h"
+
+#include "console_errors.h"
+
+void ScriptedBackend::Present(const ScreenGrid& screen, const CursorState& cursor) {
+  ++Presents;
+  LastCursor = cursor;
+  if (KeepFrames && (Frames.empty() || !(Frames.back() == screen))) Frames.push_back(screen);
+}
+
+std::string ScriptedBackend::ReadInput(int timeoutMs) {
+  while (!Script.empty() && Script.front().Event == ConsoleEvent::None && Script.front().Bytes.empty()) {
+    Step& step = Script.front();
+    if (step.DelayMs > timeoutMs) {
+      step.DelayMs -= timeoutMs;
+      Now += timeoutMs;
+      return "";
+    }
+    Now += step.DelayMs;
+    timeoutMs -= step.DelayMs;
+    Script.pop_front();
+  }
+  if (Script.empty()) {
+    if (idleSince_ == 0 || idleSince_ > Now) idleSince_ = Now;
+    Now += timeoutMs > 0 ? timeoutMs : 1;
+    if (Now - idleSince_ > IdleLimitMs) throw ScriptExhausted();
+    return "";
+  }
+  idleSince_ = 0;
+  if (Script.front().Event != ConsoleEvent::None) return "";  // taken by TakeEvent
+  std::string bytes = std::move(Script.front().Bytes);
+  Script.pop_front();
+  Now += 1;
+  return bytes;
+}
+
+ConsoleEvent ScriptedBackend::TakeEvent() {
+  if (Script.empty() || Script.front().Event == ConsoleEvent::None) return ConsoleEvent::None;
+  ConsoleEvent event = Script.front().Event;
+  Script.pop_front();
+  return event;
+}
+
+int ScriptedBackend::ExecProgram(const std::string& path) {
+  ExecutedPrograms.push_back(path);
+  if (ExecError != 0) return ExecError;
+  throw ProgramExit{0, false};
+}

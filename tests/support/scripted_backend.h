@@ -1,0 +1,58 @@
+// A console backend for tests: typed bytes and signals from a script, a clock
+// that jumps instead of sleeping, and every distinct frame kept on request.
+#pragma once
+
+#include <deque>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "console_backend.h"
+
+// The program waited for input that the script does not have.
+struct ScriptExhausted : std::runtime_error {
+  ScriptExhausted() : std::runtime_error("the program waits for a key the test script does not give") {}
+};
+
+class ScriptedBackend : public ConsoleBackend {
+ public:
+  struct Step {
+    std::string Bytes;
+    ConsoleEvent Event = ConsoleEvent::None;
+    int DelayMs = 0;
+  };
+
+  void Present(const ScreenGrid& screen, const CursorState& cursor) override;
+  std::string ReadInput(int timeoutMs) override;
+  void DiscardInput() override { ++Discards; }
+  ConsoleEvent TakeEvent() override;
+  std::int64_t NowMs() override { return Now; }
+  bool ScreenVisible() override { return Visible; }
+  bool IsMonochrome() override { return Monochrome; }
+  int AnimationPaceMs() override { return PaceMs; }
+  int ExecProgram(const std::string& path) override;
+  void Finish(bool silent) override {
+    Finished = true;
+    FinishedSilently = silent;
+  }
+
+  std::deque<Step> Script;
+  std::int64_t Now = 0;
+  std::int64_t IdleLimitMs = 10 * 60 * 1000;  // waiting longer than this with no script left fails the test
+  bool Monochrome = false;
+  bool Visible = true;
+  int PaceMs = 0;
+  int ExecError = 0;  // errno for ExecProgram to fail with; 0 lets it "succeed"
+
+  bool KeepFrames = false;
+  std::vector<ScreenGrid> Frames;  // each presented grid that differs from the one before
+  int Presents = 0;
+  CursorState LastCursor;
+  int Discards = 0;
+  std::vector<std::string> ExecutedPrograms;
+  bool Finished = false;
+  bool FinishedSilently = false;
+
+ private:
+  std::int64_t idleSince_ = 0;
+};
