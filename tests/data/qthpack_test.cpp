@@ -82,6 +82,8 @@ class QthPack : public ::testing::Test {
 
 TEST_F(QthPack, RoundTripsTheSmallFixture) { ExpectRoundTrip(fs::path(TARVEK_TEST_DATA_DIR) / "small_qth.csv"); }
 
+TEST_F(QthPack, RoundTripsTheShippedPrefixList) { ExpectRoundTrip(fs::path(TARVEK_SOURCE_DIR) / "data" / "qth.csv"); }
+
 TEST_F(QthPack, ReplacesAnExistingOutputWhenTheListIsRight) {
   WriteText(dir / "in.csv", "prefix,place,latitude,longitude\nW1,Boston,42.36,71.06\n");
   WriteText(dir / "QTH.DAT", std::string(132, 'x'));
