@@ -1,0 +1,24 @@
+// Reading and writing whole prefix location files (QTH.DAT): 66-byte records, no header.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "prefix_file.h"
+
+// The bytes of a prefix location file holding the records in order.
+std::vector<std::uint8_t> PackPrefixFile(const std::vector<PrefixRecord>& records);
+
+// The records held in a file's bytes, texts as stored (blank-padded);
+// nothing when the size is not a whole number of records.
+std::optional<std::vector<PrefixRecord>> UnpackPrefixFile(const std::vector<std::uint8_t>& bytes);
+
+// A whole file's bytes, or nothing when it cannot be read.
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path);
+
+// Writes the bytes to a temporary file beside the target, then renames it over the
+// target, so the target is either untouched or complete. The reason on failure.
+std::optional<std::string> WriteFileAtomically(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);

@@ -1,0 +1,75 @@
+// qthpack: packs the prefix list CSV into the prefix location file QTH.DAT, or dumps one back as CSV.
+#include <cstdio>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "qth_csv.h"
+#include "qth_file.h"
+
+namespace {
+
+constexpr std::string_view Usage =
+    "usage: qthpack INPUT.csv OUTPUT.DAT   pack a prefix list into a prefix location file\n"
+    "       qthpack --dump FILE.DAT        print a prefix location file as a prefix list\n"
+    "       qthpack --help                 show this text\n"
+    "\n"
+    "The prefix list starts with the header line prefix,place,latitude,longitude;\n"
+    "each further line holds a prefix (up to 5 characters), a place (up to 45),\n"
+    "and the latitude and longitude in decimal degrees, north and west positive.\n"
+    "Places holding commas or quotes are written in double quotes.\n"
+    "Packing replaces OUTPUT.DAT only when every line is right.\n";
+
+int Pack(const std::string& input, const std::string& output) {
+  std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(input);
+  if (!bytes) {
+    std::cerr << "qthpack: cannot read " << input << "\n";
+    return 1;
+  }
+  QthCsv csv = ParseQthCsv(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
+  if (csv.Error) {
+    std::cerr << DescribeQthCsvError(input, *csv.Error) << "\n";
+    return 1;
+  }
+  if (std::optional<std::string> failure = WriteFileAtomically(output, PackPrefixFile(csv.Records))) {
+    std::cerr << "qthpack: " << *failure << "\n";
+    return 1;
+  }
+  return 0;
+}
+
+int Dump(const std::string& input) {
+  std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(input);
+  if (!bytes) {
+    std::cerr << "qthpack: cannot read " << input << "\n";
+    return 1;
+  }
+  std::optional<std::vector<PrefixRecord>> records = UnpackPrefixFile(*bytes);
+  if (!records) {
+    std::cerr << "qthpack: " << input << " holds " << bytes->size() << " bytes, not a whole number of "
+              << PrefixRecordLength << "-byte records\n";
+    return 1;
+  }
+  std::cout << FormatQthCsv(*records);
+  std::cout.flush();
+  if (!std::cout) {
+    std::cerr << "qthpack: cannot write the listing\n";
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
+    std::cout << Usage;
+    return 0;
+  }
+  if (args.size() == 2 && args[0] == "--dump") return Dump(args[1]);
+  if (args.size() == 2 && !args[0].starts_with("-") && !args[1].starts_with("-")) return Pack(args[0], args[1]);
+  std::cerr << Usage;
+  return 2;
+}

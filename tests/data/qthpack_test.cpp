@@ -1,0 +1,158 @@
+// The qthpack tool as it is run: packing, dumping, refusing, and leaving no partial output.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ReadText(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+void WriteText(const fs::path& path, const std::string& text) {
+  std::ofstream out(path, std::ios::binary);
+  out << text;
+}
+
+struct ToolRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+class QthPack : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
+    dir = fs::temp_directory_path() /
+          ("tarvek_qthpack_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
+    fs::remove_all(dir);
+    fs::create_directories(dir);
+  }
+  void TearDown() override { fs::remove_all(dir); }
+
+  // Runs qthpack with the arguments (each quoted for the shell), catching both output streams.
+  ToolRun Qthpack(const std::vector<std::string>& args) {
+    std::string command = "'" TARVEK_QTHPACK "'";
+    for (const std::string& arg : args) command += " '" + arg + "'";
+    command += " >'" + (dir / "stdout").string() + "' 2>'" + (dir / "stderr").string() + "'";
+    int raw = std::system(command.c_str());
+    ToolRun run;
+    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    run.out = ReadText(dir / "stdout");
+    run.err = ReadText(dir / "stderr");
+    fs::remove(dir / "stdout");
+    fs::remove(dir / "stderr");
+    return run;
+  }
+
+  // Packs the CSV, dumps the result and expects the very same text back.
+  void ExpectRoundTrip(const fs::path& csv) {
+    fs::path dat = dir / "QTH.DAT";
+    ToolRun pack = Qthpack({csv.string(), dat.string()});
+    ASSERT_EQ(pack.status, 0) << pack.err;
+    EXPECT_EQ(pack.out + pack.err, "");
+    ToolRun dump = Qthpack({"--dump", dat.string()});
+    ASSERT_EQ(dump.status, 0) << dump.err;
+    EXPECT_EQ(dump.out, ReadText(csv));
+  }
+
+  // The names left in the work directory, to see that no temporary file stays behind.
+  std::vector<std::string> Leftovers() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path dir;
+};
+
+TEST_F(QthPack, RoundTripsTheSmallFixture) { ExpectRoundTrip(fs::path(TARVEK_TEST_DATA_DIR) / "small_qth.csv"); }
+
+TEST_F(QthPack, RoundTripsTheShippedPrefixList) { ExpectRoundTrip(fs::path(TARVEK_SOURCE_DIR) / "data" / "qth.csv"); }
+
+TEST_F(QthPack, ReplacesAnExistingOutputWhenTheListIsRight) {
+  WriteText(dir / "in.csv", "prefix,place,latitude,longitude\nW1,Boston,42.36,71.06\n");
+  WriteText(dir / "QTH.DAT", std::string(132, 'x'));
+  ASSERT_EQ(Qthpack({(dir / "in.csv").string(), (dir / "QTH.DAT").string()}).status, 0);
+  EXPECT_EQ(fs::file_size(dir / "QTH.DAT"), 66u);
+  EXPECT_EQ(Leftovers(), (std::vector<std::string>{"QTH.DAT", "in.csv"}));
+}
+
+TEST_F(QthPack, RefusesABadLineAndLeavesNoOutput) {
+  const std::string good = "prefix,place,latitude,longitude\nW1,Boston,42.36,71.06\n";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {good + "ABCDEF,Too long,1,1\n", ":3: prefix \"ABCDEF\" is longer than 5 characters\n"},
+      {good + "W2,New York,40.71\n", ":3: expected 4 fields (prefix,place,latitude,longitude), found 3\n"},
+      {good + "W2,New York,40.71,274.01\n", ":3: longitude 274.01 is outside -180..180\n"},
+      {good + "W2,New York,4O.71,74.01\n", ":3: latitude \"4O.71\" is not a decimal number\n"},
+      {good + "W2,New York,40.71,74.01\nW1,Again,1,1\n", ":4: duplicate prefix \"W1\" (first on line 2)\n"},
+  };
+  fs::path csv = dir / "in.csv";
+  for (const auto& [text, message] : cases) {
+    WriteText(csv, text);
+    ToolRun run = Qthpack({csv.string(), (dir / "QTH.DAT").string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, csv.string() + message);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(Leftovers(), std::vector<std::string>{"in.csv"});
+  }
+}
+
+TEST_F(QthPack, LeavesAnExistingOutputUntouchedOnFailure) {
+  const std::string before = std::string(66, 'k');
+  WriteText(dir / "QTH.DAT", before);
+  WriteText(dir / "in.csv", "prefix,place,latitude,longitude\nW1,Boston,142.36,71.06\n");
+  ToolRun run = Qthpack({(dir / "in.csv").string(), (dir / "QTH.DAT").string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find(":2: latitude 142.36 is outside -90..90"), std::string::npos) << run.err;
+  EXPECT_EQ(ReadText(dir / "QTH.DAT"), before);
+  EXPECT_EQ(Leftovers(), (std::vector<std::string>{"QTH.DAT", "in.csv"}));
+}
+
+TEST_F(QthPack, FailsWhenTheOutputCannotBeWritten) {
+  WriteText(dir / "in.csv", "prefix,place,latitude,longitude\nW1,Boston,42.36,71.06\n");
+  ToolRun run = Qthpack({(dir / "in.csv").string(), (dir / "missing" / "QTH.DAT").string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("qthpack: cannot create a temporary file beside"), std::string::npos) << run.err;
+  EXPECT_EQ(Leftovers(), std::vector<std::string>{"in.csv"});
+}
+
+TEST_F(QthPack, RefusesInputsItCannotReadAsTheyAre) {
+  ToolRun missing = Qthpack({(dir / "none.csv").string(), (dir / "QTH.DAT").string()});
+  EXPECT_EQ(missing.status, 1);
+  EXPECT_NE(missing.err.find("cannot read"), std::string::npos) << missing.err;
+
+  WriteText(dir / "odd.dat", std::string(67, ' '));
+  ToolRun odd = Qthpack({"--dump", (dir / "odd.dat").string()});
+  EXPECT_EQ(odd.status, 1);
+  EXPECT_NE(odd.err.find("67 bytes, not a whole number of 66-byte records"), std::string::npos) << odd.err;
+  EXPECT_EQ(odd.out, "");
+}
+
+TEST_F(QthPack, ExplainsItsUse) {
+  ToolRun help = Qthpack({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("usage: qthpack INPUT.csv OUTPUT.DAT"), std::string::npos);
+  EXPECT_NE(help.out.find("--dump"), std::string::npos);
+  for (const std::vector<std::string>& wrong : {std::vector<std::string>{}, {"only.csv"}, {"--dump"}, {"a", "b", "c"}}) {
+    ToolRun run = Qthpack(wrong);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find("usage:"), std::string::npos);
+  }
+}
+
+}  // namespace
