@@ -14,6 +14,7 @@
 #include <cstring>
 #include <exception>
 #include <string_view>
+#include <vector>
 
 #include "terminal_renderer.h"
 
@@ -111,6 +112,7 @@ struct TerminalBackend::Impl {
   CursorState lastCursor{};
   bool haveScreen = false;
   bool resumed = false;
+  std::vector<unsigned char> laterSignals;  // taken from the pipe during a suspend, handled afterwards
 
   void ReadSize() {
     winsize size{};
@@ -176,20 +178,35 @@ struct TerminalBackend::Impl {
     renderer.Valid = false;
   }
 
+  // Ctrl+Z: the terminal as the user had it, then stopped until the shell
+  // continues the program; then the terminal is taken again and repainted.
   void Suspend() {
+    // The shell may already have taken the terminal back: giving back the
+    // settings from the background must not stop the program on SIGTTOU.
+    signal(SIGTTOU, SIG_IGN);
     LeaveRawMode(Leave::BelowScreen);
-    SetHandler(SIGTSTP, SIG_DFL);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGTSTP);
-    sigprocmask(SIG_UNBLOCK, &set, nullptr);
-    raise(SIGTSTP);
-    // Continued: take the terminal again and draw everything anew.
-    SetHandler(SIGTSTP, OnEventSignal);
+    signal(SIGTTOU, SIG_DFL);
+    // Continued already (fg came before the program got here): do not stop again.
+    bool continued = false;
+    unsigned char bytes[64];
+    ssize_t got = read(pipeRead, bytes, sizeof bytes);
+    for (ssize_t i = 0; i < got; ++i) {
+      if (bytes[i] == SIGCONT) continued = true;
+      else laterSignals.push_back(bytes[i]);
+    }
+    if (!continued) {
+      SetHandler(SIGTSTP, SIG_DFL);
+      sigset_t set;
+      sigemptyset(&set);
+      sigaddset(&set, SIGTSTP);
+      sigprocmask(SIG_UNBLOCK, &set, nullptr);
+      raise(SIGTSTP);
+      SetHandler(SIGTSTP, OnEventSignal);
+      resumed = true;
+    }
     ReadSize();
     EnterRawMode();
     Redraw();
-    resumed = true;
   }
 
   void Redraw() {
@@ -203,12 +220,14 @@ struct TerminalBackend::Impl {
 
   // Takes the signals that arrived; handles those the console need not see.
   void DrainSignals() {
-    unsigned char bytes[64];
-    while (true) {
-      ssize_t got = read(pipeRead, bytes, sizeof bytes);
-      if (got <= 0) break;
-      for (ssize_t i = 0; i < got; ++i) {
-        switch (bytes[i]) {
+    std::vector<unsigned char> bytes;
+    bytes.swap(laterSignals);
+    unsigned char buffer[64];
+    ssize_t got;
+    while ((got = read(pipeRead, buffer, sizeof buffer)) > 0) bytes.insert(bytes.end(), buffer, buffer + got);
+    {
+      for (unsigned char signalByte : bytes) {
+        switch (signalByte) {
           case SIGINT: case SIGQUIT: breakPending = true; break;
           case SIGTERM: terminatePending = true; break;
           case SIGHUP: hangupPending = true; gone = true; break;

@@ -1,0 +1,120 @@
+// The console on a real terminal: drawing, typing, Ctrl+C, resizing,
+// suspending, and the terminal's settings given back afterwards.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "tmux_session.h"
+
+namespace {
+
+class Terminal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TmuxSession::Available()) GTEST_FAIL() << "tmux is needed for the terminal tests";
+    std::random_device random;
+    directory = std::filesystem::temp_directory_path() / ("tarvek-term-" + std::to_string(random()));
+    std::filesystem::create_directories(directory);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(directory, ignored);
+  }
+
+  std::string Read(const std::string& name) {
+    std::ifstream in(directory / name);
+    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return text;
+  }
+
+  // Runs the demo between two readings of the terminal's settings.
+  void StartDemo(TmuxSession& tmux) {
+    // One job, so that Ctrl+Z stops and fg continues the whole line.
+    tmux.Type("bash -c 'stty -g > before; " + std::string(DEMO_PROGRAM) +
+                  "; echo status=$? > status; stty -g > after'",
+              true);
+  }
+
+  std::filesystem::path directory;
+};
+
+}  // namespace
+
+TEST_F(Terminal, DrawsTypesAndGivesTheTerminalBackAfterCtrlC) {
+  TmuxSession tmux(directory.string());
+  StartDemo(tmux);
+  CapturedScreen screen = tmux.WaitFor([](const CapturedScreen& s) { return s.Contains("Name?") && s.CursorVisible; });
+  ASSERT_TRUE(screen.Contains("Name?")) << screen.Dump();
+  EXPECT_EQ(screen.TextAt(1, 31, 18), "TARVEK Version 1.0");
+  EXPECT_EQ(screen.At(1, 1).Background, 1);      // PC red is ANSI red
+  EXPECT_EQ(screen.At(1, 31).Foreground, 11);    // PC yellow is bright ANSI yellow
+  EXPECT_EQ(screen.At(3, 1).Background, 4);      // PC blue is ANSI blue
+  EXPECT_EQ(screen.TextAt(5, 10, 12), "Box \u250c\u2500\u2510 \u2191\u2193 \u263a");
+  EXPECT_EQ(screen.At(5, 10).Foreground, 15);
+  EXPECT_EQ(screen.TextAt(8, 7, 6), "Name? ");
+  EXPECT_TRUE(screen.CursorVisible);
+  EXPECT_EQ(screen.CursorRow, 8);
+  EXPECT_EQ(screen.CursorColumn, 13);
+
+  tmux.Type("Al\xc3\xa9");
+  tmux.Keys({"Left", "BSpace"});
+  tmux.Type("x");
+  tmux.Keys({"End", "Enter"});
+  screen = tmux.WaitForText("Hello");
+  EXPECT_EQ(screen.TextAt(10, 7, 10), "Hello Ax\u00e9 ");
+  EXPECT_EQ(screen.TextAt(25, 22, 35), ".....Press any key to continue.....");
+  EXPECT_TRUE(screen.At(25, 22).Blink);
+  EXPECT_FALSE(screen.CursorVisible);
+
+  tmux.Keys({"Up"});
+  screen = tmux.WaitForText("Key 2");
+  tmux.Keys({"C-c"});
+  screen = tmux.WaitForText("Hit any key to return to system");
+  EXPECT_TRUE(screen.Contains("*Break*")) << screen.Dump();
+  tmux.Keys({"z"});
+  tmux.WaitFor([&](const CapturedScreen&) { return std::filesystem::exists(directory / "after"); });
+  EXPECT_EQ(Read("status"), "status=130\n");
+  EXPECT_EQ(Read("before"), Read("after"));
+  screen = tmux.Capture();
+  EXPECT_TRUE(screen.Contains("Hit any key to return to system")) << "the last screen stays";
+}
+
+TEST_F(Terminal, SmallTerminalGetsANoticeUntilResized) {
+  TmuxSession tmux(directory.string());
+  StartDemo(tmux);
+  ASSERT_TRUE(tmux.WaitForText("Name?").Contains("Name?"));
+  tmux.Resize(60, 20);
+  CapturedScreen screen = tmux.WaitForText("Please enlarge the terminal");
+  ASSERT_TRUE(screen.Contains("to at least 80x25")) << screen.Dump();
+  tmux.Resize(80, 25);
+  screen = tmux.WaitForText("Name?");
+  EXPECT_EQ(screen.TextAt(1, 31, 18), "TARVEK Version 1.0");
+  EXPECT_EQ(screen.TextAt(5, 10, 3), "Box");
+  tmux.Type("Bo", true);
+  tmux.WaitForText("Hello Bo");
+  tmux.Type("q");
+  tmux.WaitFor([&](const CapturedScreen&) { return std::filesystem::exists(directory / "after"); });
+  EXPECT_EQ(Read("status"), "status=0\n");
+  EXPECT_EQ(Read("before"), Read("after"));
+}
+
+TEST_F(Terminal, CtrlZSuspendsAndForegroundRepaints) {
+  TmuxSession tmux(directory.string());
+  StartDemo(tmux);
+  ASSERT_TRUE(tmux.WaitForText("Name?").Contains("Name?"));
+  tmux.Type("Zed");
+  tmux.Keys({"C-z"});
+  CapturedScreen screen = tmux.WaitForText("Stopped");
+  ASSERT_TRUE(screen.Contains("Stopped")) << screen.Dump();
+  tmux.Type("clear; fg", true);
+  screen = tmux.WaitFor([](const CapturedScreen& s) { return s.TextAt(1, 31, 18) == "TARVEK Version 1.0"; });
+  EXPECT_EQ(screen.TextAt(8, 7, 9), "Name? Zed") << screen.Dump();
+  tmux.Keys({"Enter"});
+  tmux.WaitForText("Hello Zed");
+  tmux.Type("q");
+  tmux.WaitFor([&](const CapturedScreen&) { return std::filesystem::exists(directory / "after"); });
+  EXPECT_EQ(Read("status"), "status=0\n");
+  EXPECT_EQ(Read("before"), Read("after"));
+}
