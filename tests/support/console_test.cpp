@@ -16,11 +16,14 @@ void ConsoleTest::SetUp() {
 
   auto scripted = std::make_unique<ScriptedBackend>();
   auto memory = std::make_unique<MemoryPrinterSink>();
+  auto sounds = std::make_unique<RecordingSpeaker>();
   backend = scripted.get();
   printer = memory.get();
+  speaker = sounds.get();
   ConsoleParts parts;
   parts.Backend = std::move(scripted);
   parts.Printer = std::move(memory);
+  parts.Sound = std::move(sounds);
   StartConsole("TRVTEST", std::move(parts));
   SetProgramDirectory(workDirectory.string());
 }

@@ -13,6 +13,22 @@
 #include "printer.h"
 #include "scripted_backend.h"
 #include "screen.h"
+#include "speaker.h"
+
+// Keeps every sound it is given and takes as long as a silent speaker.
+class RecordingSpeaker : public SilentSpeaker {
+ public:
+  void Start(const Sound& sound, std::int64_t nowMs) override {
+    Sounds.push_back(sound);
+    SilentSpeaker::Start(sound, nowMs);
+  }
+  void Stop() override {
+    ++Stops;
+    SilentSpeaker::Stop();
+  }
+  std::vector<Sound> Sounds;
+  int Stops = 0;
+};
 
 class ConsoleTest : public ::testing::Test {
  protected:
@@ -45,6 +61,7 @@ class ConsoleTest : public ::testing::Test {
 
   ScriptedBackend* backend = nullptr;
   MemoryPrinterSink* printer = nullptr;
+  RecordingSpeaker* speaker = nullptr;
   std::filesystem::path workDirectory;
 
  private:
