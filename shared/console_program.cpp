@@ -58,6 +58,8 @@ void StopConsole(bool silent) {
     slot.reset();
   }
   c.Sound->Stop();
+  // An unfinished printer job is withdrawn, not printed in part.
+  c.PrinterOut.reset();
   c.Cursor.Visible = false;
   if (!silent) c.Backend->Present(c.Grid, c.Cursor);
   c.Backend->Finish(silent);
