@@ -29,6 +29,7 @@ void MoveCursor(int row, int column);
 // next one; after column 80 the wrap waits for the next character.
 void PrintText(Target target, std::string_view text, LineEnd lineEnd);
 void PrintNumber(Target target, std::int64_t value, LineEnd lineEnd);
+inline void PrintNumber(Target target, int value, LineEnd lineEnd) { PrintNumber(target, std::int64_t{value}, lineEnd); }
 void PrintNumber(Target target, float value, LineEnd lineEnd);
 void TabTo(Target target, int column);
 

@@ -6,6 +6,7 @@
 
 // A blank or "-", then the digits: 7 gives " 7", -12 gives "-12".
 std::string NumberText(std::int64_t value);
+inline std::string NumberText(int value) { return NumberText(std::int64_t{value}); }
 
 // Single precision, rounded to 7 significant digits (halves away from zero),
 // trailing zeros dropped; fixed notation where it stays within 7 digits,
