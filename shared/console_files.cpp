@@ -96,24 +96,23 @@ std::int64_t FileLength(int fileNumber) {
 
 void ReadRecord(int fileNumber, std::int64_t recordNumber, std::span<std::uint8_t> buffer) {
   RecordFile& file = OpenFile(fileNumber, "ReadRecord");
-  if (recordNumber < 1) Fail("Bad record number", Where("ReadRecord", file));
+  if (recordNumber < 1 || recordNumber > (std::int64_t{1} << 40)) Fail("Bad record number", Where("ReadRecord", file));
   if (static_cast<int>(buffer.size()) != file.RecordLength) Fail("Illegal function call", Where("ReadRecord", file));
-  if (recordNumber > (std::int64_t{1} << 40) / file.RecordLength) Fail("Bad record number", Where("ReadRecord", file));
-  std::int64_t offset = (recordNumber - 1) * file.RecordLength;
-  std::int64_t size = file.RecordLength;
-  bool cached = offset >= file.CacheStart && offset + size <= file.CacheStart + static_cast<std::int64_t>(file.Cache.size());
-  if (!cached) {
+  const std::int64_t size = file.RecordLength;
+  const std::int64_t offset = (recordNumber - 1) * size;
+  std::int64_t from = offset - file.CacheStart;
+  if (from < 0 || from + size > static_cast<std::int64_t>(file.Cache.size())) {
     std::int64_t window = std::max(ReadAheadBytes / size, std::int64_t{1}) * size;
     file.Cache.resize(static_cast<std::size_t>(window));
     std::size_t got = ReadAt(file, file.Cache.data(), file.Cache.size(), offset);
     file.Cache.resize(got);
     file.CacheStart = offset;
+    from = 0;
   }
   // Bytes past the end of the file read as zeros.
-  std::fill(buffer.begin(), buffer.end(), std::uint8_t{0});
-  std::int64_t from = offset - file.CacheStart;
   std::int64_t have = std::clamp<std::int64_t>(static_cast<std::int64_t>(file.Cache.size()) - from, 0, size);
   if (have > 0) std::memcpy(buffer.data(), file.Cache.data() + from, static_cast<std::size_t>(have));
+  if (have < size) std::fill(buffer.begin() + have, buffer.end(), std::uint8_t{0});
   file.CurrentRecord = recordNumber + 1;
 }
 

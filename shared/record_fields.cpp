@@ -20,21 +20,6 @@ std::string GetTextField(std::span<const std::uint8_t> field) {
   return std::string(reinterpret_cast<const char*>(field.data()), field.size());
 }
 
-void PutDoubleField(std::span<std::uint8_t, 8> field, double value) {
-  auto bits = std::bit_cast<std::uint64_t>(value);
-  for (int i = 0; i < 8; ++i) {
-    field[i] = static_cast<std::uint8_t>(bits >> (8 * i));
-  }
-}
-
-double GetDoubleField(std::span<const std::uint8_t, 8> field) {
-  std::uint64_t bits = 0;
-  for (int i = 0; i < 8; ++i) {
-    bits |= static_cast<std::uint64_t>(field[i]) << (8 * i);
-  }
-  return std::bit_cast<double>(bits);
-}
-
 std::string TrimTrailingBlanks(std::string_view text) {
   std::size_t end = text.find_last_not_of(' ');
   return std::string(end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1));

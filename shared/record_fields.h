@@ -1,7 +1,9 @@
 // Fixed-width record fields: blank-padded texts and little-endian doubles.
 #pragma once
 
+#include <bit>
 #include <cstddef>
+#include <cstring>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -17,10 +19,19 @@ void PutTextField(std::span<std::uint8_t> field, std::string_view text);
 std::string GetTextField(std::span<const std::uint8_t> field);
 
 // Stores a double as IEEE 754, least significant byte first.
-void PutDoubleField(std::span<std::uint8_t, 8> field, double value);
+inline void PutDoubleField(std::span<std::uint8_t, 8> field, double value) {
+  auto bits = std::bit_cast<std::uint64_t>(value);
+  if constexpr (std::endian::native == std::endian::big) bits = __builtin_bswap64(bits);
+  std::memcpy(field.data(), &bits, 8);
+}
 
 // Reads an IEEE 754 double stored least significant byte first.
-double GetDoubleField(std::span<const std::uint8_t, 8> field);
+inline double GetDoubleField(std::span<const std::uint8_t, 8> field) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, field.data(), 8);
+  if constexpr (std::endian::native == std::endian::big) bits = __builtin_bswap64(bits);
+  return std::bit_cast<double>(bits);
+}
 
 // The text with its trailing blanks removed.
 std::string TrimTrailingBlanks(std::string_view text);

@@ -1,0 +1,106 @@
+// The beam engine: a whole run over a million records, and its two halves
+// (reading, computing) against the computation written out literally.
+#include <benchmark/benchmark.h>
+
+#include "beam_engine.h"
+#include "beam_math.h"
+#include "bench_console.h"
+#include "console.h"
+#include "naive_beam.h"
+#include "prefix_file.h"
+
+namespace {
+
+constexpr std::size_t RecordCount = 1'000'000;
+const double stationLatitude = static_cast<double>(41.93f);
+const double stationLongitude = static_cast<double>(87.82f);
+
+const std::vector<Position>& Positions() {
+  static const std::vector<Position> positions = GeneratePositions(RecordCount);
+  return positions;
+}
+
+void PerRecord(benchmark::State& state, std::size_t records) {
+  state.counters["per_record"] = benchmark::Counter(static_cast<double>(records),
+                                                    benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["records_per_second"] = benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsIterationInvariantRate);
+}
+
+void BM_BeamRun(benchmark::State& state) {
+  BenchDirectory directory(Positions());
+  StartBenchConsole();
+  long checksum = 0;
+  for (auto _ : state) {
+    RunBeam([&checksum](const BeamEntry& entry, const StationRecord&) {
+      checksum += entry.Bearing + entry.Range;
+      return BeamAnswer::GoOn;
+    });
+  }
+  benchmark::DoNotOptimize(checksum);
+  PerRecord(state, RecordCount);
+}
+
+void BM_ComputeOnly(benchmark::State& state) {
+  const std::vector<Position>& positions = Positions();
+  for (auto _ : state) {
+    StationPosition station = PrepareStation(stationLatitude, stationLongitude);
+    long checksum = 0;
+    for (const Position& p : positions) {
+      BeamResult r = ComputeBeam(station, p.Latitude, p.Longitude);
+      checksum += r.Bearing + r.Range;
+    }
+    benchmark::DoNotOptimize(checksum);
+  }
+  PerRecord(state, RecordCount);
+}
+
+void BM_NaiveFormula(benchmark::State& state) {
+  const std::vector<Position>& positions = Positions();
+  // The engine must agree with the literal computation to the last bit.
+  StationPosition station = PrepareStation(stationLatitude, stationLongitude);
+  for (const Position& p : positions) {
+    if (!(NaiveBeam(stationLatitude, stationLongitude, p.Latitude, p.Longitude) == ComputeBeam(station, p.Latitude, p.Longitude))) {
+      state.SkipWithError("the engine and the literal computation disagree");
+      return;
+    }
+  }
+  for (auto _ : state) {
+    long checksum = 0;
+    for (const Position& p : positions) {
+      BeamResult r = NaiveBeam(stationLatitude, stationLongitude, p.Latitude, p.Longitude);
+      checksum += r.Bearing + r.Range;
+    }
+    benchmark::DoNotOptimize(checksum);
+  }
+  PerRecord(state, RecordCount);
+}
+
+void BM_ReadOnly(benchmark::State& state) {
+  BenchDirectory directory(Positions());
+  StartBenchConsole();
+  for (auto _ : state) {
+    OpenRecordFile(PrefixFileName, 3, PrefixRecordLength);
+    std::int64_t count = FileLength(3) / PrefixRecordLength;
+    PrefixRecordBytes bytes{};
+    std::string prefix;
+    std::string place;
+    double sum = 0;
+    for (std::int64_t number = 1; number <= count; ++number) {
+      ReadRecord(3, number, bytes);
+      prefix.assign(reinterpret_cast<const char*>(bytes.data()), PrefixWidth);
+      place.assign(reinterpret_cast<const char*>(bytes.data()) + PrefixWidth, PlaceWidth);
+      sum += PrefixLatitude(bytes) + PrefixLongitude(bytes);
+    }
+    benchmark::DoNotOptimize(sum);
+    benchmark::DoNotOptimize(prefix);
+    CloseFile();
+  }
+  PerRecord(state, RecordCount);
+}
+
+}  // namespace
+
+BENCHMARK(BM_BeamRun)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_ComputeOnly)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_ReadOnly)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_NaiveFormula)->Unit(benchmark::kMillisecond)->MinTime(2);
