@@ -29,6 +29,14 @@ class Terminal : public ::testing::Test {
     return text;
   }
 
+  // Waits until the shell has written a whole line into the file.
+  void WaitForFile(TmuxSession& tmux, const std::string& name) {
+    tmux.WaitFor([&](const CapturedScreen&) {
+      std::string text = Read(name);
+      return !text.empty() && text.back() == '\n';
+    });
+  }
+
   // Runs the demo between two readings of the terminal's settings.
   void StartDemo(TmuxSession& tmux) {
     // One job, so that Ctrl+Z stops and fg continues the whole line.
@@ -74,7 +82,7 @@ TEST_F(Terminal, DrawsTypesAndGivesTheTerminalBackAfterCtrlC) {
   screen = tmux.WaitForText("Hit any key to return to system");
   EXPECT_TRUE(screen.Contains("*Break*")) << screen.Dump();
   tmux.Keys({"z"});
-  tmux.WaitFor([&](const CapturedScreen&) { return std::filesystem::exists(directory / "after"); });
+  WaitForFile(tmux, "after");
   EXPECT_EQ(Read("status"), "status=130\n");
   EXPECT_EQ(Read("before"), Read("after"));
   screen = tmux.Capture();
@@ -95,7 +103,7 @@ TEST_F(Terminal, SmallTerminalGetsANoticeUntilResized) {
   tmux.Type("Bo", true);
   tmux.WaitForText("Hello Bo");
   tmux.Type("q");
-  tmux.WaitFor([&](const CapturedScreen&) { return std::filesystem::exists(directory / "after"); });
+  WaitForFile(tmux, "after");
   EXPECT_EQ(Read("status"), "status=0\n");
   EXPECT_EQ(Read("before"), Read("after"));
 }
@@ -114,7 +122,7 @@ TEST_F(Terminal, CtrlZSuspendsAndForegroundRepaints) {
   tmux.Keys({"Enter"});
   tmux.WaitForText("Hello Zed");
   tmux.Type("q");
-  tmux.WaitFor([&](const CapturedScreen&) { return std::filesystem::exists(directory / "after"); });
+  WaitForFile(tmux, "after");
   EXPECT_EQ(Read("status"), "status=0\n");
   EXPECT_EQ(Read("before"), Read("after"));
 }
