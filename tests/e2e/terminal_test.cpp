@@ -113,6 +113,8 @@ TEST_F(Terminal, CtrlZSuspendsAndForegroundRepaints) {
   StartDemo(tmux);
   ASSERT_TRUE(tmux.WaitForText("Name?").Contains("Name?"));
   tmux.Type("Zed");
+  // Ctrl+Z flushes what the program has not read yet, as terminals do.
+  tmux.WaitForText("Name? Zed");
   tmux.Keys({"C-z"});
   CapturedScreen screen = tmux.WaitForText("Stopped");
   ASSERT_TRUE(screen.Contains("Stopped")) << screen.Dump();
