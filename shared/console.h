@@ -39,6 +39,10 @@ std::string WaitForKey();             // ReadKey until it returns a key
 void PauseForKey(int seconds);        // 0: no limit; the key stays in the buffer
 std::string PromptText(std::string_view prompt, QuestionMark questionMark, LineEnd lineEndAfterEnter);
 float PromptNumber(std::string_view prompt, QuestionMark questionMark, LineEnd lineEndAfterEnter);
+// The typed line itself, for callers that take it apart their own way, and
+// the answer to a line they refuse ("Overflow" first when asked).
+std::string PromptLine(std::string_view prompt, QuestionMark questionMark, LineEnd lineEndAfterEnter);
+void RedoFromStart(LineEnd lineEndAfterEnter, bool overflow);
 
 // Speaker. Duration in clock ticks of 1/18.2 second.
 void PlayTone(int frequency, double ticks);

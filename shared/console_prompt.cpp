@@ -118,7 +118,9 @@ class LineEditor {
   bool insert_ = true;
 };
 
-std::string AskLine(std::string_view prompt, QuestionMark questionMark, LineEnd lineEndAfterEnter) {
+}  // namespace
+
+std::string PromptLine(std::string_view prompt, QuestionMark questionMark, LineEnd lineEndAfterEnter) {
   std::string text(prompt);
   if (questionMark) text += "? ";
   PrintScreenItem(text);
@@ -138,11 +140,9 @@ void RedoFromStart(LineEnd lineEndAfterEnter, bool overflow) {
   ScreenLineEnd();
 }
 
-}  // namespace
-
 std::string PromptText(std::string_view prompt, QuestionMark questionMark, LineEnd lineEndAfterEnter) {
   while (true) {
-    std::string line = AskLine(prompt, questionMark, lineEndAfterEnter);
+    std::string line = PromptLine(prompt, questionMark, lineEndAfterEnter);
     if (auto item = ParseTextItem(line)) return *item;
     RedoFromStart(lineEndAfterEnter, false);
   }
@@ -150,7 +150,7 @@ std::string PromptText(std::string_view prompt, QuestionMark questionMark, LineE
 
 float PromptNumber(std::string_view prompt, QuestionMark questionMark, LineEnd lineEndAfterEnter) {
   while (true) {
-    std::string line = AskLine(prompt, questionMark, lineEndAfterEnter);
+    std::string line = PromptLine(prompt, questionMark, lineEndAfterEnter);
     NumberItem item = ParseNumberItem(line);
     if (item.Status == NumberStatus::Accepted) return item.Value;
     RedoFromStart(lineEndAfterEnter, item.Status == NumberStatus::Overflow);

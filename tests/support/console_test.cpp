@@ -93,3 +93,8 @@ std::string BytesForKey(const std::string& key) {
     default: return key;
   }
 }
+
+std::string TrimTrailing(const std::string& text) {
+  std::size_t end = text.find_last_not_of(' ');
+  return end == std::string::npos ? "" : text.substr(0, end + 1);
+}

@@ -68,5 +68,8 @@ class ConsoleTest : public ::testing::Test {
   std::filesystem::path previousDirectory_;
 };
 
+// Text without its trailing blanks.
+std::string TrimTrailing(const std::string& text);
+
 // The bytes a terminal sends for a key value.
 std::string BytesForKey(const std::string& key);

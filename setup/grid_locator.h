@@ -1,0 +1,15 @@
+// Maidenhead grid locators (EN61, JO62qm, ...) as a position.
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+struct LocatorCentre {
+  float Latitude;   // north positive
+  float Longitude;  // west positive, as the station file keeps it
+};
+
+// The centre of the square a locator of 2, 4, 6, 8 or 10 characters names:
+// fields A-R, squares 0-9, subsquares A-X, extended squares 0-9, then A-X
+// again; letters in either case. Nothing for anything else.
+std::optional<LocatorCentre> ParseGridLocator(std::string_view text);

@@ -1,0 +1,6 @@
+// The station set-up dialogue of trvsetup: seven questions, a confirmation,
+// record 1 of the station file, and the hand-over to trvmain.
+#pragma once
+
+// Runs the dialogue; ends by starting trvmain (does not return).
+void StationSetup();

@@ -1,0 +1,12 @@
+// trvsetup: asks for the station's data and stores it in TRVMAIN.CFG, then starts trvmain.
+#include "program_arguments.h"
+#include "station_setup.h"
+#include "terminal_program.h"
+
+int main(int argc, char** argv) {
+  int status = HandleCommandLine(argc, argv, "trvsetup",
+                                 "Asks for your station's name, callsign, place and position, stores them in\n"
+                                 "TRVMAIN.CFG in the current directory and starts trvmain.");
+  if (status >= 0) return status;
+  return RunOnTerminal("TRVSETUP", nullptr, nullptr, StationSetup);
+}

@@ -1,0 +1,222 @@
+#include "station_setup.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+
+#include "console.h"
+#include "console_errors.h"
+#include "console_test.h"
+#include "keys.h"
+#include "station_file.h"
+
+namespace {
+
+class Setup : public ConsoleTest {
+ protected:
+  void SetUp() override {
+    ConsoleTest::SetUp();
+    WriteFile("trvmain", "#!/bin/sh\n");
+    chmod("trvmain", 0755);
+  }
+
+  void Answer(const std::vector<std::string>& lines) {
+    for (const std::string& line : lines) Type(line + "\r");
+  }
+
+  ProgramOutcome Run() { return RunBody(StationSetup); }
+
+  StationRecord Stored() {
+    std::string bytes = ReadFile("TRVMAIN.CFG");
+    StationRecordBytes record{};
+    std::copy_n(bytes.begin(), std::min<std::size_t>(bytes.size(), 98), record.begin());
+    return DecodeStationRecord(record);
+  }
+};
+
+}  // namespace
+
+TEST_F(Setup, AsksSevenQuestionsConfirmsStoresAndStartsTrvmain) {
+  Answer({"Jo Smith", "W9XYZ", "Chicago", "IL", "USA", "41.93", "87.82"});
+  // Look at the questions before answering the confirmation.
+  ProgramOutcome outcome = RunBody([this] {
+    try {
+      StationSetup();
+    } catch (const ScriptExhausted&) {
+      // 29 characters: column (80 - 29) / 2 = 25.5, to the even neighbour.
+      EXPECT_EQ(TextAt(6, 26, 29), "Jo Smith W9XYZ Chicago IL USA");
+      EXPECT_EQ(TextAt(7, 25, 32), "Latitude 41.93  Longitude 87.82 ");
+      EXPECT_EQ(Row(8), std::string(80, ' '));
+      EXPECT_EQ(TextAt(9, 24, 35), "Is this information correct (Y/N)? ");
+      throw ProgramExit{99, false};
+    }
+  });
+  EXPECT_EQ(outcome.Status, 99);
+}
+
+TEST_F(Setup, QuestionsStandAtTheirRows) {
+  Answer({"Jo", "W9XYZ", "Chicago", "IL", "USA", "41.93", "87.82", "y"});
+  backend->KeepFrames = true;
+  Run();
+  // The last frame with all seven questions on it.
+  const ScreenGrid* questions = nullptr;
+  for (const ScreenGrid& frame : backend->Frames) {
+    if (RowText(frame, 14).substr(6, 9) == "Enter you") questions = &frame;
+  }
+  ASSERT_NE(questions, nullptr);
+  EXPECT_EQ(RowText(*questions, 8).substr(6, 8), "Name? Jo");
+  EXPECT_EQ(RowText(*questions, 9).substr(6, 9), "Callsign?");
+  EXPECT_EQ(RowText(*questions, 12).substr(6, 12), "Country? USA");
+  EXPECT_EQ(RowText(*questions, 13).substr(6, 65), "Enter your Latitude such as:41.93. Use - if South Latitude? 41.93");
+  EXPECT_EQ(RowText(*questions, 14).substr(6, 61), "Enter your Longitude such as:87.82. Use - if East Longitude? ");
+}
+
+TEST_F(Setup, StoresTheRecordAndHandsOver) {
+  Answer({"A name of thirty characters xx", "W9XYZ", "Chicago", "Texas", "USA", "-33.87", "-151.21", "y"});
+  ProgramOutcome outcome = Run();
+  EXPECT_EQ(outcome.Status, 0);
+  ASSERT_EQ(backend->ExecutedPrograms.size(), 1u);
+  EXPECT_EQ(backend->ExecutedPrograms[0], (workDirectory / "trvmain").string());
+  StationRecord stored = Stored();
+  EXPECT_EQ(stored.Name, "A name of thirty characte");
+  EXPECT_EQ(stored.State, "Te");
+  EXPECT_EQ(stored.Latitude, static_cast<double>(-33.87f));
+  EXPECT_EQ(stored.Longitude, static_cast<double>(-151.21f));
+}
+
+TEST_F(Setup, NegativeLatitudeTakesThePlaceOfTheBlank) {
+  Answer({"Op", "VK2AB", "Sydney", "NS", "AU", "-33.87", "-151.21"});
+  RunBody([this] {
+    try {
+      StationSetup();
+    } catch (const ScriptExhausted&) {
+      EXPECT_EQ(TextAt(7, 25, 33), "Latitude-33.87  Longitude-151.21 ");
+      throw ProgramExit{0, false};
+    }
+  });
+}
+
+TEST_F(Setup, AnswersBeginningWithNAskAgainOthersAccept) {
+  struct Case {
+    const char* answer;
+    bool asksAgain;
+  };
+  for (Case c : {Case{"N", true}, Case{" n ", true}, Case{"no", true}, Case{"NO", true}, Case{"nope", true},
+                 Case{"y", false}, Case{"x", false}, Case{"", false}}) {
+    std::filesystem::remove("TRVMAIN.CFG");
+    backend->ExecutedPrograms.clear();
+    Answer({"First", "A1", "C", "S", "K", "1", "2", c.answer});
+    if (c.asksAgain) Answer({"Second", "B2", "C", "S", "K", "3", "4", "y"});
+    ProgramOutcome outcome = Run();
+    EXPECT_EQ(outcome.Status, 0) << c.answer;
+    EXPECT_TRUE(backend->Script.empty()) << c.answer;
+    EXPECT_EQ(TrimTrailing(Stored().Name), c.asksAgain ? "Second" : "First") << "[" << c.answer << "]";
+  }
+}
+
+TEST_F(Setup, CommaRedoesAndOutOfRangePositionsAreAskedAgain) {
+  Answer({"Smith, John", "\"Smith, John\"", "W9XYZ", "Chicago", "IL", "USA", "95", "41.93N", "41.93", "-200",
+          "87.82", "y"});
+  backend->KeepFrames = true;
+  EXPECT_EQ(Run().Status, 0);
+  EXPECT_EQ(TrimTrailing(Stored().Name), "Smith, John");
+  EXPECT_EQ(Stored().Latitude, static_cast<double>(41.93f));
+  EXPECT_EQ(Stored().Longitude, static_cast<double>(87.82f));
+  bool sawRedo = false, sawLatitudeRange = false, sawLongitudeRange = false;
+  for (const ScreenGrid& frame : backend->Frames) {
+    for (int row = 1; row <= 25; ++row) {
+      std::string text = RowText(frame, row);
+      sawRedo |= text.starts_with("Redo from start");
+      sawLatitudeRange |= text.starts_with("The latitude must lie between -90 and 90.");
+      sawLongitudeRange |= text.starts_with("The longitude must lie between -180 and 180.");
+    }
+  }
+  EXPECT_TRUE(sawRedo);
+  EXPECT_TRUE(sawLatitudeRange);
+  EXPECT_TRUE(sawLongitudeRange);
+}
+
+TEST_F(Setup, GridLocatorAtTheLatitudeQuestionSetsThePosition) {
+  Answer({"Op", "W9XYZ", "Chicago", "IL", "USA", "en61ew"});
+  RunBody([this] {
+    try {
+      StationSetup();
+    } catch (const ScriptExhausted&) {
+      // The longitude question was not asked; the confirmation shows the centre.
+      EXPECT_EQ(TextAt(7, 25, 35), "Latitude 41.9375  Longitude 87.625 ");
+      throw ProgramExit{0, false};
+    }
+  });
+  backend->Script.clear();
+  CloseFile();  // the first run was cut short with the station file open
+  Answer({"Op", "W9XYZ", "Chicago", "IL", "USA", "en61ew", "y"});
+  EXPECT_EQ(Run().Status, 0);
+  EXPECT_EQ(Stored().Latitude, 41.9375);
+  EXPECT_EQ(Stored().Longitude, 87.625);
+}
+
+TEST_F(Setup, SummaryLineIsCentredOrStartsAtColumnOne) {
+  struct Case {
+    std::size_t length;
+    int column;
+  };
+  for (Case c : {Case{33, 24}, Case{35, 22}, Case{80, 1}}) {
+    std::string name(c.length - 8, 'n');  // "name a b c d" : four blanks and four one-letter fields
+    Answer({name, "a", "b", "c", "d", "1", "2"});
+    RunBody([&] {
+      try {
+        StationSetup();
+      } catch (const ScriptExhausted&) {
+        EXPECT_EQ(Row(6).find('n'), static_cast<std::size_t>(c.column - 1)) << c.length;
+        EXPECT_EQ(TextAt(7, 25, 8), "Latitude") << c.length;
+        throw ProgramExit{0, false};
+      }
+    });
+    backend->Script.clear();
+    CloseFile();
+  }
+  Answer({std::string(90, 'n'), "a", "b", "c", "d", "1", "2"});
+  RunBody([&] {
+    try {
+      StationSetup();
+    } catch (const ScriptExhausted&) {
+      EXPECT_EQ(Row(6), std::string(80, 'n'));
+      EXPECT_EQ(TextAt(8, 25, 8), "Latitude");  // moved one row down
+      EXPECT_EQ(TextAt(10, 24, 9), "Is this i");
+      throw ProgramExit{0, false};
+    }
+  });
+}
+
+TEST_F(Setup, OnlyTheFirstRecordOfTheFileChanges) {
+  std::string second(98, 'S');
+  WriteFile("TRVMAIN.CFG", std::string(98, 'F') + second);
+  Answer({"Op", "W9XYZ", "Chicago", "IL", "USA", "41.93", "87.82", "y"});
+  Run();
+  std::string content = ReadFile("TRVMAIN.CFG");
+  ASSERT_EQ(content.size(), 196u);
+  EXPECT_EQ(content.substr(98), second);
+  EXPECT_EQ(content.substr(0, 2), "Op");
+}
+
+TEST_F(Setup, BreakLeavesAnEmptyStationFile) {
+  Type("Jo\r");
+  Signal(ConsoleEvent::Break);
+  Type("x");
+  EXPECT_EQ(Run().Status, 130);
+  EXPECT_TRUE(std::filesystem::exists("TRVMAIN.CFG"));
+  EXPECT_EQ(std::filesystem::file_size("TRVMAIN.CFG"), 0u);
+  EXPECT_TRUE(backend->ExecutedPrograms.empty());
+}
+
+TEST_F(Setup, MissingTrvmainEndsInFileNotFound) {
+  std::filesystem::remove("trvmain");
+  Answer({"Op", "W9XYZ", "Chicago", "IL", "USA", "41.93", "87.82", "y"});
+  Type("x");
+  EXPECT_EQ(Run().Status, 1);
+  bool found = false;
+  for (int row = 1; row <= 25; ++row) found |= Row(row).starts_with("File not found in module TRVTEST");
+  EXPECT_TRUE(found);
+  EXPECT_EQ(Stored().Name.substr(0, 2), "Op");  // the record was written before
+}
