@@ -1,0 +1,7 @@
+// BeamList: one run of the beam engine with the output of a main-menu choice.
+#pragma once
+
+// 1 the screen listing, 2 the printed listing, 3 the prefix lookup; any
+// other choice does nothing. Each run starts its output's state afresh; the
+// printed listing's job goes to the printer when the run ends.
+void BeamList(int choice);

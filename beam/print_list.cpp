@@ -1,0 +1,118 @@
+#include "print_list.h"
+
+#include <string_view>
+
+#include "console.h"
+#include "layout.h"
+#include "list_page.h"
+#include "maker_texts.h"
+#include "number_text.h"
+#include "record_fields.h"
+#include "window.h"
+
+namespace {
+
+constexpr std::string_view FormFeed = "\f";
+
+void ShowPrinterNotices(bool colorFlag) {
+  ColorPair screen = SchemeColors(SchemeElement::PrinterScreen, colorFlag);
+  ColorPair window = SchemeColors(SchemeElement::PrinterWindow, colorFlag);
+  SetColorPair(screen);
+  ClearScreen();
+  DrawWindow(9, 10, 13, 68, window.Foreground, window.Background, Plain, DoubleOuterSingleInner, BlackShadow,
+             ProportionalStep, "");
+  CenterText("Position paper in printer and press any key when ready.", 11);
+  WaitForKey();
+
+  SetColorPair(screen);
+  ClearScreen();
+  DrawWindow(8, 12, 15, 66, window.Foreground, window.Background, Plain, DoubleOuterSingleInner, BlackShadow,
+             ProportionalStep, "");
+  CenterText(TitleText, 10);
+  CenterText("Please stand by while your list is being printed", 13);
+  // Nothing waits for a key while the list is printed: the notice is shown now.
+  AnimationFrame();
+}
+
+void EmptyLines(int count) {
+  for (int i = 0; i < count; ++i) PrintText(Printer, "", WithLineEnd);
+}
+
+void EndPrinterPage() { PrintText(Printer, FormFeed, WithLineEnd); }
+
+void PrintCoverPage(const StationRecord& station) {
+  EmptyLines(15);
+  CenterLprint(TitleText);
+  for (std::string_view line : CoverMakerLines) CenterLprint(line);
+  EmptyLines(2);
+  CenterLprint("This Bearing and Range listing printed exclusively for");
+  EmptyLines(1);
+  CenterLprint(StationLine(station));
+  EmptyLines(2);
+  CenterLprint(LocatedAtLine(station));
+  EmptyLines(2);
+  CenterLprint("All bearings are computed to....");
+  CenterLprint("1) The named city, or");
+  CenterLprint("2) The geographical center of the state or country");
+  CenterLprint("All bearings given are East of North");
+  CenterLprint("All ranges given in statute miles");
+  EndPrinterPage();
+}
+
+// The dashes fill the line exactly; the next list line's TabTo starts a new one.
+void StartPrinterPage() {
+  EmptyLines(1);
+  PrintListHeadings(Printer);
+  for (int i = 0; i < ScreenColumns; ++i) PrintText(Printer, "-", NoLineEnd);
+}
+
+void PrintListLine(const BeamEntry& entry) {
+  TabTo(Printer, 4);
+  PrintText(Printer, TrimTrailingBlanks(entry.Prefix), NoLineEnd);
+  TabTo(Printer, 15);
+  PrintText(Printer, TrimTrailingBlanks(entry.Place), NoLineEnd);
+  TabTo(Printer, 60);
+  PrintNumber(Printer, entry.Bearing, NoLineEnd);
+  TabTo(Printer, 72);
+  PrintNumber(Printer, entry.Range, WithLineEnd);
+}
+
+}  // namespace
+
+std::string StationLine(const StationRecord& station) {
+  return TrimTrailingBlanks(station.Name) + " " + TrimTrailingBlanks(station.Callsign) + " " +
+         TrimTrailingBlanks(station.City) + " " + TrimTrailingBlanks(station.State) + " " +
+         TrimTrailingBlanks(station.Country);
+}
+
+std::string LocatedAtLine(const StationRecord& station) {
+  std::string latitudeLetter = station.Latitude >= 0 ? "N" : "S";
+  std::string longitudeLetter = station.Longitude >= 0 ? "W" : "E";
+  return "Located at " + NumberText(ToSingle(station.Latitude)) + " Degrees " + latitudeLetter +
+         NumberText(ToSingle(station.Longitude)) + " Degrees " + longitudeLetter;
+}
+
+BeamAnswer PrintList(const BeamEntry& entry, const StationRecord& station, PrintListState& state) {
+  if (entry.RecordNumber == 1) {
+    state = PrintListState{};
+    state.ColorFlag = IsColorDisplay() != 0;
+    ShowPrinterNotices(state.ColorFlag);
+  }
+  if (state.PageLine == 1) {
+    PrintCoverPage(station);
+    state.PageLine = 2;
+  }
+  if (state.PageLine == 2) StartPrinterPage();
+  PrintListLine(entry);
+  ++state.PageLine;
+
+  // The file's last record ends the list; when it also fills the page, the
+  // one form feed serves both.
+  bool pageFull = state.PageLine == PrintedPageLines + 2;
+  bool lastRecord = entry.RecordNumber == entry.RecordCount;
+  if (!pageFull && !lastRecord) return BeamAnswer::GoOn;
+  EndPrinterPage();
+  if (lastRecord) return BeamAnswer::ReturnToMenu;
+  state.PageLine = 2;
+  return BeamAnswer::GoOn;
+}

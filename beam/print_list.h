@@ -1,0 +1,31 @@
+// PrintList: the beam heading list on the printer, behind a cover page that
+// names the station, 55 lines to a page, while a notice stands on the screen.
+#pragma once
+
+#include <string>
+
+#include "beam_engine.h"
+#include "station_file.h"
+
+// What the printed listing keeps from one record to the next within a run.
+struct PrintListState {
+  bool ColorFlag = true;
+  // 1 while the cover page is still to be printed, 2 when a list page is to
+  // be started, then the number of lines on the page plus 2.
+  int PageLine = 1;
+};
+
+// Prints one entry; the state starts afresh at RecordNumber 1, where the
+// notices are shown. Answers ReturnToMenu after the form feed that follows
+// the file's last record.
+BeamAnswer PrintList(const BeamEntry& entry, const StationRecord& station, PrintListState& state);
+
+// The cover page's station line: the five texts without their trailing
+// blanks, joined by one blank each.
+std::string StationLine(const StationRecord& station);
+
+// The cover page's position line: "Located at", each value in its number
+// text form with "Degrees" and its hemisphere letter.
+std::string LocatedAtLine(const StationRecord& station);
+
+inline constexpr int PrintedPageLines = 55;

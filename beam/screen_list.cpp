@@ -1,0 +1,53 @@
+#include "screen_list.h"
+
+#include "console.h"
+#include "layout.h"
+#include "list_page.h"
+#include "window.h"
+
+namespace {
+
+void ShowExplanationPanel(bool colorFlag) {
+  ColorPair window = SchemeColors(SchemeElement::ListNotesWindow, colorFlag);
+  DrawWindow(7, 13, 17, 66, window.Foreground, window.Background, Plain, DoubleTopBottom, BlackShadow,
+             ProportionalStep, "");
+  CenterText("All bearings are computed to....", 8);
+  CenterText("1) The named city, or", 10);
+  CenterText("2) The geographical center of the state or country", 11);
+  CenterText("All bearings given are East of North", 13);
+  CenterText("All ranges given in statute miles", 14);
+  // Blinking white on whatever background the window left.
+  SetForeground(31);
+  ShowContinuePrompt(16);
+  DrawTitleBar(colorFlag);
+  WaitForKey();
+}
+
+}  // namespace
+
+BeamAnswer ScreenList(const BeamEntry& entry, ScreenListState& state) {
+  if (entry.RecordNumber == 1) {
+    state = ScreenListState{};
+    state.ColorFlag = IsColorDisplay() != 0;
+    SetColorPair(SchemeColors(SchemeElement::ListScreen, state.ColorFlag));
+    ClearScreen();
+  }
+  if (state.PageLine == 1) {
+    ShowExplanationPanel(state.ColorFlag);
+    state.PageLine = 2;
+  }
+  if (state.PageLine == 2) StartListPage(state.ColorFlag);
+  PrintListRow(entry);
+  ++state.PageLine;
+
+  // The file's last record ends the list; when it also fills the page, the
+  // one prompt serves both.
+  bool pageFull = state.PageLine == ScreenPageRows + 2;
+  bool lastRecord = entry.RecordNumber == entry.RecordCount;
+  if (!pageFull && !lastRecord) return BeamAnswer::GoOn;
+  ContinuePrompt(25, SchemeColors(SchemeElement::PagePrompt, state.ColorFlag));
+  if (lastRecord) return BeamAnswer::ReturnToMenu;
+  state.PageLine = 2;
+  ClearScreen();
+  return BeamAnswer::GoOn;
+}

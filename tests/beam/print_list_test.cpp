@@ -1,0 +1,231 @@
+#include "print_list.h"
+
+#include "beam_output_test.h"
+#include "frame_glyphs.h"
+#include "maker_texts.h"
+
+namespace {
+
+class PrintedListing : public BeamOutputTest {
+ protected:
+  // A printed line centred as the cover page centres it.
+  static std::string Centred(std::string_view text) {
+    int column = std::max((80 - static_cast<int>(text.size())) / 2, 1);
+    return std::string(static_cast<std::size_t>(column - 1), ' ') + std::string(text);
+  }
+
+  // The cover page for a station line and a position line, line by line.
+  static std::vector<std::string> CoverPage(const std::string& stationLine, const std::string& locatedAt) {
+    std::vector<std::string> lines(15, "");
+    lines.push_back(Centred("TARVEK Version 1.0"));
+    for (std::string_view maker : CoverMakerLines) lines.push_back(Centred(maker));
+    lines.insert(lines.end(), {"", "", Centred("This Bearing and Range listing printed exclusively for"), "",
+                               Centred(stationLine), "", "", Centred(locatedAt), "", "",
+                               Centred("All bearings are computed to...."), Centred("1) The named city, or"),
+                               Centred("2) The geographical center of the state or country"),
+                               Centred("All bearings given are East of North"),
+                               Centred("All ranges given in statute miles"), "\f"});
+    return lines;
+  }
+
+  // The list pages for the records, page by page (numbers from 1).
+  std::vector<std::string> ListPages(const std::vector<std::pair<int, int>>& pages) const {
+    std::vector<std::string> lines;
+    for (auto [first, last] : pages) {
+      lines.push_back("");
+      lines.push_back(AtColumns({{3, "Prefix"}, {20, "QTH"}, {60, "Bearing"}, {72, "Range"}}));
+      lines.push_back(std::string(80, '-'));
+      for (int record = first; record <= last; ++record) {
+        lines.push_back(ListLine(records_[static_cast<std::size_t>(record - 1)]));
+      }
+      lines.push_back("\f");
+    }
+    return lines;
+  }
+
+  std::vector<std::string> CoverOfLines(const std::vector<std::string>& lines) const {
+    return {lines.begin(), lines.begin() + std::min<std::ptrdiff_t>(36, static_cast<std::ptrdiff_t>(lines.size()))};
+  }
+};
+
+std::uint8_t AttrOf(ColorPair pair) { return MakeAttribute(pair.Foreground, pair.Background); }
+
+}  // namespace
+
+TEST_F(PrintedListing, NoticeScreensOnBothDisplays) {
+  WritePrefixes(NumberedPrefixes(1));
+  const FrameGlyphs& glyphs = FrameGlyphsOf(DoubleOuterSingleInner);
+  struct Display {
+    bool Monochrome;
+    ColorPair Screen, Window;
+  };
+  for (Display display : {Display{false, {14, 1}, {14, 4}}, Display{true, {7, 0}, {7, 0}}}) {
+    SCOPED_TRACE(display.Monochrome ? "monochrome" : "colour");
+    backend->Monochrome = display.Monochrome;
+    backend->Frames.clear();
+    RunChoice(2, 1);
+
+    // The first notice, as it stood while it waited for the paper.
+    std::string_view paper = "Position paper in printer and press any key when ready.";
+    auto waiting = std::find_if(backend->Frames.begin(), backend->Frames.end(), [&](const ScreenGrid& frame) {
+      return RowText(frame, 11).substr(11, paper.size()) == paper;
+    });
+    ASSERT_NE(waiting, backend->Frames.end());
+    const ScreenGrid& first = *waiting;
+    EXPECT_EQ(first.At(9, 10).Character, static_cast<std::uint8_t>(glyphs.TopLeft));
+    EXPECT_EQ(first.At(9, 68).Character, static_cast<std::uint8_t>(glyphs.TopRight));
+    EXPECT_EQ(first.At(13, 10).Character, static_cast<std::uint8_t>(glyphs.BottomLeft));
+    EXPECT_EQ(first.At(13, 68).Character, static_cast<std::uint8_t>(glyphs.BottomRight));
+    EXPECT_EQ(first.At(14, 12), (Cell{219, Attr(0, 0)}));
+    EXPECT_EQ(first.At(11, 12).Attribute, AttrOf(display.Window));
+    EXPECT_EQ(first.At(1, 1), (Cell{' ', AttrOf(display.Screen)}));
+
+    // The second notice stays, shown, while the list goes to the printer.
+    const ScreenGrid& second = ConsoleScreen();
+    EXPECT_EQ(backend->Frames.back(), second);
+    EXPECT_EQ(second.At(8, 12).Character, static_cast<std::uint8_t>(glyphs.TopLeft));
+    EXPECT_EQ(second.At(15, 66).Character, static_cast<std::uint8_t>(glyphs.BottomRight));
+    EXPECT_EQ(second.At(16, 14), (Cell{219, Attr(0, 0)}));
+    EXPECT_EQ(RowText(second, 10).substr(30, 18), "TARVEK Version 1.0");
+    EXPECT_EQ(RowText(second, 13).substr(15, 48), "Please stand by while your list is being printed");
+    EXPECT_EQ(second.At(13, 16).Attribute, AttrOf(display.Window));
+    EXPECT_EQ(second.At(1, 1), (Cell{' ', AttrOf(display.Screen)}));
+    EXPECT_EQ(RowText(second, 11).substr(12, 53), std::string(53, ' '));  // nothing of the first notice left
+  }
+}
+
+TEST_F(PrintedListing, CoverPageLineByLine) {
+  WritePrefixes(NumberedPrefixes(1));
+  RunChoice(2, 1);
+  std::vector<std::string> lines = PrintedLines();
+  std::vector<std::string> expected =
+      CoverPage("Op W9XYZ Chicago IL USA", "Located at  41.93 Degrees N 87.82 Degrees W");
+  EXPECT_EQ(CoverOfLines(lines), expected);
+  EXPECT_EQ(lines[27], std::string(17, ' ') + "Located at  41.93 Degrees N 87.82 Degrees W");
+  EXPECT_EQ(lines[15], std::string(30, ' ') + "TARVEK Version 1.0");
+}
+
+TEST_F(PrintedListing, StationAndPositionLinesAsBuilt) {
+  WritePrefixes(NumberedPrefixes(1));
+  struct Case {
+    StationRecord Station;
+    std::string StationLine;
+    std::string LocatedAt;
+  };
+  for (const Case& c : {
+           Case{ChicagoStation(), "Op W9XYZ Chicago IL USA", "Located at  41.93 Degrees N 87.82 Degrees W"},
+           Case{MakeStationRecord("Ann Smith   ", "VK2ABC", "Sydney", "NS", "Australia", -33.87f, -151.21f),
+                "Ann Smith VK2ABC Sydney NS Australia", "Located at -33.87 Degrees S-151.21 Degrees E"},
+           Case{MakeStationRecord("Zero", "K1A", "Accra", "", "Ghana", 0.0f, 0.0f), "Zero K1A Accra  Ghana",
+                "Located at  0 Degrees N 0 Degrees W"},
+           Case{MakeStationRecord("Edge", "A1", "Mid", "X", "Y", -0.5f, 179.99f), "Edge A1 Mid X Y",
+                "Located at -.5 Degrees S 179.99 Degrees W"},
+       }) {
+    SCOPED_TRACE(c.StationLine);
+    WriteStation(c.Station);
+    printer->Bytes.clear();
+    RunChoice(2, 1);
+    std::vector<std::string> lines = PrintedLines();
+    ASSERT_GE(lines.size(), 36u);
+    EXPECT_EQ(lines[24], Centred(c.StationLine));
+    EXPECT_EQ(lines[27], Centred(c.LocatedAt));
+    EXPECT_EQ(StationLine(c.Station), c.StationLine);
+    EXPECT_EQ(LocatedAtLine(c.Station), c.LocatedAt);
+  }
+}
+
+TEST_F(PrintedListing, StationLineWiderThanThePaperStartsInColumnOne) {
+  WritePrefixes(NumberedPrefixes(1));
+  // 86 and 81 characters run over the 80 columns of the paper onto the next
+  // line; 80 fill the line exactly.
+  for (std::size_t countryWidth : {25u, 20u, 19u}) {
+    SCOPED_TRACE(countryWidth);
+    StationRecord station = MakeStationRecord(std::string(25, 'N'), std::string(10, 'C'), std::string(20, 'T'), "SS",
+                                              std::string(countryWidth, 'L'), 1, 1);
+    std::string line = StationLine(station);
+    ASSERT_EQ(line.size(), 61 + countryWidth);
+    WriteStation(station);
+    printer->Bytes.clear();
+    RunChoice(2, 1);
+    std::vector<std::string> lines = PrintedLines();
+    EXPECT_EQ(lines[24], line.substr(0, 80));
+    std::size_t next = 25;
+    if (line.size() > 80) {
+      EXPECT_EQ(lines[next++], line.substr(80));
+    }
+    EXPECT_EQ(lines[next], "");
+    EXPECT_EQ(lines[next + 2], Centred("Located at  1 Degrees N 1 Degrees W"));
+  }
+}
+
+// Every record is printed, the last one too; a page that fills on the last
+// record is closed by the one form feed that ends the list.
+TEST_F(PrintedListing, PagesOf55LinesEachClosedByAFormFeed) {
+  struct Case {
+    int Records;
+    std::vector<std::pair<int, int>> Pages;
+  };
+  for (const Case& c : {Case{1, {{1, 1}}}, Case{55, {{1, 55}}}, Case{56, {{1, 55}, {56, 56}}},
+                        Case{57, {{1, 55}, {56, 57}}}}) {
+    SCOPED_TRACE(c.Records);
+    WritePrefixes(NumberedPrefixes(c.Records));
+    printer->Bytes.clear();
+    printer->JobsFinished = 0;
+    RunChoice(2, 1);
+    std::vector<std::string> expected =
+        CoverPage("Op W9XYZ Chicago IL USA", "Located at  41.93 Degrees N 87.82 Degrees W");
+    std::vector<std::string> pages = ListPages(c.Pages);
+    expected.insert(expected.end(), pages.begin(), pages.end());
+    EXPECT_EQ(PrintedLines(), expected);
+    // Every line ends, the last form feed's too; no trailing blanks but the
+    // one after each number.
+    EXPECT_EQ(printer->Bytes.substr(printer->Bytes.size() - 3), "\f\r\n");
+    EXPECT_EQ(printer->JobsFinished, 1);
+  }
+}
+
+TEST_F(PrintedListing, PrefixAndPlaceLoseTheirTrailingBlanks) {
+  WritePrefixes({{"VP2VI", std::string(45, 'p'), 18.43, 64.62}, {"G", "London", 51.5, 0.12}});
+  RunChoice(2, 1);
+  std::vector<std::string> lines = PrintedLines();
+  ASSERT_EQ(lines.size(), 36u + 6u);
+  EXPECT_EQ(lines[37], AtColumns({{3, "Prefix"}, {20, "QTH"}, {60, "Bearing"}, {72, "Range"}}));
+  EXPECT_EQ(lines[39], AtColumns({{4, "VP2VI"}, {15, std::string(45, 'p')}, {60, NumberText(Expected(records_[0]).Bearing) + " "},
+                                  {72, NumberText(Expected(records_[0]).Range) + " "}}));
+  EXPECT_EQ(lines[40], "   G          London" + std::string(39, ' ') + " 48 " + std::string(8, ' ') + " 3954 ");
+}
+
+TEST_F(PrintedListing, RealPrintQueueReceivesTheWholeListing) {
+  std::vector<PrefixRecord> records = NumberedPrefixes(57);
+  records[56].Place = "Montr\x82" "al";  // a PC character above 127
+  WritePrefixes(records);
+  RunChoice(2, 1);
+  std::string memoryBytes = printer->Bytes;
+  ASSERT_NE(memoryBytes.find("Montr\x82" "al"), std::string::npos);
+
+  std::string job = (workDirectory / "job").string();
+  UseLpPrinter("cat > '" + job + "'");
+  RunChoice(2, 1);
+  std::string expected = memoryBytes;
+  expected.replace(expected.find('\x82'), 1, "\xc3\xa9");
+  EXPECT_EQ(ReadFile(job), expected);
+  EXPECT_EQ(PrintedLines(ReadFile(job)).size(), 36u + 3u + 55u + 1u + 3u + 2u + 1u);
+}
+
+TEST_F(PrintedListing, FailingPrintQueueEndsInTheFatalErrorReport) {
+  WritePrefixes(NumberedPrefixes(3));
+  UseLpPrinter("cat > /dev/null; echo 'lp: Error - no default destination available.' >&2; exit 1");
+  Press({"x"});  // the paper is in
+  Pause(50);
+  Press({"x"});  // the report's key
+  ProgramOutcome outcome = RunBody([] { BeamList(2); });
+  EXPECT_EQ(outcome.Status, 1);
+  int reportRow = 0;
+  for (int row = 1; row <= 24 && reportRow == 0; ++row) {
+    if (Row(row).starts_with("Device fault in module TRVTEST at address ")) reportRow = row;
+  }
+  ASSERT_NE(reportRow, 0);
+  std::string_view location = "Printer: lp: Error - no default destination available.";
+  EXPECT_EQ(Row(reportRow + 1).substr(0, location.size()), location);
+  EXPECT_EQ(TrimTrailing(Row(reportRow + 3)), "Hit any key to return to system");
+}
