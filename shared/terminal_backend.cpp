@@ -148,16 +148,17 @@ struct TerminalBackend::Impl {
     if (how == Leave::InPlace) {
       // The next program draws over the screen from its first frame.
     } else if (how == Leave::BelowScreen && haveScreen && Visible() && !noticeShown) {
+      // The row under the last one with visible text; a coloured but empty
+      // background below it does not count.
       int last = 0;
       for (int row = 1; row <= ScreenRows; ++row) {
         for (int column = 1; column <= ScreenColumns; ++column) {
-          const Cell& cell = lastScreen.At(row, column);
-          bool blank = cell.Character == ' ' || cell.Character == 0 || cell.Character == 255;
-          if (!blank || AttributeBackground(cell.Attribute) != 0) last = row;
+          std::uint8_t c = lastScreen.At(row, column).Character;
+          if (c != ' ' && c != 0 && c != 255) last = row;
         }
       }
       if (last < rows) {
-        out += "\x1b[" + std::to_string(last + 1) + ";1H";
+        out += "\x1b[" + std::to_string(last + 1) + ";1H\x1b[K";
       } else {
         out += "\x1b[" + std::to_string(rows) + ";1H\n";
       }

@@ -1,0 +1,65 @@
+#include "main_menu.h"
+
+#include "beam_list.h"
+#include "closing_notice.h"
+#include "console.h"
+#include "layout.h"
+#include "menu.h"
+#include "window.h"
+
+namespace {
+
+constexpr int ExitChoice = 4;
+constexpr int EscapeChoice = 27;
+
+// "Use ↑ & ↓ to choose", with the PC's arrow characters 24 and 25.
+const std::string HintLine = std::string("Use ") + '\x18' + " & " + '\x19' + " to choose";
+
+// Draws the menu afresh and lets the user choose; returns the choice.
+int ShowMenu() {
+  bool colorFlag = IsColorDisplay() != 0;
+  SetColorPair(SchemeColors(SchemeElement::MenuScreen, colorFlag));
+  ClearScreen();
+  ColorPair normal = SchemeColors(SchemeElement::MenuWindow, colorFlag);
+  ColorPair highlight = SchemeColors(SchemeElement::MenuHighlight, colorFlag);
+  DrawWindow(8, 27, 17, 51, normal.Foreground, normal.Background, Footer, DoubleOuterSingleInner, BlackShadow,
+             ProportionalStep, "Main Menu");
+  CenterText(HintLine, 16);
+  DrawTitleBar(colorFlag);
+  return MenuPick(MenuItems(), static_cast<int>(MenuItems().size()), "C", 20, 60, 10, normal.Foreground,
+                  normal.Background, highlight.Foreground, highlight.Background);
+}
+
+// Esc: true when the user answers Y (or y) to the exit question.
+bool WantsToExit() {
+  CenterText("Do you wish to exit? (Y/N)", 23);
+  std::string answer = WaitForKey();
+  return answer == "y" || answer == "Y";
+}
+
+}  // namespace
+
+const std::vector<std::string>& MenuItems() {
+  static const std::vector<std::string> menuItems = {"Print list to screen ", "Print hard copy", "Choose a prefix",
+                                                     "EXIT to DOS"};
+  return menuItems;
+}
+
+void MainMenu() {
+  // A loop, so that any number of listings leaves the stack as it was.
+  while (true) {
+    int choice = ShowMenu();
+    if (choice == EscapeChoice) {
+      if (WantsToExit()) {
+        CloseFile();
+        EndProgram();
+      }
+    } else if (choice == ExitChoice) {
+      CloseFile();
+      ClosingNotice();
+      EndProgram();
+    } else if (choice >= 1 && choice <= 3) {
+      BeamList(choice);
+    }
+  }
+}

@@ -1,0 +1,14 @@
+// trvmain: the beam headings from the station in TRVMAIN.CFG to every prefix in QTH.DAT.
+#include "alsa_speaker.h"
+#include "lp_printer.h"
+#include "program_arguments.h"
+#include "startup_sequence.h"
+#include "terminal_program.h"
+
+int main(int argc, char** argv) {
+  int status = HandleCommandLine(argc, argv, "trvmain",
+                                 "Shows the beam heading and range from your station (TRVMAIN.CFG) to every\n"
+                                 "call-sign prefix in QTH.DAT: on the screen, on the printer, or for one prefix.");
+  if (status >= 0) return status;
+  return RunOnTerminal("TRVMAIN", MakeSystemSpeaker(), std::make_unique<LpPrinterSink>(), StartupSequence);
+}
