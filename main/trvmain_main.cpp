@@ -7,8 +7,7 @@
 
 int main(int argc, char** argv) {
   int status = HandleCommandLine(argc, argv, "trvmain",
-                                 "Shows the beam heading and range from your station (TRVMAIN.CFG) to every\n"
-                                 "call-sign prefix in QTH.DAT: on the screen, on the printer, or for one prefix.");
+                                 "Beam heading and range from your station to each call-sign prefix in QTH.DAT.");
   if (status >= 0) return status;
   return RunOnTerminal("TRVMAIN", MakeSystemSpeaker(), std::make_unique<LpPrinterSink>(), StartupSequence);
 }

@@ -5,8 +5,7 @@
 
 int main(int argc, char** argv) {
   int status = HandleCommandLine(argc, argv, "trvsetup",
-                                 "Asks for your station's name, callsign, place and position, stores them in\n"
-                                 "TRVMAIN.CFG in the current directory and starts trvmain.");
+                                 "Stores your station's name, place and position in TRVMAIN.CFG; starts trvmain.");
   if (status >= 0) return status;
   return RunOnTerminal("TRVSETUP", nullptr, nullptr, StationSetup);
 }
