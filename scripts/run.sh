@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds the programs and starts trvmain in a ready working directory, play/,
-# which holds the supplied QTH.DAT (and the station file once it is set up).
+# which holds the supplied QTH.DAT and README.DOC (and the station file once
+# it is set up).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -9,11 +10,6 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)" >/dev/null
 
 mkdir -p play
-cp -u build/QTH.DAT play/QTH.DAT
-[ -f build/README.DOC ] && cp -u build/README.DOC play/README.DOC
+cp -u build/QTH.DAT build/README.DOC play/
 cd play
-if [ ! -x ../build/bin/trvmain ]; then
-  echo "Built; trvmain itself is not part of the build yet."
-  exit 0
-fi
 exec ../build/bin/trvmain
