@@ -1,0 +1,90 @@
+// Set-up shared by the tests of trvmain's own screens: the station and prefix
+// files, a stand-in trvsetup beside the program, the two displays and the
+// frames the program showed.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "beam_engine.h"
+#include "console.h"
+#include "console_test.h"
+#include "keys.h"
+#include "layout.h"
+#include "prefix_file.h"
+#include "station_file.h"
+
+// The two kinds of display a screen tests for.
+struct Display {
+  bool Monochrome;
+  const char* Name;
+};
+inline constexpr Display Displays[] = {{false, "colour"}, {true, "monochrome"}};
+
+// The column where CenterText starts a text.
+inline int CentreColumn(std::string_view text) { return (ScreenColumns - static_cast<int>(text.size())) / 2; }
+
+// A frame's text from a column, as many characters as asked for.
+inline std::string TextOf(const ScreenGrid& frame, int row, int column, std::size_t length) {
+  return RowText(frame, row).substr(static_cast<std::size_t>(column - 1), length);
+}
+
+class MainProgramTest : public ConsoleTest {
+ protected:
+  void SetUp() override {
+    ConsoleTest::SetUp();
+    backend->KeepFrames = true;
+    // trvsetup as RunProgram finds it beside the running program.
+    WriteFile("trvsetup", "#!/bin/sh\n");
+    chmod("trvsetup", 0755);
+  }
+
+  // Record 1 of the station file: the set-up program's example station.
+  void WriteStation(std::size_t length = StationRecordLength) {
+    StationRecordBytes bytes = EncodeStationRecord(MakeStationRecord("Op", "W9XYZ", "Chicago", "IL", "USA", 41.93f, 87.82f));
+    std::string file(bytes.begin(), bytes.end());
+    file.resize(length, 'x');
+    WriteFile(StationFileName, file);
+  }
+
+  // Records "P1", "P2" ... on whole degrees away from the station.
+  void WritePrefixes(int count) {
+    std::string bytes;
+    for (int n = 1; n <= count; ++n) {
+      PrefixRecordBytes record = EncodePrefixRecord({"P" + std::to_string(n), "Place " + std::to_string(n), -40.0 + n, 10.0 + n});
+      bytes.append(record.begin(), record.end());
+    }
+    WriteFile(PrefixFileName, bytes);
+  }
+
+  void UseDisplay(const Display& display) {
+    backend->Monochrome = display.Monochrome;
+    backend->Frames.clear();
+    speaker->Sounds.clear();
+  }
+
+  // The index of the last frame that passes the test, or -1.
+  int LastFrameWhere(const std::function<bool(const ScreenGrid&)>& test) const {
+    for (int i = static_cast<int>(backend->Frames.size()) - 1; i >= 0; --i) {
+      if (test(backend->Frames[static_cast<std::size_t>(i)])) return i;
+    }
+    return -1;
+  }
+  const ScreenGrid& Frame(int index) const { return backend->Frames[static_cast<std::size_t>(index)]; }
+
+  // The attribute of a scheme element's pair on a display.
+  static std::uint8_t SchemeAttr(SchemeElement element, const Display& display) {
+    ColorPair pair = SchemeColors(element, !display.Monochrome);
+    return Attr(pair.Foreground, pair.Background);
+  }
+};
+
+// The main menu, whole, while it waits for a key: window, last item, no exit question.
+inline bool IsMenuScreen(const ScreenGrid& frame) {
+  return TextOf(frame, 8, 29, 9) == "Main Menu" && TextOf(frame, 13, 34, 11) == "EXIT to DOS" &&
+         TextOf(frame, 16, 30, 3) == "Use" && RowText(frame, 23) == std::string(ScreenColumns, ' ');
+}
