@@ -11,6 +11,11 @@ cmake --build build -j "$(nproc)" >/dev/null
 mkdir -p play
 cp -u build/QTH.DAT play/QTH.DAT
 [ -f build/README.DOC ] && cp -u build/README.DOC play/README.DOC
+# The country file for callsign look-ups; a CTY.DAT already there (a newer
+# one dropped in by hand) is kept.
+if [ ! -e play/CTY.DAT ] && [ -f /usr/share/hamradio-files/cty.dat ]; then
+  cp /usr/share/hamradio-files/cty.dat play/CTY.DAT
+fi
 cd play
 if [ ! -x ../build/bin/trvmain ]; then
   echo "Built; trvmain itself is not part of the build yet."
