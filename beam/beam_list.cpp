@@ -24,7 +24,9 @@ void BeamList(int choice) {
     }
     case 3: {
       PrefixLookupState state;
-      RunBeam([&state](const BeamEntry& entry, const StationRecord&) { return PrefixLookup(entry, state); });
+      RunBeam([&state](const BeamEntry& entry, const StationRecord& station) {
+        return PrefixLookup(entry, station, state);
+      });
       break;
     }
     default: break;

@@ -1,6 +1,11 @@
 #include "prefix_lookup.h"
 
+#include <algorithm>
+#include <utility>
+
+#include "callsign_lookup.h"
 #include "console.h"
+#include "country_file_path.h"
 #include "layout.h"
 #include "list_page.h"
 #include "window.h"
@@ -23,6 +28,35 @@ ColorPair PromptColors(const PrefixLookupState& state) {
   return SchemeColors(SchemeElement::PagePrompt, state.ColorFlag);
 }
 
+// The typed text as a callsign, on the page below the rows: its row where
+// the next row would stand, then the line that says how it was resolved.
+// The country file is read here only, once a run has shown no row.
+void ShowCallsign(const PrefixLookupState& state) {
+  std::filesystem::path countryFile =
+      state.CountryFilePlaces.empty() ? FindCountryFile() : FirstExistingFile(state.CountryFilePlaces);
+  CallsignAnswer answer =
+      AnswerCallsign(state.TypedPrefix, countryFile, state.StationLatitude, state.StationLongitude);
+
+  SetColorPair(SchemeColors(SchemeElement::ListScreen, state.ColorFlag));
+  // pageLine is the number of rows on the page plus 3; even a full page of
+  // 18 rows leaves rows 23 and 24 for the row and the line.
+  int row = std::max(state.PageLine, 3) + 2;
+  if (answer.HasRow) {
+    BeamEntry entry;
+    entry.Prefix = answer.Prefix;
+    entry.Place = answer.Place;
+    entry.Bearing = answer.Beam.Bearing;
+    entry.Range = answer.Beam.Range;
+    MoveCursor(row, 1);
+    PrintListRow(entry);
+    ++row;
+  }
+  // 78 characters at most: from column 3, under the "Prefix" heading, the
+  // line ends at column 80 at the latest.
+  MoveCursor(row, 3);
+  PrintText(Screen, answer.Line, NoLineEnd);
+}
+
 }  // namespace
 
 std::string UpperCaseLetters(std::string_view text) {
@@ -38,14 +72,19 @@ bool PrefixMatches(std::string_view storedPrefix, std::string_view typedPrefix) 
 }
 
 BeamAnswer EndLookup(const PrefixLookupState& state) {
+  if (state.RowsShown == 0) ShowCallsign(state);
   ContinuePrompt(25, PromptColors(state));
   return BeamAnswer::ReturnToMenu;
 }
 
-BeamAnswer PrefixLookup(const BeamEntry& entry, PrefixLookupState& state) {
+BeamAnswer PrefixLookup(const BeamEntry& entry, const StationRecord& station, PrefixLookupState& state) {
   if (entry.RecordNumber == 1) {
-    state = PrefixLookupState{};
+    PrefixLookupState fresh;
+    fresh.CountryFilePlaces = std::move(state.CountryFilePlaces);
+    state = std::move(fresh);
     state.ColorFlag = IsColorDisplay() != 0;
+    state.StationLatitude = station.Latitude;
+    state.StationLongitude = station.Longitude;
     AskForPrefix(state);
   }
   if (state.PageLine == 2) {

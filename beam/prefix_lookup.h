@@ -1,11 +1,15 @@
 // PrefixLookup: asks for a prefix at the start of a run, then shows every
-// record whose prefix begins with it, in file order, 18 rows to a page.
+// record whose prefix begins with it, in file order, 18 rows to a page. When
+// none does, the typed text is looked up as a callsign in the country file.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "beam_engine.h"
+#include "station_file.h"
 
 // What the lookup keeps from one record to the next within a run.
 struct PrefixLookupState {
@@ -14,15 +18,24 @@ struct PrefixLookupState {
   // 2 when a page is to be started, then the number of rows on the page plus 3.
   int PageLine = 2;
   int RowsShown = 0;  // rows shown in the whole run
+  // The station's position (decimal degrees, west positive), for a callsign
+  // found in the country file.
+  double StationLatitude = 0;
+  double StationLongitude = 0;
+  // Where the country file is looked for, in order; empty: the program's own
+  // places (FindCountryFile). Kept when a run starts afresh.
+  std::vector<std::filesystem::path> CountryFilePlaces;
 };
 
 // Examines one entry; the state starts afresh at RecordNumber 1, where the
-// prefix is asked for. Answers ReturnToMenu after the prompt that follows the
-// file's last record.
-BeamAnswer PrefixLookup(const BeamEntry& entry, PrefixLookupState& state);
+// prefix is asked for and the station's position kept. Answers ReturnToMenu
+// after the prompt that follows the file's last record.
+BeamAnswer PrefixLookup(const BeamEntry& entry, const StationRecord& station, PrefixLookupState& state);
 
 // The end of a run, once the last record is examined: the page stands with
 // its rows (state.RowsShown in the whole run) and the prompt waits on row 25.
+// With no row shown, the typed text is first resolved as a callsign: its row
+// and the line that says how (or why there is none) follow on the page.
 BeamAnswer EndLookup(const PrefixLookupState& state);
 
 // True when the stored prefix (5 characters, trailing blanks included) begins

@@ -86,6 +86,9 @@ void RunProgram(std::string_view programName) {
   if (!S_ISREG(info.st_mode) || access(path.c_str(), X_OK) != 0) throw ConsoleFailure("Path/File access error", location);
   c.Cursor.Visible = false;
   c.Backend->Present(c.Grid, c.Cursor);
+  // The sound device is let go before the other program starts, so that it
+  // finds the device free; silence keeps time should the start fail.
+  c.Sound = std::make_unique<SilentSpeaker>();
   int error = c.Backend->ExecProgram(path);
   throw ConsoleFailure(ExecMessage(error), location);
 }

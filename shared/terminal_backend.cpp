@@ -27,7 +27,14 @@ termios savedTermios{};
 std::atomic<bool> termiosSaved{false};
 constexpr char restoreSequence[] = "\x1b[0m\x1b[?25h\x1b[?7h\r\n";
 
-const int eventSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH, SIGQUIT};
+// What Ctrl+Z writes before the program stops: the terminal's modes back and
+// the cursor under the program's last text. Prepared with each frame, as a
+// signal handler may build nothing itself.
+char suspendSequence[64] = "\x1b[0m\x1b[?25h\x1b[?7h\r\n";
+std::atomic<int> suspendLength{static_cast<int>(sizeof "\x1b[0m\x1b[?25h\x1b[?7h\r\n" - 1)};
+std::atomic<bool> rawModeOn{false};
+
+const int eventSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGCONT, SIGWINCH, SIGQUIT};
 const int crashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
 void OnEventSignal(int signalNumber) {
@@ -37,6 +44,40 @@ void OnEventSignal(int signalNumber) {
     ssize_t ignored = write(signalPipeWrite, &byte, 1);
     (void)ignored;
   }
+  errno = saved;
+}
+
+void SetHandler(int signalNumber, void (*handler)(int));
+
+// Ctrl+Z, handled at once rather than through the main loop: a shell that
+// sees the program's job stop prints its "Stopped" line at once, and a
+// restore written later would land on top of it. Only calls that are safe
+// in a signal handler are made.
+void OnSuspendSignal(int) {
+  int saved = errno;
+  if (rawModeOn.load()) {
+    ssize_t ignored = write(STDOUT_FILENO, suspendSequence, static_cast<std::size_t>(suspendLength.load()));
+    (void)ignored;
+    // The shell may have taken the terminal already; giving the settings
+    // back from the background must not stop the program before it is done.
+    struct sigaction ignoreTtou{};
+    struct sigaction previousTtou{};
+    ignoreTtou.sa_handler = SIG_IGN;
+    sigaction(SIGTTOU, &ignoreTtou, &previousTtou);
+    tcsetattr(STDIN_FILENO, TCSANOW, &savedTermios);
+    sigaction(SIGTTOU, &previousTtou, nullptr);
+  }
+  struct sigaction stop{};
+  stop.sa_handler = SIG_DFL;
+  sigaction(SIGTSTP, &stop, nullptr);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, SIGTSTP);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(SIGTSTP);
+  // Continued: SIGCONT has been sent, and its handler tells the main loop to
+  // take the terminal again and draw everything anew.
+  SetHandler(SIGTSTP, OnSuspendSignal);
   errno = saved;
 }
 
@@ -111,8 +152,6 @@ struct TerminalBackend::Impl {
   ScreenGrid lastScreen{};
   CursorState lastCursor{};
   bool haveScreen = false;
-  bool resumed = false;
-  std::vector<unsigned char> laterSignals;  // taken from the pipe during a suspend, handled afterwards
 
   void ReadSize() {
     winsize size{};
@@ -124,9 +163,17 @@ struct TerminalBackend::Impl {
 
   bool Visible() const { return rows >= ScreenRows && columns >= ScreenColumns; }
 
+  // Writes with Ctrl+Z held back, so that its restore never lands inside a
+  // half-written escape sequence.
   void Write(std::string_view bytes) {
     if (gone) return;
-    if (!WriteAll(bytes)) {
+    sigset_t block, previous;
+    sigemptyset(&block);
+    sigaddset(&block, SIGTSTP);
+    sigprocmask(SIG_BLOCK, &block, &previous);
+    bool written = WriteAll(bytes);
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    if (!written) {
       gone = true;
       hangupPending = true;
     }
@@ -134,38 +181,55 @@ struct TerminalBackend::Impl {
 
   void EnterRawMode() {
     tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);
+    rawModeOn = true;
     // Autowrap off: a character in the last cell never scrolls the terminal.
     Write("\x1b[?7l\x1b[?25l");
     renderer.Valid = false;
     noticeShown = false;
   }
 
-  // The terminal as the user had it, the last screen left in place and the
-  // cursor below what the program drew, ready for the shell's prompt.
+  // The modes as the user had them and the cursor under the program's last
+  // text (a coloured but empty background below it does not count), ready
+  // for the shell's prompt; the screen itself stays.
+  std::string BelowScreen() const {
+    std::string out = "\x1b[0m\x1b[?25h\x1b[?7h";
+    if (!haveScreen || !Visible() || noticeShown) return out + "\r\n";
+    int last = 0;
+    for (int row = 1; row <= ScreenRows; ++row) {
+      for (int column = 1; column <= ScreenColumns; ++column) {
+        std::uint8_t c = lastScreen.At(row, column).Character;
+        if (c != ' ' && c != 0 && c != 255) last = row;
+      }
+    }
+    if (last < rows) return out + "\x1b[" + std::to_string(last + 1) + ";1H\x1b[K";
+    return out + "\x1b[" + std::to_string(rows) + ";1H\n";
+  }
+
+  // Keeps the sequence Ctrl+Z writes up to date with the screen.
+  void PrepareSuspend() {
+    std::string sequence = BelowScreen();
+    if (sequence.size() >= sizeof suspendSequence) return;
+    if (static_cast<int>(sequence.size()) == suspendLength.load() &&
+        std::memcmp(sequence.data(), suspendSequence, sequence.size()) == 0) {
+      return;
+    }
+    sigset_t block, previous;
+    sigemptyset(&block);
+    sigaddset(&block, SIGTSTP);
+    sigprocmask(SIG_BLOCK, &block, &previous);
+    std::memcpy(suspendSequence, sequence.data(), sequence.size());
+    suspendLength = static_cast<int>(sequence.size());
+    sigprocmask(SIG_SETMASK, &previous, nullptr);
+  }
+
   enum class Leave { BelowScreen, InPlace, NewLine };
   void LeaveRawMode(Leave how) {
     std::string out = "\x1b[0m\x1b[?25h\x1b[?7h";
-    if (how == Leave::InPlace) {
-      // The next program draws over the screen from its first frame.
-    } else if (how == Leave::BelowScreen && haveScreen && Visible() && !noticeShown) {
-      // The row under the last one with visible text; a coloured but empty
-      // background below it does not count.
-      int last = 0;
-      for (int row = 1; row <= ScreenRows; ++row) {
-        for (int column = 1; column <= ScreenColumns; ++column) {
-          std::uint8_t c = lastScreen.At(row, column).Character;
-          if (c != ' ' && c != 0 && c != 255) last = row;
-        }
-      }
-      if (last < rows) {
-        out += "\x1b[" + std::to_string(last + 1) + ";1H\x1b[K";
-      } else {
-        out += "\x1b[" + std::to_string(rows) + ";1H\n";
-      }
-    } else {
-      out += "\r\n";
-    }
+    if (how == Leave::BelowScreen) out = BelowScreen();
+    if (how == Leave::NewLine) out += "\r\n";
+    // In place: the next program draws over the screen from its first frame.
     Write(out);
+    rawModeOn = false;
     tcsetattr(STDIN_FILENO, TCSADRAIN, &savedTermios);
   }
 
@@ -177,37 +241,6 @@ struct TerminalBackend::Impl {
     Write(out);
     noticeShown = true;
     renderer.Valid = false;
-  }
-
-  // Ctrl+Z: the terminal as the user had it, then stopped until the shell
-  // continues the program; then the terminal is taken again and repainted.
-  void Suspend() {
-    // The shell may already have taken the terminal back: giving back the
-    // settings from the background must not stop the program on SIGTTOU.
-    signal(SIGTTOU, SIG_IGN);
-    LeaveRawMode(Leave::BelowScreen);
-    signal(SIGTTOU, SIG_DFL);
-    // Continued already (fg came before the program got here): do not stop again.
-    bool continued = false;
-    unsigned char bytes[64];
-    ssize_t got = read(pipeRead, bytes, sizeof bytes);
-    for (ssize_t i = 0; i < got; ++i) {
-      if (bytes[i] == SIGCONT) continued = true;
-      else laterSignals.push_back(bytes[i]);
-    }
-    if (!continued) {
-      SetHandler(SIGTSTP, SIG_DFL);
-      sigset_t set;
-      sigemptyset(&set);
-      sigaddset(&set, SIGTSTP);
-      sigprocmask(SIG_UNBLOCK, &set, nullptr);
-      raise(SIGTSTP);
-      SetHandler(SIGTSTP, OnEventSignal);
-      resumed = true;
-    }
-    ReadSize();
-    EnterRawMode();
-    Redraw();
   }
 
   void Redraw() {
@@ -222,7 +255,6 @@ struct TerminalBackend::Impl {
   // Takes the signals that arrived; handles those the console need not see.
   void DrainSignals() {
     std::vector<unsigned char> bytes;
-    bytes.swap(laterSignals);
     unsigned char buffer[64];
     ssize_t got;
     while ((got = read(pipeRead, buffer, sizeof buffer)) > 0) bytes.insert(bytes.end(), buffer, buffer + got);
@@ -232,13 +264,11 @@ struct TerminalBackend::Impl {
           case SIGINT: case SIGQUIT: breakPending = true; break;
           case SIGTERM: terminatePending = true; break;
           case SIGHUP: hangupPending = true; gone = true; break;
-          case SIGTSTP: if (!gone) Suspend(); break;
           case SIGCONT:
-            if (resumed) {
-              resumed = false;  // Suspend has already taken the terminal back
-            } else if (!gone) {
-              tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);
-              renderer.Valid = false;
+            // Back from Ctrl+Z (or any stop): the terminal again, and a full repaint.
+            if (!gone) {
+              ReadSize();
+              EnterRawMode();
               Redraw();
             }
             break;
@@ -278,6 +308,7 @@ TerminalBackend::TerminalBackend() : impl_(std::make_unique<Impl>()) {
 
   for (int s : eventSignals) SetHandler(s, OnEventSignal);
   for (int s : crashSignals) SetHandler(s, OnCrashSignal);
+  SetHandler(SIGTSTP, OnSuspendSignal);
   signal(SIGPIPE, SIG_IGN);
   signal(SIGXFSZ, SIG_IGN);
   std::set_terminate(OnTerminate);
@@ -295,6 +326,7 @@ TerminalBackend::~TerminalBackend() {
   }
   for (int s : eventSignals) signal(s, SIG_DFL);
   for (int s : crashSignals) signal(s, SIG_DFL);
+  signal(SIGTSTP, SIG_DFL);
   signal(SIGPIPE, SIG_DFL);
   signal(SIGXFSZ, SIG_DFL);
   if (signalPipeWrite >= 0) close(signalPipeWrite);
@@ -314,7 +346,10 @@ void TerminalBackend::Present(const ScreenGrid& screen, const CursorState& curso
     return;
   }
   std::string frame = RenderFrame(screen, cursor, t.renderer, t.mode);
-  if (!frame.empty()) t.Write(frame);
+  if (!frame.empty()) {
+    t.Write(frame);
+    t.PrepareSuspend();
+  }
 }
 
 std::string TerminalBackend::ReadInput(int timeoutMs) {
@@ -383,6 +418,7 @@ int TerminalBackend::ExecProgram(const std::string& path) {
   t.LeaveRawMode(Impl::Leave::InPlace);
   // The new program starts with the signal dispositions of a fresh process.
   for (int s : eventSignals) signal(s, SIG_DFL);
+  signal(SIGTSTP, SIG_DFL);
   signal(SIGPIPE, SIG_DFL);
   signal(SIGXFSZ, SIG_DFL);
   std::string name = path.substr(path.rfind('/') + 1);
@@ -390,6 +426,7 @@ int TerminalBackend::ExecProgram(const std::string& path) {
   execv(path.c_str(), arguments);
   int error = errno;
   for (int s : eventSignals) SetHandler(s, OnEventSignal);
+  SetHandler(SIGTSTP, OnSuspendSignal);
   signal(SIGPIPE, SIG_IGN);
   signal(SIGXFSZ, SIG_IGN);
   t.EnterRawMode();

@@ -14,13 +14,17 @@ class PrefixLookupRun : public BeamOutputTest {
     for (std::size_t i = 0; i < pages; ++i) Press({"x"});
     backend->Frames.clear();
     PrefixLookupState state;
-    RunBeam([&state](const BeamEntry& entry, const StationRecord&) { return PrefixLookup(entry, state); });
+    RunBeam([&state](const BeamEntry& entry, const StationRecord& station) {
+      return PrefixLookup(entry, station, state);
+    });
     EXPECT_TRUE(backend->Script.empty()) << "the run waited for fewer keys";
     return state;
   }
 
   // Each page as it stood at its prompt holds these records (numbers from 1).
-  void ExpectPages(const std::vector<std::vector<int>>& pages) {
+  // When nothing matched, the rows below hold the callsign answer (tested in
+  // callsign_lookup_test.cpp) and are not checked here.
+  void ExpectPages(const std::vector<std::vector<int>>& pages, bool callsignBelow = false) {
     std::vector<ScreenGrid> frames = PromptFrames(25);
     ASSERT_EQ(frames.size(), pages.size());
     for (std::size_t i = 0; i < frames.size(); ++i) {
@@ -30,7 +34,7 @@ class PrefixLookupRun : public BeamOutputTest {
       EXPECT_EQ(RowText(frames[i], 4), std::string(80, '-'));
       int row = 5;
       for (int record : pages[i]) ExpectScreenRow(frames[i], row++, records_[static_cast<std::size_t>(record - 1)]);
-      for (; row <= 24; ++row) EXPECT_EQ(RowText(frames[i], row), std::string(80, ' ')) << row;
+      for (; row <= 24 && !callsignBelow; ++row) EXPECT_EQ(RowText(frames[i], row), std::string(80, ' ')) << row;
     }
     EXPECT_EQ(ConsoleScreen(), frames.back());
   }
@@ -119,7 +123,7 @@ TEST_F(PrefixLookupRun, TypedTextMatchesTheBeginningOfEveryStoredPrefix) {
     PrefixLookupState state = Run(c.Typed, 1);
     EXPECT_EQ(state.TypedPrefix, c.Prefix);
     EXPECT_EQ(state.RowsShown, static_cast<int>(c.Rows.size()));
-    ExpectPages({c.Rows});
+    ExpectPages({c.Rows}, c.Rows.empty());
   }
 }
 

@@ -110,7 +110,12 @@ TEST_F(Terminal, SmallTerminalGetsANoticeUntilResized) {
 
 TEST_F(Terminal, CtrlZSuspendsAndForegroundRepaints) {
   TmuxSession tmux(directory.string());
-  StartDemo(tmux);
+  // Started straight from the shell, as a user does: the program is the
+  // job, so the shell reports it stopped only once it has given the
+  // terminal back.
+  tmux.Type("stty -g > before", true);
+  WaitForFile(tmux, "before");
+  tmux.Type(DEMO_PROGRAM, true);
   ASSERT_TRUE(tmux.WaitForText("Name?").Contains("Name?"));
   tmux.Type("Zed");
   // Ctrl+Z flushes what the program has not read yet, as terminals do.
@@ -118,12 +123,16 @@ TEST_F(Terminal, CtrlZSuspendsAndForegroundRepaints) {
   tmux.Keys({"C-z"});
   CapturedScreen screen = tmux.WaitForText("Stopped");
   ASSERT_TRUE(screen.Contains("Stopped")) << screen.Dump();
-  tmux.Type("clear; fg", true);
+  EXPECT_EQ(screen.TextAt(1, 31, 18), "TARVEK Version 1.0") << "the screen stays while the program is stopped";
+  tmux.Type("stty -g > stopped; clear; fg", true);
   screen = tmux.WaitFor([](const CapturedScreen& s) { return s.TextAt(1, 31, 18) == "TARVEK Version 1.0"; });
   EXPECT_EQ(screen.TextAt(8, 7, 9), "Name? Zed") << screen.Dump();
+  EXPECT_EQ(Read("stopped"), Read("before")) << "the terminal's settings were given back while stopped";
   tmux.Keys({"Enter"});
   tmux.WaitForText("Hello Zed");
   tmux.Type("q");
+  tmux.WaitForText("Bye");
+  tmux.Type("echo status=$? > status; stty -g > after", true);
   WaitForFile(tmux, "after");
   EXPECT_EQ(Read("status"), "status=0\n");
   EXPECT_EQ(Read("before"), Read("after"));

@@ -1,0 +1,55 @@
+#include "callsign_lookup.h"
+
+#include <exception>
+
+#include "callsign.h"
+#include "callsign_text.h"
+#include "country_file.h"
+
+namespace {
+
+// A text from the country file made safe for the screen: anything but
+// printable ASCII becomes '?', and it is cut to the width.
+std::string ShownText(std::string_view text, std::size_t width) {
+  std::string shown(text.substr(0, width));
+  for (char& c : shown)
+    if (c < ' ' || c > '~') c = '?';
+  return shown;
+}
+
+std::string_view WithoutExactMark(std::string_view matched) {
+  if (!matched.empty() && matched.front() == '=') matched.remove_prefix(1);
+  return matched;
+}
+
+}  // namespace
+
+CallsignAnswer AnswerCallsign(std::string_view typedText, const std::filesystem::path& countryFile,
+                              double stationLatitude, double stationLongitude) {
+  CallsignAnswer answer;
+  if (countryFile.empty()) {
+    answer.Line = DescribeMissingCountryFile();
+    return answer;
+  }
+  CountryFileLoad load;
+  try {
+    load = LoadCountryFile(countryFile);
+  } catch (const std::exception&) {
+    // Out of memory while reading a file of up to 16 MB: the lookup goes on.
+    load = CountryFileLoad{};
+    load.Error = "it cannot be read";
+  }
+  if (!load.Ok) {
+    answer.Line = DescribeUnusableCountryFile(load.Error);
+    return answer;
+  }
+
+  CallsignResult result = ResolveCallsign(load.Table, typedText);
+  answer.Line = DescribeResolution(result, load.Table.Version);
+  if (!result.Found) return answer;
+  answer.HasRow = true;
+  answer.Prefix = ShownText(WithoutExactMark(result.Matched), CallsignRowPrefixWidth);
+  answer.Place = ShownText(result.EntityName, CallsignRowPlaceWidth);
+  answer.Beam = ComputeBeam(stationLatitude, stationLongitude, result.Latitude, result.Longitude);
+  return answer;
+}

@@ -1,0 +1,178 @@
+// The prefix lookup when no stored prefix begins with the typed text: the
+// text resolved as a callsign by the country file, its row and the line under
+// it, through the engine as the main menu runs it.
+#include "prefix_lookup.h"
+
+#include <filesystem>
+
+#include "beam_output_test.h"
+#include "country_file.h"
+#include "country_file_path.h"
+
+namespace {
+
+// A small country file with what the page tests need: a plain prefix, an
+// exact call with its own position, a long exact call and a long name.
+constexpr const char* SmallCountryFile =
+    "Fed. Rep. of Germany:     14:  28:  EU:   51.00:   -10.00:    -1.0:  DL:\n"
+    "    DA,DJ,DL,=DL0XYZ<54.18/-7.89>;\n"
+    "Canada:                   05:  09:  NA:   44.35:    78.75:     5.0:  VE:\n"
+    "    VE,=VER20240131;\n"
+    "Sovereign Military Order of Malta and its Embassies: 15: 28: EU: 41.90: -12.43: -1.0: 1A:\n"
+    "    1A,=OK1ABCDEF/VE2;\n";
+
+// What the Debian file (hamradio-files 20230502) answers.
+constexpr const char* DebianDate = " (CTY.DAT 2023-05-02)";
+
+class CallsignLookupRun : public BeamOutputTest {
+ protected:
+  // Runs the lookup through the engine with the text typed at the prompt and
+  // one key for the end prompt; returns the page as it stood at that prompt.
+  ScreenGrid Run(const std::string& typed, std::vector<std::filesystem::path> countryFilePlaces = {}) {
+    Type(typed + "\r");
+    Press({"x"});
+    backend->Frames.clear();
+    PrefixLookupState state;
+    state.CountryFilePlaces = std::move(countryFilePlaces);
+    RunBeam([&state](const BeamEntry& entry, const StationRecord& station) {
+      return PrefixLookup(entry, station, state);
+    });
+    EXPECT_TRUE(backend->Script.empty()) << "the run waited for fewer keys";
+    std::vector<ScreenGrid> pages = PromptFrames(25);
+    EXPECT_EQ(pages.size(), 1u);
+    return pages.empty() ? ConsoleScreen() : pages.back();
+  }
+
+  // The row of a country file answer: the matched text from column 4, the
+  // entity from 15, bearing and range from the station to the position.
+  std::string AnswerRow(const std::string& prefix, const std::string& place, double latitude,
+                        double longitude) const {
+    BeamResult beam = ComputeBeam(station_.Latitude, station_.Longitude, latitude, longitude);
+    std::string row = AtColumns({{4, prefix}, {15, place}, {60, NumberText(beam.Bearing) + " "},
+                                 {72, NumberText(beam.Range) + " "}});
+    row.resize(ScreenColumns, ' ');
+    return row;
+  }
+
+  static std::string LineRow(const std::string& line) {
+    std::string row = "  " + line;
+    row.resize(ScreenColumns, ' ');
+    return row;
+  }
+
+  // The page holds its head, these rows from row 5, blanks below, the prompt.
+  void ExpectPage(const ScreenGrid& page, const std::vector<std::string>& rows) const {
+    EXPECT_EQ(RowText(page, 3).substr(2, 6), "Prefix");
+    EXPECT_EQ(RowText(page, 4), std::string(80, '-'));
+    int row = 5;
+    for (const std::string& text : rows) EXPECT_EQ(RowText(page, row++), text) << "row " << (row - 1);
+    for (; row <= 24; ++row) EXPECT_EQ(RowText(page, row), std::string(80, ' ')) << "row " << row;
+    EXPECT_EQ(RowText(page, 25).substr(21, ContinueText.size()), ContinueText);
+  }
+};
+
+}  // namespace
+
+// The current directory's CTY.DAT is the one read (the package's is there
+// too): the row at the page's first row position in the page colours, the
+// line under it, then the end prompt, on both displays.
+TEST_F(CallsignLookupRun, AFullCallShowsItsCountryFromTheCountryFileHere) {
+  WritePrefixes({{"W1", "Boston", 42.36, 71.06}, {"K1", "Maine", 45.0, 69.0}});
+  WriteFile("CTY.DAT", SmallCountryFile);
+  for (bool monochrome : {false, true}) {
+    SCOPED_TRACE(monochrome ? "monochrome" : "colour");
+    backend->Monochrome = monochrome;
+    ScreenGrid page = Run("dj1abc");
+    ExpectPage(page, {AnswerRow("DJ", "Fed. Rep. of Germany", 51.00, -10.00),
+                      LineRow("DJ1ABC: Fed. Rep. of Germany, by prefix DJ (CTY.DAT 2024-01-31)")});
+    std::uint8_t pageColours = monochrome ? Attr(7, 0) : Attr(14, 1);
+    for (int row = 2; row <= 24; ++row) {
+      for (int column = 1; column <= 80; ++column) {
+        ASSERT_EQ(page.At(row, column).Attribute, pageColours) << row << "," << column;
+      }
+    }
+    EXPECT_EQ(page.At(25, 22).Attribute, Attr(31, 1));
+  }
+}
+
+// Exact calls with their own position, and texts longer than their columns:
+// the exact call without its '=' cut to 10 characters, the name to 45, the
+// line to 78; the columns of the row stay where they are.
+TEST_F(CallsignLookupRun, ExactCallsOwnPositionsAndLongTextsKeepTheColumns) {
+  WritePrefixes({{"W1", "Boston", 42.36, 71.06}, {"K1", "Maine", 45.0, 69.0}});
+  WriteFile("CTY.DAT", SmallCountryFile);
+
+  ScreenGrid own = Run("DL0XYZ");
+  ExpectPage(own, {AnswerRow("DL0XYZ", "Fed. Rep. of Germany", 54.18, -7.89),
+                   LineRow("DL0XYZ: Fed. Rep. of Germany, exact call =DL0XYZ (CTY.DAT 2024-01-31)")});
+
+  ScreenGrid longTexts = Run("ok1abcdef/ve2");
+  ExpectPage(longTexts,
+             {AnswerRow("OK1ABCDEF/", "Sovereign Military Order of Malta and its Emb", 41.90, -12.43),
+              LineRow("OK1ABCDEF/VE2: Sovereign Military Order of Malta and i... (CTY.DAT 2024-01-31)")});
+}
+
+// With the Debian file (no CTY.DAT here): the forms users type, each with its
+// entity, the entry that decided and the position of the entity.
+TEST_F(CallsignLookupRun, CallsResolveByTheDebianCountryFile) {
+  ASSERT_TRUE(std::filesystem::is_regular_file(PackagedCountryFile))
+      << "the hamradio-files package is needed";
+  // No stored prefix begins with any of the calls.
+  WritePrefixes({{"K1", "Maine", 45.0, 69.0}, {"JA", "Japan", 35.68, -139.77}, {"G", "England", 52, 1}});
+  struct Case {
+    std::string Typed;
+    std::vector<std::string> Rows;
+  };
+  const std::string usa = "United States of America";
+  const std::vector<Case> cases = {
+      {"dj1abc",
+       {AnswerRow("DJ", "Fed. Rep. of Germany", 51.00, -10.00),
+        LineRow(std::string("DJ1ABC: Fed. Rep. of Germany, by prefix DJ") + DebianDate)}},
+      {"KH6XX/W0",
+       {AnswerRow("W0", usa, 37.60, 91.87),
+        LineRow("KH6XX/W0: " + usa + ", by location prefix W0" + DebianDate)}},
+      {"ve1abc/vp9",
+       {AnswerRow("VP9", "Bermuda", 32.32, 64.73),
+        LineRow(std::string("VE1ABC/VP9: Bermuda, by location prefix VP9") + DebianDate)}},
+      {"W1AW/6", {AnswerRow("W6", usa, 37.60, 91.87), LineRow("W1AW/6: " + usa + ", as W6AW by prefix W6" + DebianDate)}},
+      {"W1AW/KG4",
+       {AnswerRow("W1AW/KG4", "Guantanamo Bay", 20.00, 75.00),
+        LineRow(std::string("W1AW/KG4: Guantanamo Bay, exact call =W1AW/KG4") + DebianDate)}},
+      {"DL1ABC/P", {AnswerRow("DL", "Fed. Rep. of Germany", 51.00, -10.00),
+                    LineRow(std::string("DL1ABC/P: Fed. Rep. of Germany, by prefix DL") + DebianDate)}},
+      {"dl1abc/mm", {LineRow(std::string("DL1ABC/MM: maritime mobile, no country") + DebianDate)}},
+      {"QQ1ABC", {LineRow(std::string("QQ1ABC: no country found") + DebianDate)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    ExpectPage(Run(c.Typed), c.Rows);
+  }
+}
+
+// Without a usable country file the page keeps only its headings, with the
+// line that says why; the lookup ends with its prompt as always.
+TEST_F(CallsignLookupRun, NoUsableCountryFileIsSaidOnTheLine) {
+  WritePrefixes({{"W1", "Boston", 42.36, 71.06}, {"K1", "Maine", 45.0, 69.0}});
+  ExpectPage(Run("dj1abc", {workDirectory / "nowhere" / "CTY.DAT"}),
+             {LineRow("No country file (CTY.DAT) was found.")});
+
+  WriteFile("CTY.DAT", "This is no country file,\n\x01\xff;;::\n");
+  ExpectPage(Run("dj1abc"), {LineRow("The country file was found but not used: it holds no country entries.")});
+
+  // Far too big to be one, without taking the room on disk.
+  std::filesystem::resize_file("CTY.DAT", CountryFileMaximumBytes + 1);
+  ExpectPage(Run("dj1abc"), {LineRow("The country file was found but not used: it is larger than 16 MB.")});
+}
+
+// Typed text that a stored prefix begins with shows only the stored rows,
+// the file's last record included; the country file (here one that would
+// say it is unusable) is not read.
+TEST_F(CallsignLookupRun, AMatchingStoredPrefixLeavesTheCountryFileAlone) {
+  WritePrefixes({{"DJ", "Stored Germany", 51.0, -10.0}, {"K1", "Maine", 45.0, 69.0}, {"DL", "Last record", 52, -13}});
+  WriteFile("CTY.DAT", "garbage");
+  for (const std::string typed : {"dj", "DL"}) {
+    SCOPED_TRACE(typed);
+    const PrefixRecord& record = records_[typed == "dj" ? 0 : 2];
+    ExpectPage(Run(typed), {AnswerRow(record.Prefix, record.Place, record.Latitude, record.Longitude)});
+  }
+}

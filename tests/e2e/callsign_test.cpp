@@ -1,0 +1,88 @@
+// trvmain in a real terminal: a callsign typed at "Choose a prefix" finds its
+// country in the packaged country file, and the menu comes back afterwards.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <random>
+#include <string>
+
+#include "beam_math.h"
+#include "country_file_path.h"
+#include "number_text.h"
+#include "station_file.h"
+#include "tmux_session.h"
+
+namespace {
+
+class CallsignTerminal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TmuxSession::Available()) GTEST_FAIL() << "tmux is needed for the terminal tests";
+    std::random_device random;
+    directory = std::filesystem::temp_directory_path() / ("tarvek-callsign-" + std::to_string(random()));
+    std::filesystem::create_directories(directory);
+  }
+  void TearDown() override {
+    std::error_code ignored;
+    std::filesystem::remove_all(directory, ignored);
+  }
+
+  std::string Read(const std::string& name) {
+    std::ifstream in(directory / name);
+    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  }
+
+  std::filesystem::path directory;
+};
+
+}  // namespace
+
+TEST_F(CallsignTerminal, AFullCallTypedAtChooseAPrefixShowsGermany) {
+  ASSERT_TRUE(std::filesystem::is_regular_file(PackagedCountryFile)) << "the hamradio-files package is needed";
+  // The supplied prefix list, the station of the set-up example, and no
+  // CTY.DAT here: the packaged country file is the one read.
+  std::filesystem::copy_file(TARVEK_QTH_DAT, directory / "QTH.DAT");
+  StationRecord station = MakeStationRecord("Op", "W9XYZ", "Chicago", "IL", "USA", 41.93f, 87.82f);
+  StationRecordBytes bytes = EncodeStationRecord(station);
+  std::ofstream(directory / StationFileName, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+
+  TmuxSession tmux(directory.string());
+  tmux.Type("bash -c '" + std::string(TRVMAIN_PROGRAM) + "; echo status=$? > status'", true);
+  CapturedScreen screen = tmux.WaitForText(".....Press any key to continue.....");
+  ASSERT_TRUE(screen.Contains(".....Press any key to continue.....")) << screen.Dump();
+  tmux.Keys({"Space"});
+  screen = tmux.WaitForText("Choose a prefix");
+  ASSERT_TRUE(screen.Contains("Choose a prefix")) << screen.Dump();
+  tmux.Keys({"Down", "Down", "Enter"});
+  screen = tmux.WaitForText("Enter a prefix");
+  ASSERT_TRUE(screen.Contains("Enter a prefix")) << screen.Dump();
+  tmux.Type("dj1abc", true);
+
+  // Germany's position in the Debian file: 51.00 N, 10.00 E.
+  BeamResult beam = ComputeBeam(station.Latitude, station.Longitude, 51.00, -10.00);
+  screen = tmux.WaitForText(".....Press any key to continue.....");
+  ASSERT_TRUE(screen.Contains("Germany")) << screen.Dump();
+  EXPECT_EQ(screen.TextAt(3, 3, 6), "Prefix");
+  EXPECT_EQ(screen.TextAt(5, 4, 2), "DJ");
+  EXPECT_EQ(screen.TextAt(5, 15, 20), "Fed. Rep. of Germany");
+  std::string bearing = NumberText(beam.Bearing) + " ";
+  std::string range = NumberText(beam.Range) + " ";
+  EXPECT_EQ(screen.TextAt(5, 60, static_cast<int>(bearing.size())), bearing);
+  EXPECT_EQ(screen.TextAt(5, 72, static_cast<int>(range.size())), range);
+  const std::string line = "DJ1ABC: Fed. Rep. of Germany, by prefix DJ (CTY.DAT 2023-05-02)";
+  EXPECT_EQ(screen.TextAt(6, 3, static_cast<int>(line.size())), line);
+  EXPECT_EQ(screen.TextAt(25, 22, 35), ".....Press any key to continue.....");
+
+  // A key brings the menu back; Esc and y leave the program.
+  tmux.Keys({"Space"});
+  screen = tmux.WaitFor([](const CapturedScreen& s) { return s.Contains("Choose a prefix"); });
+  ASSERT_TRUE(screen.Contains("Choose a prefix")) << screen.Dump();
+  tmux.Keys({"Escape"});
+  screen = tmux.WaitForText("Do you wish to exit? (Y/N)");
+  ASSERT_TRUE(screen.Contains("Do you wish to exit? (Y/N)")) << screen.Dump();
+  tmux.Type("y");
+  tmux.WaitFor([&](const CapturedScreen&) { return Read("status") == "status=0\n"; });
+  EXPECT_EQ(Read("status"), "status=0\n");
+}
