@@ -52,22 +52,12 @@ class Menu : public MainProgramTest {
     WritePrefixes(1);
   }
 
-  // Starts the console afresh on a probing backend, without kept frames.
+  // The console afresh on a probing backend, without kept frames.
   ProbingBackend& UseProbingBackend() {
-    StopConsole(true);
     auto probing = std::make_unique<ProbingBackend>();
-    auto memory = std::make_unique<MemoryPrinterSink>();
-    auto sounds = std::make_unique<RecordingSpeaker>();
     ProbingBackend& probe = *probing;
-    backend = probing.get();
-    printer = memory.get();
-    speaker = sounds.get();
-    ConsoleParts parts;
-    parts.Backend = std::move(probing);
-    parts.Sound = std::move(sounds);
-    parts.Printer = std::move(memory);
-    StartConsole("TRVTEST", std::move(parts));
-    SetProgramDirectory(workDirectory.string());
+    RestartConsole(std::move(probing));
+    probe.KeepFrames = false;
     return probe;
   }
 };

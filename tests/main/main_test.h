@@ -7,6 +7,7 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -59,6 +60,25 @@ class MainProgramTest : public ConsoleTest {
       bytes.append(record.begin(), record.end());
     }
     WriteFile(PrefixFileName, bytes);
+  }
+
+  // Starts the console afresh on a backend of the test's choice, with a new
+  // speaker and printer: after a hand-over has let the speaker go, or to
+  // watch the program another way.
+  void RestartConsole(std::unique_ptr<ScriptedBackend> fresh = std::make_unique<ScriptedBackend>()) {
+    StopConsole(true);
+    auto memory = std::make_unique<MemoryPrinterSink>();
+    auto sounds = std::make_unique<RecordingSpeaker>();
+    backend = fresh.get();
+    printer = memory.get();
+    speaker = sounds.get();
+    backend->KeepFrames = true;
+    ConsoleParts parts;
+    parts.Backend = std::move(fresh);
+    parts.Sound = std::move(sounds);
+    parts.Printer = std::move(memory);
+    StartConsole("TRVTEST", std::move(parts));
+    SetProgramDirectory(workDirectory.string());
   }
 
   void UseDisplay(const Display& display) {

@@ -54,11 +54,10 @@ TEST_F(Startup, TheRecordCountDecidesBetweenTrvsetupAndTheTitleScreen) {
   for (Case c : {Case{"no file", -1, true}, Case{"empty file", 0, true}, Case{"97 bytes", 97, true},
                  Case{"98 bytes", 98, false}, Case{"196 bytes", 196, false}}) {
     SCOPED_TRACE(c.What);
+    RestartConsole();  // a hand-over lets the speaker go: each case gets its own
     std::filesystem::remove(StationFileName);
     if (c.Length >= 0) WriteStation(static_cast<std::size_t>(c.Length));
     std::string before = ReadFile(StationFileName);
-    backend->ExecutedPrograms.clear();
-    speaker->Sounds.clear();
     Press({"x"});
     if (!c.HandsOver) Press({KeyEscape, "y"});
 
@@ -70,7 +69,6 @@ TEST_F(Startup, TheRecordCountDecidesBetweenTrvsetupAndTheTitleScreen) {
     if (c.HandsOver) {
       ASSERT_EQ(backend->ExecutedPrograms.size(), 1u);
       EXPECT_EQ(backend->ExecutedPrograms[0], (workDirectory / "trvsetup").string());
-      EXPECT_TRUE(speaker->Sounds.empty());
     } else {
       EXPECT_TRUE(backend->ExecutedPrograms.empty());
       EXPECT_EQ(speaker->Sounds.size(), 15u);
@@ -81,6 +79,7 @@ TEST_F(Startup, TheRecordCountDecidesBetweenTrvsetupAndTheTitleScreen) {
 TEST_F(Startup, HandOverScreenShowsTwoMessagesInTheInitialColours) {
   for (const Display& display : Displays) {
     SCOPED_TRACE(display.Name);
+    RestartConsole();
     UseDisplay(display);
     std::filesystem::remove(StationFileName);
     Press({KeyUp});  // any key will do, an extended one too
@@ -95,7 +94,6 @@ TEST_F(Startup, HandOverScreenShowsTwoMessagesInTheInitialColours) {
       EXPECT_EQ(Row(row), expected) << "row " << row;
       for (int column = 1; column <= ScreenColumns; ++column) ASSERT_EQ(At(row, column).Attribute, Attr(7, 0));
     }
-    backend->ExecutedPrograms.clear();
   }
 }
 
