@@ -375,3 +375,16 @@ TEST_F(Programs, WithoutATerminalSaysSoAndDrawsNothing) {
   }
   EXPECT_FALSE(std::filesystem::exists(directory / "TRVMAIN.CFG"));
 }
+
+TEST_F(Programs, OnATerminalWithInputFromElsewhereOnlyTheMessageAppears) {
+  auto tmux = StartTerminal();
+  ASSERT_TRUE(tmux) << "tmux is needed for the terminal tests";
+  Start(*tmux, Trvmain + " < /dev/null");
+  WaitForEnd(*tmux);
+  EXPECT_EQ(ReadWhole(directory / "status"), "status=1\n");
+  EXPECT_EQ(ReadWhole(directory / "before"), ReadWhole(directory / "after"));
+  CapturedScreen screen = tmux->Capture();
+  EXPECT_TRUE(screen.Contains("trvmain: needs a terminal on standard input and output")) << screen.Dump();
+  EXPECT_TRUE(screen.Rows[0].starts_with("$ bash -c")) << "the screen was not cleared\n" << screen.Dump();
+  EXPECT_FALSE(std::filesystem::exists(directory / "TRVMAIN.CFG"));
+}
