@@ -44,9 +44,11 @@ class MainProgramTest : public ConsoleTest {
     chmod("trvsetup", 0755);
   }
 
-  // Record 1 of the station file: the set-up program's example station.
+  // A station file of length bytes: the set-up program's example station as
+  // record 1, cut short or followed by more bytes.
   void WriteStation(std::size_t length = StationRecordLength) {
-    StationRecordBytes bytes = EncodeStationRecord(MakeStationRecord("Op", "W9XYZ", "Chicago", "IL", "USA", 41.93f, 87.82f));
+    StationRecordBytes bytes =
+        EncodeStationRecord(MakeStationRecord("Op", "W9XYZ", "Chicago", "IL", "USA", 41.93f, 87.82f));
     std::string file(bytes.begin(), bytes.end());
     file.resize(length, 'x');
     WriteFile(StationFileName, file);
@@ -56,7 +58,8 @@ class MainProgramTest : public ConsoleTest {
   void WritePrefixes(int count) {
     std::string bytes;
     for (int n = 1; n <= count; ++n) {
-      PrefixRecordBytes record = EncodePrefixRecord({"P" + std::to_string(n), "Place " + std::to_string(n), -40.0 + n, 10.0 + n});
+      PrefixRecordBytes record =
+          EncodePrefixRecord({"P" + std::to_string(n), "Place " + std::to_string(n), -40.0 + n, 10.0 + n});
       bytes.append(record.begin(), record.end());
     }
     WriteFile(PrefixFileName, bytes);
