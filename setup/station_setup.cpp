@@ -20,8 +20,16 @@ struct Answers {
   float Longitude = 0;
 };
 
-std::string AskText(int row, const char* prompt) {
+// Moves to a question's row, blanked first: a "Redo from start" or a range
+// line of an earlier question may have run onto it.
+void StartQuestion(int row) {
+  MoveCursor(row, 1);
+  PrintText(Screen, std::string(ScreenColumns - 1, ' '), NoLineEnd);
   MoveCursor(row, 7);
+}
+
+std::string AskText(int row, const char* prompt) {
+  StartQuestion(row);
   return PromptText(prompt, WithQuestionMark, WithLineEnd);
 }
 
@@ -29,7 +37,7 @@ std::string AskText(int row, const char* prompt) {
 // the range, and the question again. (Bearings from a position off the globe
 // would all be meaningless.)
 float AskNumberInRange(int row, const char* prompt, const char* rangeLine, float limit) {
-  MoveCursor(row, 7);
+  StartQuestion(row);
   while (true) {
     float value = PromptNumber(prompt, WithQuestionMark, WithLineEnd);
     if (value >= -limit && value <= limit) return value;
@@ -40,7 +48,7 @@ float AskNumberInRange(int row, const char* prompt, const char* rangeLine, float
 // The latitude, or a grid locator that gives the whole position at once.
 // Returns true when the locator set the longitude too.
 bool AskLatitudeOrLocator(Answers& answers) {
-  MoveCursor(13, 7);
+  StartQuestion(13);
   while (true) {
     std::string line = PromptLine(LatitudePrompt, WithQuestionMark, WithLineEnd);
     NumberItem number = ParseNumberItem(line);

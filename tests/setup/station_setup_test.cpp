@@ -135,6 +135,14 @@ TEST_F(Setup, CommaRedoesAndOutOfRangePositionsAreAskedAgain) {
   EXPECT_TRUE(sawRedo);
   EXPECT_TRUE(sawLatitudeRange);
   EXPECT_TRUE(sawLongitudeRange);
+  // The questions after a redo stand on clean rows: nothing of the redo shows through.
+  const ScreenGrid* questions = nullptr;
+  for (const ScreenGrid& frame : backend->Frames) {
+    if (RowText(frame, 14).substr(6, 10) == "Enter your") questions = &frame;
+  }
+  ASSERT_NE(questions, nullptr);
+  EXPECT_EQ(TrimTrailing(RowText(*questions, 9)), "      Callsign? W9XYZ");
+  EXPECT_EQ(TrimTrailing(RowText(*questions, 10)), "      City? Chicago");
 }
 
 TEST_F(Setup, GridLocatorAtTheLatitudeQuestionSetsThePosition) {
