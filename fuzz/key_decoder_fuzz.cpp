@@ -4,6 +4,11 @@
 // - every key is a valid key value: one character other than code 0, or code 0
 //   followed by a scan code for which IsKnownScanCode holds; never more keys
 //   than bytes;
+// - the keys that act come from their own bytes, never from text (the PC
+//   glyphs of the control codes typed or pasted as UTF-8): no more Ctrl+C keys
+//   than bytes 3, Backspace keys than bytes 8 and 127, Tab keys than bytes 9,
+//   Enter keys than bytes 13, 10 and Esc (keypad Enter), Esc and extended keys
+//   together than Esc bytes;
 // - bytes fed in parts, with no timeout between the parts (each part arrives
 //   before the Esc wait of the one before runs out, and Expire is called as the
 //   console calls it, right after each part), give exactly the keys of the same
@@ -11,7 +16,8 @@
 //   that the input itself chooses;
 // - Expire before the deadline gives no key; after the deadline nothing is
 //   left pending;
-// - with a timeout after every part the keys are still valid.
+// - with a timeout after every part the keys still hold to the first two.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -38,6 +44,22 @@ void RequireValidKeys(const std::vector<std::string>& keys, std::string_view byt
             [&] { return "key " + Quoted(key) + " from " + Quoted(bytes); });
   }
   Require(keys.size() <= bytes.size(), "no more keys than bytes", [&] { return Quoted(bytes); });
+}
+
+// The keys that act (Ctrl+C, Backspace, Tab, Enter, Esc and the extended keys)
+// come from bytes of their own, never from text.
+void RequireActingKeysFromTheirBytes(const std::vector<std::string>& keys, std::string_view bytes) {
+  auto bytesOf = [&](std::string_view set) {
+    return std::count_if(bytes.begin(), bytes.end(), [&](char ch) { return set.find(ch) != std::string_view::npos; });
+  };
+  auto keysLike = [&](const std::string& wanted) { return std::count(keys.begin(), keys.end(), wanted); };
+  auto extended = std::count_if(keys.begin(), keys.end(), [](const std::string& key) { return key.size() == 2; });
+  auto detail = [&] { return Quoted(bytes) + " gave " + KeysText(keys); };
+  Require(keysLike(KeyBreak) <= bytesOf("\x03"), "no more Ctrl+C keys than bytes 3", detail);
+  Require(keysLike(KeyBackspace) <= bytesOf("\x08\x7f"), "no more Backspace keys than bytes 8 and 127", detail);
+  Require(keysLike(KeyTab) <= bytesOf("\t"), "no more Tab keys than bytes 9", detail);
+  Require(keysLike(KeyEnter) <= bytesOf("\r\n\x1b"), "no more Enter keys than bytes 13, 10 and Esc", detail);
+  Require(keysLike(KeyEscape) + extended <= bytesOf("\x1b"), "no more Esc and extended keys than Esc bytes", detail);
 }
 
 // Part lengths of 1 to 16 bytes, chosen by the bytes themselves so that a run
@@ -110,6 +132,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::vector<std::string> whole = DecodeWhole(bytes);
   RequireValidKeys(whole, bytes);
+  RequireActingKeysFromTheirBytes(whole, bytes);
 
   std::vector<std::size_t> single(bytes.size(), 1);
   std::vector<std::string> byByte = DecodeInParts(bytes, single);
@@ -121,6 +144,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(inParts == whole, "fed in parts, the same keys as fed whole",
           [&] { return Quoted(bytes) + "\n  whole:    " + KeysText(whole) + "\n  in parts: " + KeysText(inParts); });
 
-  RequireValidKeys(DecodeWithTimeouts(bytes, lengths), bytes);
+  std::vector<std::string> withTimeouts = DecodeWithTimeouts(bytes, lengths);
+  RequireValidKeys(withTimeouts, bytes);
+  RequireActingKeysFromTheirBytes(withTimeouts, bytes);
   return 0;
 }
