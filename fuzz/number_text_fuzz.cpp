@@ -21,8 +21,10 @@
 //   strtof makes of it.
 // For NumberText(int64): a blank or "-", then the decimal digits without a
 // leading zero, reading back as the same integer.
-// For ToSingle(double): the single that the correctly rounding hexadecimal
-// reading of the exact value gives (beyond single range an infinity).
+// For ToSingle(double): the nearest single, ties to even, beyond single range
+// an infinity, as worked out here on the double's bits.
+#include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstddef>
@@ -215,16 +217,49 @@ void CheckIntegerText(std::int64_t value) {
   Require(magnitude == expected, "an integer's text reads back as the integer", detail);
 }
 
+// The single nearest to a double, ties to the even one, beyond single range
+// an infinity: worked out on the double's bits with integer arithmetic (the C
+// library's hexadecimal reading misrounds some subnormal singles, so it cannot
+// serve here).
+float NearestSingle(double value) {
+  std::uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  float sign = (bits >> 63) != 0 ? -1.0f : 1.0f;
+  int biased = static_cast<int>((bits >> 52) & 0x7FF);
+  std::uint64_t mantissa = bits & ((std::uint64_t{1} << 52) - 1);
+  if (biased == 0x7FF) return mantissa != 0 ? std::nanf("") : sign * INFINITY;
+  if (biased == 0 && mantissa == 0) return sign * 0.0f;
+  int exponent = -1074;  // value = mantissa * 2^exponent
+  if (biased != 0) {
+    mantissa |= std::uint64_t{1} << 52;
+    exponent = biased - 1075;
+  }
+  int top = 63 - std::countl_zero(mantissa) + exponent;  // the power of two of the leading bit
+  int last = std::max(-149, top - 23);                   // the power of two of the single's last bit
+  int dropped = last - exponent;
+  std::uint64_t kept = mantissa;
+  if (dropped > 0) {
+    kept = dropped < 64 ? mantissa >> dropped : 0;
+    std::uint64_t rest = dropped < 64 ? mantissa & ((std::uint64_t{1} << dropped) - 1) : mantissa;
+    std::uint64_t half = dropped < 65 ? std::uint64_t{1} << (dropped - 1) : UINT64_MAX;
+    if (rest > half || (rest == half && (kept & 1) != 0)) ++kept;
+  } else {
+    kept = mantissa << -dropped;
+  }
+  // kept is at most 2^24; the single is kept * 2^last unless that is 2^128 or more.
+  if (last > 104 || (last == 104 && kept == (std::uint64_t{1} << 24))) return sign * INFINITY;
+  return sign * std::ldexp(static_cast<float>(kept), last);
+}
+
 void CheckToSingle(double value) {
   float single = ToSingle(value);
-  char hex[40];
-  std::snprintf(hex, sizeof hex, "%a", value);
-  float expected = std::strtof(hex, nullptr);
+  float expected = NearestSingle(value);
   bool same = std::isnan(value) ? std::isnan(single) : std::memcmp(&single, &expected, sizeof single) == 0;
-  Require(same, "ToSingle rounds as a correctly rounding reading of the value does", [&] {
-    char given[40];
-    std::snprintf(given, sizeof given, "%a", static_cast<double>(single));
-    return std::string(hex) + " gave " + given;
+  Require(same, "ToSingle gives the nearest single", [&] {
+    char text[96];
+    std::snprintf(text, sizeof text, "%a gave %a, expected %a", value, static_cast<double>(single),
+                  static_cast<double>(expected));
+    return std::string(text);
   });
 }
 
