@@ -65,8 +65,8 @@ for entry in "${harnesses[@]}"; do
   fi
 done
 
+echo "fuzz: $((${#harnesses[@]} - ${#failed[@]})) passed, ${#failed[@]} failed"
 if [ ${#failed[@]} -gt 0 ]; then
-  echo "fuzzing failed: ${failed[*]}" >&2
+  echo "failed: ${failed[*]}" >&2
   exit 1
 fi
-echo "fuzzing passed: ${#harnesses[@]} harnesses, $seconds s each"
