@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds everything and runs every test: once in a normal build, once under
+# Builds everything and runs every test: once in a normal build, the fuzz
+# harnesses for a few seconds each, then every test again under
 # AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,6 +11,9 @@ jobs=$(nproc)
 cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$jobs"
 (cd build && ctest --output-on-failure -j "$jobs")
+
+# The fuzz harnesses, about 10 seconds each (scripts/fuzz.sh 600 runs them longer).
+scripts/fuzz.sh 10
 
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTARVEK_SANITIZE=ON -DTARVEK_BENCH=OFF >/dev/null
 cmake --build build-asan -j "$jobs"

@@ -113,7 +113,12 @@ Step ParseUtf8(std::string_view b) {
   }
   bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
   bool invalid = overlong || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF);
-  return Done(length, std::string(1, static_cast<char>(invalid ? '?' : PcCharacterFor(code))));
+  std::string key(1, static_cast<char>(invalid ? '?' : PcCharacterFor(code)));
+  // The glyph of a control code that works as a key (the heart of Ctrl+C, the
+  // note of Enter, the arrow of Esc) is text when it is typed or pasted: it
+  // must not end the program or the input line.
+  if (key == KeyBreak || key == KeyEnter || key == KeyEscape || key == KeyBackspace || key == KeyTab) key = "?";
+  return Done(length, key);
 }
 
 Step ParseOne(std::string_view b) {

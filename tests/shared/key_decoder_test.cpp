@@ -67,6 +67,11 @@ TEST(KeyDecoder, TerminalSequencesBecomePcKeys) {
       {"e acute", "\xc3\xa9", std::string(1, '\x82')},
       {"box corner", "\xe2\x94\x8c", std::string(1, '\xda')},
       {"smiley", "\xe2\x98\xba", std::string(1, '\x01')},
+      // Glyphs of the control codes that act as keys stay text.
+      {"pasted heart", "\xe2\x99\xa5", "?"},
+      {"pasted note", "\xe2\x99\xaa", "?"},
+      {"pasted left arrow", "\xe2\x86\x90", "?"},
+      {"pasted inverse bullet", "\xe2\x97\x98", "?"},
       {"no pc glyph", "\xe2\x82\xac", "?"},
       {"emoji", "\xf0\x9f\x98\x80", "?"},
   };
