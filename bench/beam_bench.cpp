@@ -75,6 +75,32 @@ void BM_NaiveFormula(benchmark::State& state) {
   PerRecord(state, RecordCount);
 }
 
+// The literal computation as a procedure called for each row with the
+// station's position, so that the compiler can neither fold the station's
+// sine and cosine nor hoist them out of the loop: every sine and cosine is
+// evaluated for every row. Not a target; it shows what computing them once
+// is worth (in BM_NaiveFormula the compiler hoists them by itself).
+[[gnu::noipa]] BeamResult NaiveBeamPerRow(double stationLat, double stationLon, double latitude, double longitude) {
+  return NaiveBeam(stationLat, stationLon, latitude, longitude);
+}
+
+void BM_NaivePerRow(benchmark::State& state) {
+  const std::vector<Position>& positions = Positions();
+  double stationLat = stationLatitude;
+  double stationLon = stationLongitude;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(stationLat);
+    benchmark::DoNotOptimize(stationLon);
+    long checksum = 0;
+    for (const Position& p : positions) {
+      BeamResult r = NaiveBeamPerRow(stationLat, stationLon, p.Latitude, p.Longitude);
+      checksum += r.Bearing + r.Range;
+    }
+    benchmark::DoNotOptimize(checksum);
+  }
+  PerRecord(state, RecordCount);
+}
+
 void BM_ReadOnly(benchmark::State& state) {
   BenchDirectory directory(Positions());
   StartBenchConsole();
@@ -104,3 +130,4 @@ BENCHMARK(BM_BeamRun)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_ComputeOnly)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_ReadOnly)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_NaiveFormula)->Unit(benchmark::kMillisecond)->MinTime(2);
+BENCHMARK(BM_NaivePerRow)->Unit(benchmark::kMillisecond)->MinTime(2);

@@ -6,7 +6,6 @@
 #include <random>
 
 #include "console_session.h"
-#include "prefix_file.h"
 #include "station_file.h"
 
 std::vector<Position> GeneratePositions(std::size_t count) {
@@ -18,19 +17,26 @@ std::vector<Position> GeneratePositions(std::size_t count) {
   return positions;
 }
 
-BenchDirectory::BenchDirectory(const std::vector<Position>& positions) {
-  previous_ = std::filesystem::current_path();
-  directory_ = std::filesystem::temp_directory_path() / ("tarvek-bench-" + std::to_string(getpid()));
-  std::filesystem::create_directories(directory_);
-  std::filesystem::current_path(directory_);
+PrefixRecord GeneratedRecord(std::size_t index, const Position& position) {
+  // Appended rather than concatenated: GCC 12 warns falsely (-Wrestrict) on "P" + std::to_string at -O3.
+  PrefixRecord record{"P", "Place ", position.Latitude, position.Longitude};
+  record.Prefix += std::to_string(index % 10000);
+  record.Place += std::to_string(index);
+  return record;
+}
+
+void WriteStationFile(const std::filesystem::path& directory) {
   StationRecordBytes station = EncodeStationRecord(MakeStationRecord("Bench", "W9XYZ", "Chicago", "IL", "USA", 41.93f, 87.82f));
-  std::ofstream("TRVMAIN.CFG", std::ios::binary).write(reinterpret_cast<const char*>(station.data()), station.size());
-  std::ofstream qth("QTH.DAT", std::ios::binary);
+  std::ofstream(directory / StationFileName, std::ios::binary)
+      .write(reinterpret_cast<const char*>(station.data()), station.size());
+}
+
+void WritePrefixFile(const std::filesystem::path& directory, std::size_t count,
+                     const std::function<PrefixRecord(std::size_t)>& makeRecord) {
+  std::ofstream qth(directory / "QTH.DAT", std::ios::binary);
   std::string buffer;
-  for (std::size_t i = 0; i < positions.size(); ++i) {
-    PrefixRecord record{"P" + std::to_string(i % 10000), "Place " + std::to_string(i), positions[i].Latitude,
-                        positions[i].Longitude};
-    PrefixRecordBytes bytes = EncodePrefixRecord(record);
+  for (std::size_t i = 0; i < count; ++i) {
+    PrefixRecordBytes bytes = EncodePrefixRecord(makeRecord(i));
     buffer.append(bytes.begin(), bytes.end());
     if (buffer.size() > (1 << 20)) {
       qth << buffer;
@@ -38,6 +44,25 @@ BenchDirectory::BenchDirectory(const std::vector<Position>& positions) {
     }
   }
   qth << buffer;
+}
+
+BenchDirectory::BenchDirectory(const std::vector<Position>& positions) {
+  Enter();
+  WritePrefixFile(directory_, positions.size(),
+                  [&positions](std::size_t i) { return GeneratedRecord(i, positions[i]); });
+}
+
+BenchDirectory::BenchDirectory(const std::vector<PrefixRecord>& records) {
+  Enter();
+  WritePrefixFile(directory_, records.size(), [&records](std::size_t i) { return records[i]; });
+}
+
+void BenchDirectory::Enter() {
+  previous_ = std::filesystem::current_path();
+  directory_ = std::filesystem::temp_directory_path() / ("tarvek-bench-" + std::to_string(getpid()));
+  std::filesystem::create_directories(directory_);
+  std::filesystem::current_path(directory_);
+  WriteStationFile(directory_);
 }
 
 BenchDirectory::~BenchDirectory() {

@@ -4,10 +4,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "console_backend.h"
+#include "prefix_file.h"
 
 // Shows nothing, reads nothing; time stands still.
 class NullBackend : public ConsoleBackend {
@@ -32,16 +34,31 @@ struct Position {
 // Reproducible places spread over the globe.
 std::vector<Position> GeneratePositions(std::size_t count);
 
-// A working directory with TRVMAIN.CFG (41.93 N, 87.82 W) and a QTH.DAT of
-// the given positions; entered on construction, left and removed on destruction.
+// The record a generated file holds at index (from 0) for that position:
+// prefix "P<index mod 10000>", place "Place <index>".
+PrefixRecord GeneratedRecord(std::size_t index, const Position& position);
+
+// TRVMAIN.CFG for the bench station (41.93 N, 87.82 W) in directory.
+void WriteStationFile(const std::filesystem::path& directory);
+
+// QTH.DAT in directory with count records, record i made by makeRecord(i);
+// written in blocks, so that a million records take little memory.
+void WritePrefixFile(const std::filesystem::path& directory, std::size_t count,
+                     const std::function<PrefixRecord(std::size_t)>& makeRecord);
+
+// A working directory with TRVMAIN.CFG and a QTH.DAT of the given positions
+// (or records); entered on construction, left and removed on destruction.
 class BenchDirectory {
  public:
   explicit BenchDirectory(const std::vector<Position>& positions);
+  explicit BenchDirectory(const std::vector<PrefixRecord>& records);
   ~BenchDirectory();
   BenchDirectory(const BenchDirectory&) = delete;
   BenchDirectory& operator=(const BenchDirectory&) = delete;
 
  private:
+  void Enter();
+
   std::filesystem::path previous_;
   std::filesystem::path directory_;
 };

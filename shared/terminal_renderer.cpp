@@ -96,11 +96,19 @@ void AppendAttribute(std::string& out, RendererState& state, std::uint8_t wanted
   state.AttributeKnown = true;
 }
 
+int DigitCount(int value) { return value >= 100 ? 3 : value >= 10 ? 2 : 1; }
+
+// Moves the cursor with the shorter of two sequences: forward along the row
+// (CUF, "ESC [ n C") when the cursor's place is known and the target is to
+// its right, else to the absolute cell (CUP, "ESC [ row ; column H").
 void AppendMove(std::string& out, RendererState& state, int row, int column) {
   if (state.Row == row && state.Column == column) return;
-  if (state.Row == row && state.Column > 0 && column > state.Column && column - state.Column <= 4) {
+  int absoluteLength = 3 + DigitCount(row) + (column == 1 ? 0 : 1 + DigitCount(column));
+  int forward = column - state.Column;
+  bool canGoForward = state.Row == row && state.Column > 0 && forward > 0;
+  if (canGoForward && 3 + (forward > 1 ? DigitCount(forward) : 0) <= absoluteLength) {
     out += "\x1b[";
-    if (column - state.Column > 1) AppendNumber(out, column - state.Column);
+    if (forward > 1) AppendNumber(out, forward);
     out += 'C';
   } else if (column == 1) {
     out += "\x1b[";

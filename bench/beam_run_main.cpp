@@ -1,0 +1,31 @@
+// tarvek_beam_run: one run of the beam engine over TRVMAIN.CFG and QTH.DAT in
+// the current directory with an output that discards the rows, then the
+// records seen and the process's peak resident memory (getrusage), as
+// "records=N peak_rss_kib=K".
+#include <sys/resource.h>
+
+#include <cstdio>
+#include <exception>
+
+#include "beam_engine.h"
+#include "bench_console.h"
+
+int main() {
+  long records = 0;
+  long checksum = 0;
+  try {
+    StartBenchConsole();
+    RunBeam([&](const BeamEntry& entry, const StationRecord&) {
+      ++records;
+      checksum += entry.Bearing + entry.Range;
+      return BeamAnswer::GoOn;
+    });
+  } catch (const std::exception& failure) {
+    std::fprintf(stderr, "tarvek_beam_run: %s\n", failure.what());
+    return 1;
+  }
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  std::printf("records=%ld peak_rss_kib=%ld checksum=%ld\n", records, usage.ru_maxrss, checksum);
+  return 0;
+}

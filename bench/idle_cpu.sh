@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# Waiting for a key: the share of one core trvmain uses while it is left
+# waiting 5 seconds in an 80x25 tmux window, at four waits:
+#   idle_menu_pct     the main menu,
+#   idle_break_pct    the break report after Ctrl+C at the main menu,
+#   idle_panel_pct    the panel before the screen listing (its continue prompt),
+#   idle_listing_pct  the continue prompt under the listing's first page.
+# Usage: bench/idle_cpu.sh [BUILD_DIR]   (default build-release)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=$(cd "${1:-build-release}" && pwd)
+TRVMAIN=$build/bin/trvmain
+TMUX_WORK=$(mktemp -d)
+trap 'StopTrvmain; rm -rf "$TMUX_WORK"' EXIT
+. bench/trvmain_tmux.sh
+seconds=5
+
+# Sample NAME: trvmain's CPU time over the next 5 s, as a percentage of one core.
+Sample() {
+  sleep 0.5  # the screen has just been drawn: let what follows a key settle
+  local cpu0 cpu1 wall0 wall1
+  wall0=$(NowNs); cpu0=$(CpuNs "$TRVMAIN_PID")
+  sleep "$seconds"
+  wall1=$(NowNs); cpu1=$(CpuNs "$TRVMAIN_PID")
+  awk -v name="$1" -v cpu=$((cpu1 - cpu0)) -v wall=$((wall1 - wall0)) \
+    'BEGIN { printf "%s %.3f\n", name, 100 * cpu / wall }'
+}
+
+# From the start to the main menu: the title screen's own pause of 2 s runs
+# out, then its continue prompt takes a key.
+ToMainMenu() {
+  StartTrvmain "$TMUX_WORK/cfg"
+  WaitForText ".....Press any key to continue....."
+  TmuxRun send-keys Enter
+  WaitForText "EXIT to DOS"
+}
+
+"$build/bench/tarvek_bench_files" "$TMUX_WORK/cfg" 100
+
+ToMainMenu
+Sample idle_menu_pct
+TmuxRun send-keys C-c
+WaitForText "Hit any key to return to system"
+Sample idle_break_pct
+StopTrvmain
+
+ToMainMenu
+TmuxRun send-keys Enter  # the highlighted first item: the screen listing
+WaitForText "All bearings are computed to"
+Sample idle_panel_pct
+TmuxRun send-keys Enter
+WaitForText "Bearing"
+Sample idle_listing_pct
+StopTrvmain
