@@ -116,3 +116,13 @@ TEST(ColorModeDetection, FromTheEnvironment) {
   EXPECT_EQ(DetectColorMode(nullptr, "linux", nullptr), ColorMode::Palette16);
   EXPECT_EQ(DetectColorMode(nullptr, "tmux-256color", "truecolor"), ColorMode::TrueColor);
 }
+
+TEST(Renderer, MovesAlongARowForwardWhenThatIsShorter) {
+  RendererState state;
+  ScreenGrid grid = Blank();
+  RenderFrame(grid, {}, state, ColorMode::Palette16);
+  grid.At(3, 5) = Cell{'a', 0x07};
+  grid.At(3, 20) = Cell{'b', 0x07};
+  grid.At(3, 79) = Cell{'c', 0x07};
+  EXPECT_EQ(RenderFrame(grid, {}, state, ColorMode::Palette16), "\x1b[3;5Ha\x1b[14Cb\x1b[58Cc");
+}
