@@ -238,6 +238,41 @@ TEST_F(BadFiles, FullDiskLeavesTheStationFileAsItWas) {
   }
 }
 
+TEST_F(BadFiles, DiskWithNoRoomLeftKeepsTheOldStationFile) {
+  // A real full disk: a small tmpfs filled to the last byte. A new record
+  // needs room the disk has not; one written over an old record needs none.
+  struct Case {
+    const char* what;
+    std::string old;
+    bool fits;
+  };
+  const Case cases[] = {
+      {"an empty station file", "", false},
+      {"a station file of two records", TwoRecords, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EmptyDirectory();
+    WriteFile("TRVMAIN.CFG", c.old);
+    WriteWithMode("trvmain", "#!/bin/sh\n", 0755);
+    ChildRun run = RunInChild({.FullDisk = true}, [&] {
+      Queue(SetupAnswers);
+      Queue({"x"});
+      return RunBody(SetupProgram);
+    });
+    if (!run.Skipped.empty()) GTEST_SKIP() << run.Skipped;
+    ASSERT_EQ(run.Error, "");
+    if (c.fits) {
+      EXPECT_EQ(run.Status, 0) << run.Screen();
+      EXPECT_EQ(run.Files["TRVMAIN.CFG"], NewRecord + c.old.substr(98));
+    } else {
+      EXPECT_EQ(run.Status, 1) << run.Screen();
+      EXPECT_NE(run.RowStartingWith(ReportLine("Disk full", "WriteRecord TRVMAIN.CFG")), "") << run.Screen();
+      EXPECT_EQ(run.Files["TRVMAIN.CFG"], c.old);
+    }
+  }
+}
+
 TEST_F(BadFiles, MissingSiblingProgramIsNotFound) {
   // The programs directory is the working directory here; neither program is in it.
   WriteFile("QTH.DAT", Prefixes());

@@ -3,7 +3,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <random>
 #include <sstream>
@@ -20,9 +22,16 @@ std::string ReadText(const fs::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
-// The state letter, parent and name of a process from /proc/pid/stat; false
-// when it is gone (read with plain calls: a process may vanish mid-read).
-bool ProcessState(int pid, char& state, int& parent, std::string& name) {
+struct ProcessInfo {
+  char State = 0;
+  int Parent = 0;
+  std::string Name;
+  int ExitCode = 0;  // the wait status of a zombie
+};
+
+// What /proc/pid/stat says of a process; false when it is gone (read with
+// plain calls: a process may vanish mid-read).
+bool ReadProcess(int pid, ProcessInfo& info) {
   std::string stat;
   int fd = open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) return false;
@@ -33,9 +42,11 @@ bool ProcessState(int pid, char& state, int& parent, std::string& name) {
   std::size_t open = stat.find('(');
   std::size_t close = stat.rfind(')');
   if (open == std::string::npos || close == std::string::npos) return false;
-  name = stat.substr(open + 1, close - open - 1);
+  info.Name = stat.substr(open + 1, close - open - 1);
   std::istringstream rest(stat.substr(close + 1));
-  rest >> state >> parent;
+  rest >> info.State >> info.Parent;
+  std::string field;
+  while (rest >> field) info.ExitCode = std::atoi(field.c_str());  // the last field
   return true;
 }
 
@@ -79,7 +90,11 @@ void ProgramPlace::WriteWork(const std::string& name, const std::string& bytes, 
 std::string ProgramPlace::ReadWork(const std::string& name) const { return ReadText(Work / name); }
 std::string ProgramPlace::ReadOut(const std::string& name) const { return ReadText(Out / name); }
 
-void ProgramPlace::CopyPrefixFile() const { fs::copy_file(TARVEK_QTH_DAT, Work / "QTH.DAT"); }
+void ProgramPlace::CopyPrefixFile(int records) const {
+  std::string all = ReadText(TARVEK_QTH_DAT);
+  if (records > 0) all.resize(std::min(all.size(), static_cast<std::size_t>(records) * 66));
+  WriteWork("QTH.DAT", all);
+}
 
 void ProgramPlace::SaveTerminalSettings(TmuxSession& tmux) const {
   tmux.Type("stty -g > " + (Out / "before").string(), true);
@@ -110,23 +125,24 @@ int ProgramPid(TmuxSession& tmux, const std::string& name) {
     for (const fs::directory_entry& entry : fs::directory_iterator("/proc")) {
       std::string file = entry.path().filename().string();
       if (file.empty() || file.find_first_not_of("0123456789") != std::string::npos) continue;
-      char state = 0;
-      int parent = 0;
-      std::string comm;
-      if (ProcessState(std::stoi(file), state, parent, comm) && parent == shell && comm == name) return std::stoi(file);
+      ProcessInfo info;
+      if (ReadProcess(std::stoi(file), info) && info.Parent == shell && info.Name == name) return std::stoi(file);
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return 0;
 }
 
-bool EndsWithin(int pid, int timeoutMs) {
+bool EndsWithin(int pid, int timeoutMs, int* signal) {
   auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  if (signal != nullptr) *signal = -1;
   while (true) {
-    char state = 0;
-    int parent = 0;
-    std::string comm;
-    if (!ProcessState(pid, state, parent, comm) || state == 'Z' || state == 'X') return true;
+    ProcessInfo info;
+    if (!ReadProcess(pid, info)) return true;
+    if (info.State == 'Z' || info.State == 'X') {
+      if (signal != nullptr) *signal = info.ExitCode & 0x7f;
+      return true;
+    }
     if (std::chrono::steady_clock::now() >= end) return false;
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }

@@ -27,7 +27,8 @@ class ProgramPlace {
   void WriteWork(const std::string& name, const std::string& bytes, int mode = 0644) const;
   std::string ReadWork(const std::string& name) const;
   std::string ReadOut(const std::string& name) const;
-  void CopyPrefixFile() const;  // the generated QTH.DAT into work/
+  // The generated QTH.DAT into work/: its first records, or all of it for 0.
+  void CopyPrefixFile(int records = 0) const;
 
   // Shell commands, typed with Enter; each waits for the file it writes.
   void SaveTerminalSettings(TmuxSession& tmux) const;    // out/before
@@ -45,5 +46,7 @@ void WaitForLine(TmuxSession& tmux, const std::filesystem::path& file);
 // The process named name whose parent is the pane's shell; 0 when none comes within the time.
 int ProgramPid(TmuxSession& tmux, const std::string& name);
 
-// True once the process is gone (or a zombie nobody has reaped yet), waiting at most timeoutMs.
-bool EndsWithin(int pid, int timeoutMs);
+// True once the process is gone (or a zombie nobody has reaped yet), waiting
+// at most timeoutMs. signal: the signal that ended a zombie (0 for a normal
+// end), -1 when the process had been reaped already.
+bool EndsWithin(int pid, int timeoutMs, int* signal = nullptr);
