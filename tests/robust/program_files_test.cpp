@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <fstream>
 #include <functional>
 
 #include "program_terminal.h"
@@ -128,4 +129,18 @@ TEST_F(ProgramFiles, MissingSiblingProgramIsFileNotFound) {
     ExpectReport(ending, "File not found in module TRVMAIN at address RunProgram TRVSETUP");
     EXPECT_EQ(place.ReadWork("TRVMAIN.CFG"), "");
   }
+}
+
+TEST_F(ProgramFiles, SiblingThatIsNoProgramIsAnAccessErrorAndTheTerminalComesBack) {
+  // The hand-over gives the terminal back before it starts the sibling; when
+  // the start fails, the program takes the terminal again for its report.
+  ProgramPlace place(/*withMain=*/false, /*withSetup=*/true);
+  {
+    std::ofstream out(place.Bin / "trvmain");
+    out << "no program, only text\n";
+  }
+  fs::permissions(place.Bin / "trvmain", fs::perms(0755));
+  Ending ending = RunToReport(place, place.Program("trvsetup"), "trvsetup", AnswerQuestions);
+  ExpectReport(ending, "Path/File access error in module TRVSETUP at address RunProgram TRVMAIN");
+  EXPECT_FALSE(ending.Report.CursorVisible);
 }
