@@ -118,6 +118,7 @@ TEST_F(BadFiles, SomethingThatIsNoFileIsAnAccessError) {
       {"a directory named TRVMAIN.CFG, at trvmain's start", "TRVMAIN.CFG", false, Startup},
       {"a FIFO named TRVMAIN.CFG, at trvmain's start", "TRVMAIN.CFG", true, Startup},
       {"a directory named TRVMAIN.CFG, at trvsetup's start", "TRVMAIN.CFG", false, SetupProgram},
+      {"a FIFO named TRVMAIN.CFG, at trvsetup's start", "TRVMAIN.CFG", true, SetupProgram},
       {"a directory named TRVMAIN.CFG, in a listing", "TRVMAIN.CFG", false, Listing},
   };
   for (const Case& c : cases) {
