@@ -164,6 +164,8 @@ TEST_F(BadFiles, FilesAndDirectoriesWithoutRightsAreReportedOrSuffice) {
        "OpenRecordFile TRVMAIN.CFG"},
       {"TRVMAIN.CFG may not be read, in a listing", 0000, 0644, 0755, Listing, {"x"}, "Permission denied",
        "OpenRecordFile TRVMAIN.CFG"},
+      {"TRVMAIN.CFG may be written but not read, at trvsetup's start", 0200, -1, 0755, SetupProgram, {"x"},
+       "Permission denied", "OpenRecordFile TRVMAIN.CFG"},
       {"TRVMAIN.CFG may not be written when trvsetup stores the answers", 0444, -1, 0755, SetupProgram, setupKeys,
        "Permission denied", "WriteRecord TRVMAIN.CFG"},
       {"read-only working directory without TRVMAIN.CFG, at trvmain's start", -1, -1, 0555, Startup, {"x"},
