@@ -285,6 +285,19 @@ TEST_F(RobustTerminal, TerminalClosedUnderTheProgramEndsItAndWritesNothing) {
   EXPECT_EQ(place.ReadWork("TRVMAIN.CFG"), TwoRecords) << "the station file stays as it was";
 }
 
+TEST_F(RobustTerminal, TerminalClosedWhileTheProgramIsStoppedEndsIt) {
+  ProgramPlace place;
+  place.WriteWork("TRVMAIN.CFG", ChicagoStation());
+  TmuxSession tmux(place.Work.string());
+  int pid = Start(tmux, place, "trvmain");
+  ToMainMenu(tmux);
+  tmux.Keys({"C-z"});
+  ASSERT_TRUE(tmux.WaitForText("Stopped").Contains("Stopped"));
+  tmux.Tmux({"kill-pane"});
+  EXPECT_TRUE(EndsWithin(pid, 2000)) << "a stopped program whose terminal goes does not stay behind";
+  EXPECT_EQ(place.ReadWork("TRVMAIN.CFG"), ChicagoStation());
+}
+
 TEST_F(RobustTerminal, TerminateAtTheMenuGivesTheTerminalBack) {
   ProgramPlace place;
   place.WriteWork("TRVMAIN.CFG", ChicagoStation());
