@@ -66,17 +66,19 @@ void OpenRecordFile(std::string_view name, int fileNumber, int recordLength) {
   // O_NONBLOCK keeps a FIFO of that name from hanging the open; it is
   // refused below as not being a file.
   file.Descriptor = open(file.Name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
-  if (file.Descriptor < 0 && (errno == EACCES || errno == EROFS || errno == EPERM) && access(file.Name.c_str(), F_OK) == 0) {
+  // Kept at once: the look below sets errno of its own (ENOENT when the file
+  // could not be created in a directory that may not be written).
+  int error = file.Descriptor < 0 ? errno : 0;
+  if (file.Descriptor < 0 && (error == EACCES || error == EROFS || error == EPERM) && access(file.Name.c_str(), F_OK) == 0) {
     // A file that may be read but not written (a shared or installed list)
     // still serves for reading; writing to it fails then.
-    int saved = errno;
     file.Descriptor = open(file.Name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
-    if (file.Descriptor < 0) FailWithErrno(saved, location);
+    if (file.Descriptor < 0) FailWithErrno(error, location);
     file.ReadOnly = true;
   }
   // Creating a file can miss only a directory on its path.
-  if (file.Descriptor < 0 && errno == ENOENT) Fail("Path not found", location);
-  if (file.Descriptor < 0) FailWithErrno(errno, location);
+  if (file.Descriptor < 0 && error == ENOENT) Fail("Path not found", location);
+  if (file.Descriptor < 0) FailWithErrno(error, location);
   struct stat info{};
   if (fstat(file.Descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
     close(file.Descriptor);

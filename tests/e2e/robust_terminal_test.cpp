@@ -1,0 +1,382 @@
+// trvmain and trvsetup in a real terminal, under what users and terminals do
+// to them: a paste of 10,000 characters, bytes that are no UTF-8, a flood of
+// arrow keys, resizes, the terminal closed, SIGTERM, Ctrl+Z and Ctrl+C.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <filesystem>
+#include <fstream>
+#include <thread>
+
+#include "program_terminal.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string TitlePrompt = ".....Press any key to continue.....";
+const std::string TwoRecords = ChicagoStation() + std::string(98, 'S');
+
+bool SameCells(const CapturedScreen& a, const CapturedScreen& b, int fromRow = 1, int toRow = 25) {
+  if (a.Cells.size() < static_cast<std::size_t>(toRow) || b.Cells.size() < static_cast<std::size_t>(toRow)) return false;
+  for (int row = fromRow; row <= toRow; ++row) {
+    if (a.Cells[row - 1].size() != b.Cells[row - 1].size()) return false;
+    for (std::size_t column = 0; column < a.Cells[row - 1].size(); ++column) {
+      const CapturedCell& x = a.Cells[row - 1][column];
+      const CapturedCell& y = b.Cells[row - 1][column];
+      if (x.Glyph != y.Glyph || x.Foreground != y.Foreground || x.Background != y.Background || x.Blink != y.Blink) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+// The screen once it has stopped changing.
+CapturedScreen Settled(TmuxSession& tmux) {
+  CapturedScreen last = tmux.Capture();
+  for (int i = 0; i < 50; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    CapturedScreen now = tmux.Capture();
+    if (SameCells(now, last)) return now;
+    last = now;
+  }
+  return last;
+}
+
+// The main-menu item (1 to 4) whose row carries the highlight bar in columns
+// 28 to 50, light grey behind red; 0 unless exactly one does and the others
+// show the window's red.
+int HighlightedItem(const CapturedScreen& screen) {
+  if (screen.Cells.size() < 25 || screen.Cells[0].size() < 80) return 0;
+  int found = 0;
+  for (int item = 1; item <= 4; ++item) {
+    int row = 9 + item;
+    bool bar = true, normal = true;
+    for (int column = 28; column <= 50; ++column) {
+      bar = bar && screen.At(row, column).Background == 7;
+      normal = normal && screen.At(row, column).Background == 1;
+    }
+    if (bar && found != 0) return 0;
+    if (bar) found = item;
+    if (!bar && !normal) return 0;
+  }
+  return found;
+}
+
+class RobustTerminal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TmuxSession::Available()) GTEST_FAIL() << "tmux is needed for the terminal tests";
+  }
+
+  // Starts a program straight from the shell, as a user does, after the
+  // terminal's settings are written down; returns its process id.
+  int Start(TmuxSession& tmux, const ProgramPlace& place, const std::string& program) {
+    place.SaveTerminalSettings(tmux);
+    tmux.Type(place.Program(program), true);
+    return ProgramPid(tmux, program);
+  }
+
+  // From trvmain's title screen to its main menu, highlight on item 1.
+  CapturedScreen ToMainMenu(TmuxSession& tmux) {
+    tmux.WaitForText(TitlePrompt, std::chrono::seconds(15));
+    tmux.Keys({"Enter"});
+    return tmux.WaitFor([](const CapturedScreen& s) { return s.Contains("Main Menu") && HighlightedItem(s) == 1; });
+  }
+
+  // Esc and Y at the main menu; the program ends with status 0 and the terminal as it was.
+  void LeaveFromMenu(TmuxSession& tmux, const ProgramPlace& place, int pid) {
+    tmux.Keys({"Escape"});
+    ASSERT_TRUE(tmux.WaitForText("Do you wish to exit? (Y/N)").Contains("Do you wish to exit? (Y/N)"));
+    tmux.Type("y");
+    EXPECT_TRUE(EndsWithin(pid, 5000));
+    ExpectEnd(tmux, place, "status=0\n");
+  }
+
+  void ExpectEnd(TmuxSession& tmux, const ProgramPlace& place, const std::string& status) {
+    place.ReadStatusAndSettings(tmux);
+    EXPECT_EQ(place.ReadOut("status"), status);
+    EXPECT_FALSE(place.ReadOut("before").empty());
+    EXPECT_EQ(place.ReadOut("before"), place.ReadOut("after")) << "the terminal's settings are given back";
+  }
+};
+
+}  // namespace
+
+TEST_F(RobustTerminal, PasteOfTenThousandCharactersStopsAtTheLineLimit) {
+  ProgramPlace place;
+  TmuxSession tmux(place.Work.string());
+  int pid = Start(tmux, place, "trvsetup");
+  ASSERT_TRUE(tmux.WaitFor([](const CapturedScreen& s) { return s.TextAt(8, 7, 6) == "Name? " && s.CursorVisible; })
+                  .Contains("Name?"));
+
+  std::string pasted;
+  const std::string alphabet = "abcdefghijklmnopqrstuvwxyz0123456789";
+  while (pasted.size() < 10000) pasted += alphabet;
+  pasted.resize(10000);
+  {
+    std::ofstream out(place.Out / "paste");
+    out << pasted;
+  }
+  tmux.Tmux({"load-buffer", "-b", "paste", (place.Out / "paste").string()});
+  tmux.Tmux({"paste-buffer", "-d", "-b", "paste"});
+
+  // 255 characters from row 8, column 13: rows 8 to 11, the cursor behind them.
+  CapturedScreen screen = tmux.WaitFor([&](const CapturedScreen& s) {
+    return s.CursorRow == 11 && s.CursorColumn == 28 && s.TextAt(11, 1, 27) == pasted.substr(228, 27);
+  });
+  EXPECT_EQ(screen.TextAt(8, 13, 68), pasted.substr(0, 68)) << screen.Dump();
+  EXPECT_EQ(screen.TextAt(9, 1, 80), pasted.substr(68, 80));
+  EXPECT_EQ(screen.TextAt(10, 1, 80), pasted.substr(148, 80));
+  tmux.Keys({"Enter"});
+  // Enter comes after the whole paste: once the next question is there, every pasted key was taken.
+  screen = tmux.WaitFor([](const CapturedScreen& s) { return s.TextAt(9, 7, 10) == "Callsign? " && s.CursorVisible; });
+  ASSERT_EQ(screen.TextAt(9, 7, 10), "Callsign? ") << screen.Dump();
+  EXPECT_EQ(screen.TextAt(11, 1, 27), pasted.substr(228, 27));
+  EXPECT_EQ(screen.TextAt(11, 28, 53), std::string(53, ' ')) << "no character past the 255th was taken";
+  EXPECT_EQ(screen.CursorRow, 9);
+  EXPECT_EQ(screen.CursorColumn, 17);
+
+  tmux.Type("W9XYZ\rChicago\rIL\rUSA\r41.93\r87.82\r");
+  screen = tmux.WaitForText("Is this information correct (Y/N)? ");
+  // The summary of 276 characters starts at column 1 of row 6 and runs on to row 9.
+  EXPECT_EQ(screen.TextAt(6, 1, 80), pasted.substr(0, 80)) << screen.Dump();
+  EXPECT_EQ(screen.TextAt(9, 1, 36), pasted.substr(240, 15) + " W9XYZ Chicago IL USA");
+  EXPECT_EQ(screen.TextAt(10, 25, 31), "Latitude 41.93  Longitude 87.82");
+  EXPECT_EQ(screen.TextAt(12, 24, 35), "Is this information correct (Y/N)? ");
+  tmux.Type("y", true);
+
+  // trvsetup hands over to trvmain (the same process), which finds the record.
+  ToMainMenu(tmux);
+  std::string stored = place.ReadWork("TRVMAIN.CFG");
+  ASSERT_EQ(stored.size(), 98u);
+  EXPECT_EQ(stored.substr(0, 25), pasted.substr(0, 25)) << "the name is cut to its field";
+  LeaveFromMenu(tmux, place, pid);
+}
+
+TEST_F(RobustTerminal, BytesThatAreNoUtf8ShowAsQuestionMarks) {
+  ProgramPlace place;
+  TmuxSession tmux(place.Work.string());
+  int pid = Start(tmux, place, "trvsetup");
+  ASSERT_TRUE(tmux.WaitFor([](const CapturedScreen& s) { return s.TextAt(8, 7, 6) == "Name? " && s.CursorVisible; })
+                  .Contains("Name?"));
+  // A byte no character begins with, a lead byte without its continuation,
+  // a surrogate, a lone continuation, a five-byte lead, an overlong form, a
+  // character cut short; then a good é (PC character 130).
+  tmux.Tmux({"send-keys", "-H", "41", "ff", "42", "c3", "28", "43", "ed", "a0", "80", "44", "80", "45", "f8", "88",
+             "46", "c0", "af", "47", "e2", "82", "48", "c3", "a9"});
+  const std::string shown = "A?B?(C?D?E??F??G?H\u00e9";
+  CapturedScreen screen = tmux.WaitFor([](const CapturedScreen& s) { return s.CursorColumn == 13 + 19; });
+  EXPECT_EQ(screen.TextAt(8, 13, 20), shown + " ") << screen.Dump();
+  tmux.Type("\rW9XYZ\rChicago\rIL\rUSA\r41.93\r87.82\r");
+  screen = tmux.WaitForText("Is this information correct (Y/N)? ");
+  // 41 characters: column (80 - 41) / 2 = 19.5, to the even neighbour.
+  EXPECT_EQ(screen.TextAt(6, 20, 19), shown) << screen.Dump();
+  tmux.Type("y", true);
+  ToMainMenu(tmux);
+  EXPECT_EQ(place.ReadWork("TRVMAIN.CFG").substr(0, 20), "A?B?(C?D?E??F??G?H\x82 ");
+  LeaveFromMenu(tmux, place, pid);
+}
+
+TEST_F(RobustTerminal, ThousandDownKeysAtOnceAreEachHandled) {
+  ProgramPlace place;
+  place.WriteWork("TRVMAIN.CFG", ChicagoStation());
+  TmuxSession tmux(place.Work.string());
+  int pid = Start(tmux, place, "trvmain");
+  ASSERT_EQ(HighlightedItem(ToMainMenu(tmux)), 1);
+  std::vector<std::string> downs(1000, "Down");
+  tmux.Keys(downs);
+  CapturedScreen screen = Settled(tmux);
+  EXPECT_EQ(HighlightedItem(screen), 1) << "1 + 1000 mod 4\n" << screen.Dump();
+  tmux.Keys({"Down"});
+  tmux.WaitFor([](const CapturedScreen& s) { return HighlightedItem(s) == 2; });
+  screen = Settled(tmux);
+  EXPECT_EQ(HighlightedItem(screen), 2) << screen.Dump();
+  EXPECT_EQ(screen.TextAt(11, 32, 15), "Print hard copy");
+  LeaveFromMenu(tmux, place, pid);
+}
+
+TEST_F(RobustTerminal, ResizesDuringAListingRepaintThePageAndKeepKeys) {
+  ProgramPlace place;
+  place.WriteWork("TRVMAIN.CFG", ChicagoStation());
+  place.CopyPrefixFile(30);  // two pages
+  TmuxSession tmux(place.Work.string());
+  int pid = Start(tmux, place, "trvmain");
+  ToMainMenu(tmux);
+  tmux.Keys({"Enter"});
+  tmux.WaitForText("All ranges given in statute miles");
+  tmux.Keys({"Enter"});
+  tmux.WaitFor([](const CapturedScreen& s) { return s.TextAt(3, 3, 6) == "Prefix" && s.TextAt(25, 22, 35) == TitlePrompt; });
+  CapturedScreen page = Settled(tmux);
+
+  tmux.Resize(60, 20);
+  CapturedScreen small = tmux.WaitForText("(now 60x20)");
+  EXPECT_TRUE(small.Contains("Please enlarge the terminal")) << small.Dump();
+  tmux.Resize(80, 25);
+  CapturedScreen back = tmux.WaitFor([&](const CapturedScreen& s) { return SameCells(s, page); });
+  EXPECT_TRUE(SameCells(back, page)) << "the page is drawn again as it was\n" << back.Dump();
+
+  // A key typed while the page cannot be seen waits until it is shown again.
+  tmux.Resize(70, 25);
+  tmux.WaitForText("(now 70x25)");
+  tmux.Keys({"Enter"});
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  small = tmux.Capture();
+  EXPECT_TRUE(small.Contains("(now 70x25)")) << "nothing is drawn over the notice\n" << small.Dump();
+  tmux.Resize(80, 25);
+  CapturedScreen second = tmux.WaitFor([&](const CapturedScreen& s) {
+    return s.TextAt(3, 3, 6) == "Prefix" && s.TextAt(5, 4, 5) != page.TextAt(5, 4, 5);
+  });
+  EXPECT_NE(second.TextAt(5, 4, 5), page.TextAt(5, 4, 5)) << "the kept key turned the page\n" << second.Dump();
+  EXPECT_EQ(second.TextAt(25, 22, 35), TitlePrompt);
+  tmux.Keys({"Enter"});  // the end of the list: back to the menu
+  tmux.WaitFor([](const CapturedScreen& s) { return HighlightedItem(s) == 1; });
+  LeaveFromMenu(tmux, place, pid);
+}
+
+TEST_F(RobustTerminal, HangupEndsAtOnceAndWritesNothing) {
+  ProgramPlace place;
+  place.WriteWork("TRVMAIN.CFG", TwoRecords);
+  TmuxSession tmux(place.Work.string());
+  // The program is the pane's own process, so that all the pane receives after the signal is its doing.
+  tmux.Tmux({"set-option", "-g", "remain-on-exit", "on"});
+  tmux.Type("exec " + place.Program("trvsetup"), true);
+  tmux.WaitForText("Name?");
+  tmux.Type("Op\rW9XYZ\rChicago\rIL\rUSA\r41.93\r87.82\r");
+  tmux.WaitForText("Is this information correct (Y/N)? ");
+  int pid = tmux.ShellPid();
+  fs::path output = place.Out / "output";
+  tmux.Tmux({"pipe-pane", "-O", "cat > " + output.string()});
+  tmux.WaitFor([&](const CapturedScreen&) { return fs::exists(output); });
+  // The pipe sees what the program writes: a typed letter is drawn.
+  tmux.Type("n");
+  tmux.WaitFor([&](const CapturedScreen&) { return fs::file_size(output) > 0; });
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  std::uintmax_t written = fs::file_size(output);
+  ASSERT_GT(written, 0u);
+
+  ASSERT_EQ(kill(pid, SIGHUP), 0);
+  int signal = -1;
+  EXPECT_TRUE(EndsWithin(pid, 1000, &signal)) << "the program ends at once";
+  if (signal < 0) {
+    // Reaped by tmux already: it keeps the signal.
+    auto deadSignal = [&] { return tmux.Tmux({"display-message", "-p", "#{pane_dead_signal}"}); };
+    tmux.WaitFor([&](const CapturedScreen&) { return deadSignal() != "\n"; });
+    signal = std::atoi(deadSignal().c_str());
+  }
+  EXPECT_EQ(signal, SIGHUP) << "it ends by the hang-up signal";
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));
+  EXPECT_EQ(fs::file_size(output), written) << "nothing is written to the terminal after the hang-up";
+  EXPECT_EQ(place.ReadWork("TRVMAIN.CFG"), TwoRecords) << "the station file stays as it was";
+}
+
+TEST_F(RobustTerminal, TerminalClosedUnderTheProgramEndsItAndWritesNothing) {
+  ProgramPlace place;
+  place.WriteWork("TRVMAIN.CFG", TwoRecords);
+  TmuxSession tmux(place.Work.string());
+  int pid = Start(tmux, place, "trvsetup");
+  tmux.WaitForText("Name?");
+  tmux.Type("Op\rW9");
+  tmux.WaitForText("Callsign? W9");
+  ASSERT_NE(pid, 0);
+  tmux.Tmux({"kill-pane"});
+  EXPECT_TRUE(EndsWithin(pid, 1000)) << "the program ends at once when its terminal goes";
+  EXPECT_EQ(place.ReadWork("TRVMAIN.CFG"), TwoRecords) << "the station file stays as it was";
+}
+
+TEST_F(RobustTerminal, TerminalClosedWhileTheProgramIsStoppedEndsIt) {
+  ProgramPlace place;
+  place.WriteWork("TRVMAIN.CFG", ChicagoStation());
+  TmuxSession tmux(place.Work.string());
+  int pid = Start(tmux, place, "trvmain");
+  ToMainMenu(tmux);
+  tmux.Keys({"C-z"});
+  ASSERT_TRUE(tmux.WaitForText("Stopped").Contains("Stopped"));
+  tmux.Tmux({"kill-pane"});
+  EXPECT_TRUE(EndsWithin(pid, 2000)) << "a stopped program whose terminal goes does not stay behind";
+  EXPECT_EQ(place.ReadWork("TRVMAIN.CFG"), ChicagoStation());
+}
+
+TEST_F(RobustTerminal, TerminateAtTheMenuGivesTheTerminalBack) {
+  ProgramPlace place;
+  place.WriteWork("TRVMAIN.CFG", ChicagoStation());
+  TmuxSession tmux(place.Work.string());
+  int pid = Start(tmux, place, "trvmain");
+  ToMainMenu(tmux);
+  CapturedScreen menu = Settled(tmux);
+  ASSERT_EQ(kill(pid, SIGTERM), 0);
+  EXPECT_TRUE(EndsWithin(pid, 2000));
+  ExpectEnd(tmux, place, "status=143\n");
+  CapturedScreen last = tmux.Capture();
+  EXPECT_TRUE(SameCells(last, menu, 1, 17)) << "the menu stays on the screen\n" << last.Dump();
+}
+
+TEST_F(RobustTerminal, CtrlZThenFgRepaintsTheMenuAndTheListing) {
+  ProgramPlace place;
+  place.WriteWork("TRVMAIN.CFG", ChicagoStation());
+  place.CopyPrefixFile(30);
+  TmuxSession tmux(place.Work.string());
+  int pid = Start(tmux, place, "trvmain");
+  ToMainMenu(tmux);
+
+  auto suspendAndResume = [&](const char* what) {
+    CapturedScreen before = Settled(tmux);
+    tmux.Keys({"C-z"});
+    CapturedScreen stopped = tmux.WaitForText("Stopped");
+    ASSERT_TRUE(stopped.Contains("Stopped")) << what << "\n" << stopped.Dump();
+    std::filesystem::remove(place.Out / "stopped");
+    tmux.Type("stty -g > " + (place.Out / "stopped").string() + "; clear; fg", true);
+    CapturedScreen again = tmux.WaitFor([&](const CapturedScreen& s) { return SameCells(s, before); });
+    EXPECT_TRUE(SameCells(again, before)) << what << " is drawn again as it was\n" << again.Dump();
+    EXPECT_EQ(place.ReadOut("stopped"), place.ReadOut("before")) << "the terminal's settings while stopped";
+  };
+  suspendAndResume("the menu");
+  tmux.Keys({"Enter"});
+  tmux.WaitForText("All ranges given in statute miles");
+  tmux.Keys({"Enter"});
+  tmux.WaitFor([](const CapturedScreen& s) { return s.TextAt(3, 3, 6) == "Prefix" && s.TextAt(25, 22, 35) == TitlePrompt; });
+  std::string firstRow = tmux.Capture().TextAt(5, 4, 5);
+  suspendAndResume("the listing");
+  tmux.Keys({"Enter"});
+  CapturedScreen second = tmux.WaitFor([&](const CapturedScreen& s) {
+    return s.TextAt(3, 3, 6) == "Prefix" && s.TextAt(5, 4, 5) != firstRow && s.TextAt(25, 22, 35) == TitlePrompt;
+  });
+  EXPECT_NE(second.TextAt(5, 4, 5), firstRow) << "the listing goes on after fg\n" << second.Dump();
+  tmux.Keys({"Enter"});
+  tmux.WaitFor([](const CapturedScreen& s) { return HighlightedItem(s) == 1; });
+  LeaveFromMenu(tmux, place, pid);
+}
+
+TEST_F(RobustTerminal, CtrlCInAPromptIsABreakAndStoresNothing) {
+  ProgramPlace place;
+  TmuxSession tmux(place.Work.string());
+  int pid = Start(tmux, place, "trvsetup");
+  tmux.WaitForText("Name?");
+  tmux.Type("Jo");
+  tmux.WaitForText("Name? Jo");
+  tmux.Keys({"C-c"});
+  CapturedScreen screen = tmux.WaitForText("Hit any key to return to system");
+  // The report starts where the typed line began.
+  EXPECT_EQ(screen.TextAt(8, 7, 14), "Name? *Break* ") << screen.Dump();
+  tmux.Keys({"x"});
+  EXPECT_TRUE(EndsWithin(pid, 5000));
+  ExpectEnd(tmux, place, "status=130\n");
+  EXPECT_TRUE(fs::exists(place.Work / "TRVMAIN.CFG"));
+  EXPECT_EQ(fs::file_size(place.Work / "TRVMAIN.CFG"), 0u) << "the station file stays empty";
+}
+
+TEST_F(RobustTerminal, CtrlCDuringTheStartToneIsABreak) {
+  ProgramPlace place;
+  place.WriteWork("TRVMAIN.CFG", ChicagoStation());
+  TmuxSession tmux(place.Work.string());
+  int pid = Start(tmux, place, "trvmain");
+  // The prompt is drawn just before the tone, which lasts about half a second.
+  tmux.WaitFor([](const CapturedScreen& s) { return s.TextAt(23, 22, 35) == TitlePrompt; }, std::chrono::seconds(15));
+  tmux.Keys({"C-c"});
+  CapturedScreen screen = tmux.WaitForText("Hit any key to return to system");
+  EXPECT_EQ(screen.TextAt(23, 57, 7), "*Break*") << screen.Dump();
+  tmux.Keys({"x"});
+  EXPECT_TRUE(EndsWithin(pid, 5000));
+  ExpectEnd(tmux, place, "status=130\n");
+}

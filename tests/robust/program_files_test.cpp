@@ -1,0 +1,146 @@
+// The bad-file cases at the level of the real programs in a real terminal:
+// the fatal error report on the screen, a non-zero exit status, the
+// terminal's settings as they were, and the files untouched.
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "program_terminal.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+const std::string Answers = "Op\rW9XYZ\rChicago\rIL\rUSA\r41.93\r87.82\ry\r";
+const std::string TwoRecords = ChicagoStation() + std::string(98, 'S');
+
+struct Ending {
+  CapturedScreen Report;  // the screen with the report, before its key
+  CapturedScreen Last;    // the screen once the program has ended
+  std::string Status;
+  bool SettingsKept = false;
+  bool Ended = false;
+};
+
+class ProgramFiles : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TmuxSession::Available()) GTEST_FAIL() << "tmux is needed for the terminal tests";
+  }
+
+  // Starts the command from the shell, lets drive take it to its report,
+  // answers the report's key and reads what the shell saw.
+  Ending RunToReport(const ProgramPlace& place, const std::string& command, const std::string& program,
+                     const std::function<void(TmuxSession&)>& drive) {
+    Ending ending;
+    TmuxSession tmux(place.Work.string());
+    place.SaveTerminalSettings(tmux);
+    tmux.Type(command, true);
+    int pid = ProgramPid(tmux, program);
+    drive(tmux);
+    ending.Report = tmux.WaitForText("Hit any key to return to system");
+    tmux.Keys({"x"});
+    ending.Ended = pid != 0 && EndsWithin(pid, 5000);
+    place.ReadStatusAndSettings(tmux);
+    ending.Last = tmux.Capture();
+    ending.Status = place.ReadOut("status");
+    ending.SettingsKept = place.ReadOut("before") == place.ReadOut("after") && !place.ReadOut("before").empty();
+    return ending;
+  }
+
+  void ExpectReport(const Ending& ending, const std::string& line) {
+    EXPECT_TRUE(ending.Report.Contains(line)) << ending.Report.Dump();
+    EXPECT_TRUE(ending.Ended) << "the program ends after the report's key";
+    EXPECT_EQ(ending.Status, "status=1\n");
+    EXPECT_TRUE(ending.SettingsKept) << "stty -g differs after the program";
+    EXPECT_TRUE(ending.Last.Contains(line)) << "the report stays on the screen\n" << ending.Last.Dump();
+  }
+};
+
+// From trvmain's title screen to its main menu.
+void ToMainMenu(TmuxSession& tmux) {
+  tmux.WaitForText(".....Press any key to continue.....", std::chrono::seconds(15));
+  tmux.Keys({"Enter"});
+  tmux.WaitForText("Main Menu");
+}
+
+void AnswerQuestions(TmuxSession& tmux) {
+  tmux.WaitForText("Name?");
+  tmux.Type(Answers);
+}
+
+}  // namespace
+
+TEST_F(ProgramFiles, DirectoryNamedQthDatEndsTheListingInAReport) {
+  ProgramPlace place;
+  place.WriteWork("TRVMAIN.CFG", ChicagoStation());
+  fs::create_directory(place.Work / "QTH.DAT");
+  Ending ending = RunToReport(place, place.Program("trvmain"), "trvmain", [](TmuxSession& tmux) {
+    ToMainMenu(tmux);
+    tmux.Keys({"Enter"});  // "Print list to screen"
+  });
+  ExpectReport(ending, "Path/File access error in module TRVMAIN at address OpenRecordFile QTH.DAT");
+  EXPECT_TRUE(fs::is_directory(place.Work / "QTH.DAT"));
+}
+
+TEST_F(ProgramFiles, StationFileThatMayNotBeWrittenIsPermissionDenied) {
+  if (std::string why = NobodyUnavailable(); !why.empty()) GTEST_SKIP() << why;
+  ProgramPlace place;
+  place.WriteWork("TRVMAIN.CFG", TwoRecords, 0444);
+  Ending ending = RunToReport(place, AsNobody + place.Program("trvsetup"), "trvsetup", AnswerQuestions);
+  ExpectReport(ending, "Permission denied in module TRVSETUP at address WriteRecord TRVMAIN.CFG");
+  EXPECT_EQ(place.ReadWork("TRVMAIN.CFG"), TwoRecords);
+}
+
+TEST_F(ProgramFiles, ReadOnlyWorkingDirectoryIsPermissionDenied) {
+  if (std::string why = NobodyUnavailable(); !why.empty()) GTEST_SKIP() << why;
+  ProgramPlace place;
+  fs::permissions(place.Work, fs::perms(0555));
+  Ending ending = RunToReport(place, AsNobody + place.Program("trvmain"), "trvmain", [](TmuxSession&) {});
+  ExpectReport(ending, "Permission denied in module TRVMAIN at address OpenRecordFile TRVMAIN.CFG");
+  EXPECT_TRUE(fs::is_empty(place.Work));
+}
+
+TEST_F(ProgramFiles, FullDiskWhileTrvsetupWritesKeepsTheOldRecord) {
+  ProgramPlace place;
+  place.WriteWork("TRVMAIN.CFG", TwoRecords);
+  // Room for half a record: the write fails part-way, as on a full disk.
+  Ending ending = RunToReport(place, "prlimit --fsize=50 " + place.Program("trvsetup"), "trvsetup", AnswerQuestions);
+  ExpectReport(ending, "Disk full in module TRVSETUP at address WriteRecord TRVMAIN.CFG");
+  EXPECT_EQ(place.ReadWork("TRVMAIN.CFG"), TwoRecords);
+}
+
+TEST_F(ProgramFiles, MissingSiblingProgramIsFileNotFound) {
+  {
+    ProgramPlace place(/*withMain=*/false, /*withSetup=*/true);
+    Ending ending = RunToReport(place, place.Program("trvsetup"), "trvsetup", AnswerQuestions);
+    ExpectReport(ending, "File not found in module TRVSETUP at address RunProgram TRVMAIN");
+    EXPECT_EQ(place.ReadWork("TRVMAIN.CFG"), ChicagoStation()) << "the record is stored before the hand-over";
+  }
+  {
+    ProgramPlace place(/*withMain=*/true, /*withSetup=*/false);
+    Ending ending = RunToReport(place, place.Program("trvmain"), "trvmain", [](TmuxSession& tmux) {
+      tmux.WaitForText("Press any key to create the file now.");
+      tmux.Keys({"Enter"});
+    });
+    ExpectReport(ending, "File not found in module TRVMAIN at address RunProgram TRVSETUP");
+    EXPECT_EQ(place.ReadWork("TRVMAIN.CFG"), "");
+  }
+}
+
+TEST_F(ProgramFiles, SiblingThatIsNoProgramIsAnAccessErrorAndTheTerminalComesBack) {
+  // The hand-over gives the terminal back before it starts the sibling; when
+  // the start fails, the program takes the terminal again for its report.
+  ProgramPlace place(/*withMain=*/false, /*withSetup=*/true);
+  {
+    std::ofstream out(place.Bin / "trvmain");
+    out << "no program, only text\n";
+  }
+  fs::permissions(place.Bin / "trvmain", fs::perms(0755));
+  Ending ending = RunToReport(place, place.Program("trvsetup"), "trvsetup", AnswerQuestions);
+  ExpectReport(ending, "Path/File access error in module TRVSETUP at address RunProgram TRVMAIN");
+  EXPECT_FALSE(ending.Report.CursorVisible);
+}
