@@ -36,6 +36,7 @@ void TabTo(Target target, int column);
 // Keyboard.
 std::string ReadKey();                // never waits long: "" when no key is there
 std::string WaitForKey();             // ReadKey until it returns a key
+bool KeyWaiting();                    // a key is in the buffer (it stays there)
 void PauseForKey(int seconds);        // 0: no limit; the key stays in the buffer
 std::string PromptText(std::string_view prompt, QuestionMark questionMark, LineEnd lineEndAfterEnter);
 float PromptNumber(std::string_view prompt, QuestionMark questionMark, LineEnd lineEndAfterEnter);

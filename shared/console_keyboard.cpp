@@ -75,6 +75,12 @@ std::string WaitForKey() {
   }
 }
 
+bool KeyWaiting() {
+  ConsoleState& c = Console();
+  if (c.Keys.empty()) PumpInput(0);
+  return !c.Keys.empty() && c.Backend->ScreenVisible();
+}
+
 void PauseForKey(int seconds) {
   ConsoleState& c = Console();
   std::int64_t end = c.Backend->NowMs() + static_cast<std::int64_t>(seconds) * 1000;

@@ -102,7 +102,9 @@ int MenuPick(const std::vector<std::string>& items, int itemCount, std::string_v
     if (key == KeyEnter) return current;
     if (key == KeyEscape) return 27;
     if (!IsMovementKey(key)) {
-      PlayMelody(MenuErrorMelody);
+      // One error sound for a burst of unknown keys: a pasted text would
+      // otherwise keep the menu beeping for a tenth of a second a character.
+      if (!KeyWaiting()) PlayMelody(MenuErrorMelody);
       continue;
     }
     DrawItem(menu, current, normalForeground, normalBackground);

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <sstream>
 #include <thread>
@@ -197,7 +198,13 @@ TmuxSession::TmuxSession(const std::string& directory, const std::vector<std::st
   WaitForText("$");
 }
 
-TmuxSession::~TmuxSession() { RunCommand({"tmux", "-L", socket_, "kill-server"}, nullptr, false); }
+TmuxSession::~TmuxSession() {
+  RunCommand({"tmux", "-L", socket_, "kill-server"}, nullptr, false);
+  // A killed server leaves its socket behind; the tests would fill the directory.
+  const char* directory = std::getenv("TMUX_TMPDIR");
+  std::string path = std::string(directory && *directory ? directory : "/tmp") + "/tmux-" + std::to_string(getuid()) + "/" + socket_;
+  unlink(path.c_str());
+}
 
 std::string TmuxSession::Tmux(const std::vector<std::string>& arguments, int* status) {
   std::vector<std::string> command = {"tmux", "-L", socket_};

@@ -151,12 +151,24 @@ TEST_F(Menu, EscReturns27AndLeavesTheBar) {
 TEST_F(Menu, OtherKeysSoundTheErrorAndChangeNothing) {
   backend->KeepFrames = true;
   backend->Frames.clear();
-  Press({KeyDown, "x", ExtendedKey(ScanF1), KeyTab, KeyLeft, "1", KeyEnter});
+  // Typed one at a time, as a person types.
+  for (const std::string& key : {KeyDown, std::string("x"), ExtendedKey(ScanF1), KeyTab, KeyLeft, std::string("1"), KeyEnter}) {
+    Press({key});
+    Pause(300);
+  }
   EXPECT_EQ(PickMain(), 2);
   ExpectErrorSounds(5);
   // Two screens were shown: the first, and the one after Down; no key after it changed anything.
   EXPECT_EQ(backend->Frames.size(), 2u);
   ExpectBar(11, 28, 50);
+}
+
+TEST_F(Menu, APastedTextSoundsOnceAndKeysAfterItStillCount) {
+  Type("pasted text, thousands of characters long");
+  Pause(300);
+  Press({KeyDown, KeyEnter});
+  EXPECT_EQ(PickMain(), 2);
+  ExpectErrorSounds(1);
 }
 
 TEST_F(Menu, RefusedArgumentsDrawNothingAndReadNoKey) {
