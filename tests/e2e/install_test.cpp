@@ -1,0 +1,54 @@
+// The installed programs: trvmain finds the prefix list installed beside it
+// when the working directory has none, and leaves the directory as it was.
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <random>
+
+#include "station_file.h"
+#include "tmux_session.h"
+
+namespace {
+
+std::filesystem::path FreshDirectory(const std::string& name) {
+  std::random_device random;
+  auto path = std::filesystem::temp_directory_path() / (name + std::to_string(random()));
+  std::filesystem::create_directories(path);
+  return path;
+}
+
+}  // namespace
+
+TEST(Installed, TrvmainReadsThePrefixListInstalledBesideIt) {
+  ASSERT_TRUE(TmuxSession::Available()) << "tmux is needed for the terminal tests";
+  std::filesystem::path prefix = FreshDirectory("tarvek-install-");
+  std::filesystem::path work = FreshDirectory("tarvek-installed-run-");
+  std::string install = std::string("'") + CMAKE_COMMAND + "' --install '" + BUILD_DIRECTORY + "' --prefix '" +
+                        prefix.string() + "' > /dev/null";
+  ASSERT_EQ(std::system(install.c_str()), 0) << install;
+  EXPECT_TRUE(std::filesystem::exists(prefix / "share/tarvek/QTH.DAT"));
+  EXPECT_TRUE(std::filesystem::exists(prefix / "share/tarvek/README.DOC"));
+  EXPECT_TRUE(std::filesystem::exists(prefix / "bin/trvsetup"));
+
+  StationRecordBytes station = EncodeStationRecord(MakeStationRecord("Op", "W9XYZ", "Chicago", "IL", "USA", 41.93f, 87.82f));
+  std::ofstream(work / "TRVMAIN.CFG", std::ios::binary).write(reinterpret_cast<const char*>(station.data()), station.size());
+  {
+    TmuxSession tmux(work.string(), {"NO_COLOR=", "COLORTERM="});
+    tmux.Type((prefix / "bin/trvmain").string(), true);
+    ASSERT_TRUE(tmux.WaitForText(".....Press any key to continue.....").Contains("Press any key"));
+    tmux.Type("x");
+    ASSERT_TRUE(tmux.WaitForText("Main Menu").Contains("Main Menu"));
+    tmux.Keys({"Enter"});
+    tmux.WaitForText("All bearings are computed to....");
+    tmux.Type("x");
+    CapturedScreen page = tmux.WaitForText("Sov Mil Order of Malta");
+    EXPECT_EQ(page.TextAt(5, 4, 2), "1A") << page.Dump();
+    EXPECT_EQ(page.TextAt(5, 15, 22), "Sov Mil Order of Malta");
+  }
+  EXPECT_FALSE(std::filesystem::exists(work / "QTH.DAT")) << "no empty list is made where one is installed";
+  std::filesystem::remove_all(prefix);
+  std::filesystem::remove_all(work);
+}
