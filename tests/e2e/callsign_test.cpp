@@ -11,6 +11,7 @@
 #include "country_file_path.h"
 #include "number_text.h"
 #include "station_file.h"
+#include "temp_directory.h"
 #include "tmux_session.h"
 
 namespace {
@@ -19,21 +20,12 @@ class CallsignTerminal : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!TmuxSession::Available()) GTEST_FAIL() << "tmux is needed for the terminal tests";
-    std::random_device random;
-    directory = std::filesystem::temp_directory_path() / ("tarvek-callsign-" + std::to_string(random()));
-    std::filesystem::create_directories(directory);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(directory, ignored);
   }
 
-  std::string Read(const std::string& name) {
-    std::ifstream in(directory / name);
-    return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  }
+  std::string Read(const std::string& name) { return ReadWholeFile(directory / name); }
 
-  std::filesystem::path directory;
+  TempDirectory place{"tarvek-callsign-"};
+  const std::filesystem::path& directory = place.Path();
 };
 
 }  // namespace

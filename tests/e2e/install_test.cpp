@@ -9,23 +9,15 @@
 #include <random>
 
 #include "station_file.h"
+#include "temp_directory.h"
 #include "tmux_session.h"
-
-namespace {
-
-std::filesystem::path FreshDirectory(const std::string& name) {
-  std::random_device random;
-  auto path = std::filesystem::temp_directory_path() / (name + std::to_string(random()));
-  std::filesystem::create_directories(path);
-  return path;
-}
-
-}  // namespace
 
 TEST(Installed, TrvmainReadsThePrefixListInstalledBesideIt) {
   ASSERT_TRUE(TmuxSession::Available()) << "tmux is needed for the terminal tests";
-  std::filesystem::path prefix = FreshDirectory("tarvek-install-");
-  std::filesystem::path work = FreshDirectory("tarvek-installed-run-");
+  TempDirectory prefixPlace("tarvek-install-");
+  TempDirectory workPlace("tarvek-installed-run-");
+  const std::filesystem::path& prefix = prefixPlace.Path();
+  const std::filesystem::path& work = workPlace.Path();
   std::string install = std::string("'") + CMAKE_COMMAND + "' --install '" + BUILD_DIRECTORY + "' --prefix '" +
                         prefix.string() + "' > /dev/null";
   ASSERT_EQ(std::system(install.c_str()), 0) << install;
@@ -49,6 +41,4 @@ TEST(Installed, TrvmainReadsThePrefixListInstalledBesideIt) {
     EXPECT_EQ(page.TextAt(5, 15, 22), "Sov Mil Order of Malta");
   }
   EXPECT_FALSE(std::filesystem::exists(work / "QTH.DAT")) << "no empty list is made where one is installed";
-  std::filesystem::remove_all(prefix);
-  std::filesystem::remove_all(work);
 }

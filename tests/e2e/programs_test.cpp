@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "temp_directory.h"
 #include "tmux_session.h"
 
 extern char** environ;
@@ -24,11 +25,6 @@ namespace {
 const std::string Trvmain = TRVMAIN_PROGRAM;
 const std::string Trvsetup = TRVSETUP_PROGRAM;
 const std::string ContinueText = ".....Press any key to continue.....";
-
-std::string ReadWhole(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
 
 // The number of characters of a UTF-8 text, as the screen counts them.
 int CodePoints(const std::string& text) {
@@ -63,8 +59,8 @@ PlainRun RunWithoutTerminal(const std::filesystem::path& directory, const std::v
     run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
   posix_spawn_file_actions_destroy(&actions);
-  run.Out = ReadWhole(out);
-  run.Err = ReadWhole(err);
+  run.Out = ReadWholeFile(out);
+  run.Err = ReadWholeFile(err);
   std::filesystem::remove(out);
   std::filesystem::remove(err);
   return run;
@@ -72,16 +68,6 @@ PlainRun RunWithoutTerminal(const std::filesystem::path& directory, const std::v
 
 class Programs : public ::testing::Test {
  protected:
-  void SetUp() override {
-    std::random_device random;
-    directory = std::filesystem::temp_directory_path() / ("tarvek-programs-" + std::to_string(random()));
-    std::filesystem::create_directories(directory);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(directory, ignored);
-  }
-
   // A terminal whose colours are the 16 of the palette, whatever the environment says.
   std::unique_ptr<TmuxSession> StartTerminal() {
     if (!TmuxSession::Available()) return nullptr;
@@ -96,7 +82,7 @@ class Programs : public ::testing::Test {
   // Waits until the program has ended and the shell has written the settings after it.
   void WaitForEnd(TmuxSession& tmux) {
     tmux.WaitFor([&](const CapturedScreen&) {
-      std::string text = ReadWhole(directory / "after");
+      std::string text = ReadWholeFile(directory / "after");
       return !text.empty() && text.back() == '\n';
     });
   }
@@ -122,7 +108,8 @@ class Programs : public ::testing::Test {
            s.TextAt(23, 27, 26) == std::string(26, ' ');
   }
 
-  std::filesystem::path directory;
+  TempDirectory place{"tarvek-programs-"};
+  const std::filesystem::path& directory = place.Path();
 };
 
 const std::string LatitudePrompt = "Enter your Latitude such as:41.93. Use - if South Latitude? ";
@@ -130,7 +117,7 @@ const std::string LongitudePrompt = "Enter your Longitude such as:87.82. Use - i
 
 // The prefixes of QTH.DAT, in file order, trailing blanks removed.
 std::vector<std::string> SuppliedPrefixes() {
-  std::string bytes = ReadWhole(QTH_DAT_FILE);
+  std::string bytes = ReadWholeFile(QTH_DAT_FILE);
   std::vector<std::string> prefixes;
   for (std::size_t at = 0; at + 66 <= bytes.size(); at += 66) {
     std::string prefix = bytes.substr(at, 5);
@@ -205,7 +192,7 @@ TEST_F(Programs, FirstRunFromAnEmptyDirectoryToTheClosingNotice) {
   EXPECT_EQ(screen.At(23, 22).Background, 1);
   // The record the second round stored: the quoted comma kept, the latitude
   // that was asked again.
-  std::string record = ReadWhole(directory / "TRVMAIN.CFG");
+  std::string record = ReadWholeFile(directory / "TRVMAIN.CFG");
   ASSERT_EQ(record.size(), 98u);
   EXPECT_EQ(record.substr(0, 25), "Smith, John" + std::string(14, ' '));
   EXPECT_EQ(record.substr(25, 10), "W9XYZ     ");
@@ -295,8 +282,8 @@ TEST_F(Programs, FirstRunFromAnEmptyDirectoryToTheClosingNotice) {
   EXPECT_EQ(screen.At(13, 16).Foreground, 0);
   EXPECT_EQ(screen.At(13, 16).Background, 1);
   WaitForEnd(*tmux);
-  EXPECT_EQ(ReadWhole(directory / "status"), "status=0\n");
-  EXPECT_EQ(ReadWhole(directory / "before"), ReadWhole(directory / "after"));
+  EXPECT_EQ(ReadWholeFile(directory / "status"), "status=0\n");
+  EXPECT_EQ(ReadWholeFile(directory / "before"), ReadWholeFile(directory / "after"));
   screen = tmux->WaitFor([](const CapturedScreen& s) { return s.TextAt(24, 1, 2) == "$ "; });
   EXPECT_EQ(screen.TextAt(24, 1, 2), "$ ") << screen.Dump();
   EXPECT_EQ(screen.TextAt(16, 19, 42), "appreciated. Please send contributions to:");
@@ -316,8 +303,8 @@ TEST_F(Programs, AMissingTrvsetupEndsInFileNotFoundWithStatus1) {
   EXPECT_TRUE(screen.Contains("File not found in module TRVMAIN at address RunProgram TRVSETUP")) << screen.Dump();
   tmux->Type("x");
   WaitForEnd(*tmux);
-  EXPECT_EQ(ReadWhole(directory / "status"), "status=1\n");
-  EXPECT_EQ(ReadWhole(directory / "before"), ReadWhole(directory / "after"));
+  EXPECT_EQ(ReadWholeFile(directory / "status"), "status=1\n");
+  EXPECT_EQ(ReadWholeFile(directory / "before"), ReadWholeFile(directory / "after"));
 }
 
 TEST_F(Programs, CtrlCAtTheTitleScreenEndsWithTheBreakReportAndStatus130) {
@@ -334,8 +321,8 @@ TEST_F(Programs, CtrlCAtTheTitleScreenEndsWithTheBreakReportAndStatus130) {
   EXPECT_TRUE(screen.Contains("*Break*")) << screen.Dump();
   tmux->Type("x");
   WaitForEnd(*tmux);
-  EXPECT_EQ(ReadWhole(directory / "status"), "status=130\n");
-  EXPECT_EQ(ReadWhole(directory / "before"), ReadWhole(directory / "after"));
+  EXPECT_EQ(ReadWholeFile(directory / "status"), "status=130\n");
+  EXPECT_EQ(ReadWholeFile(directory / "before"), ReadWholeFile(directory / "after"));
 }
 
 TEST_F(Programs, HelpVersionAndWrongArgumentsNeedNoTerminal) {
@@ -381,8 +368,8 @@ TEST_F(Programs, OnATerminalWithInputFromElsewhereOnlyTheMessageAppears) {
   ASSERT_TRUE(tmux) << "tmux is needed for the terminal tests";
   Start(*tmux, Trvmain + " < /dev/null");
   WaitForEnd(*tmux);
-  EXPECT_EQ(ReadWhole(directory / "status"), "status=1\n");
-  EXPECT_EQ(ReadWhole(directory / "before"), ReadWhole(directory / "after"));
+  EXPECT_EQ(ReadWholeFile(directory / "status"), "status=1\n");
+  EXPECT_EQ(ReadWholeFile(directory / "before"), ReadWholeFile(directory / "after"));
   CapturedScreen screen = tmux->Capture();
   EXPECT_TRUE(screen.Contains("trvmain: needs a terminal on standard input and output")) << screen.Dump();
   EXPECT_TRUE(screen.Rows[0].starts_with("$ bash -c")) << "the screen was not cleared\n" << screen.Dump();

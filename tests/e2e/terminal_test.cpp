@@ -6,6 +6,7 @@
 #include <fstream>
 #include <random>
 
+#include "temp_directory.h"
 #include "tmux_session.h"
 
 namespace {
@@ -14,20 +15,9 @@ class Terminal : public ::testing::Test {
  protected:
   void SetUp() override {
     if (!TmuxSession::Available()) GTEST_FAIL() << "tmux is needed for the terminal tests";
-    std::random_device random;
-    directory = std::filesystem::temp_directory_path() / ("tarvek-term-" + std::to_string(random()));
-    std::filesystem::create_directories(directory);
-  }
-  void TearDown() override {
-    std::error_code ignored;
-    std::filesystem::remove_all(directory, ignored);
   }
 
-  std::string Read(const std::string& name) {
-    std::ifstream in(directory / name);
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    return text;
-  }
+  std::string Read(const std::string& name) { return ReadWholeFile(directory / name); }
 
   // Waits until the shell has written a whole line into the file.
   void WaitForFile(TmuxSession& tmux, const std::string& name) {
@@ -45,7 +35,8 @@ class Terminal : public ::testing::Test {
               true);
   }
 
-  std::filesystem::path directory;
+  TempDirectory place{"tarvek-term-"};
+  const std::filesystem::path& directory = place.Path();
 };
 
 }  // namespace

@@ -1,0 +1,23 @@
+// A fresh directory under the system's temporary directory, removed with
+// everything in it when the object goes; and reading a whole file.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+class TempDirectory {
+ public:
+  explicit TempDirectory(const std::string& prefix);
+  ~TempDirectory();
+  TempDirectory(const TempDirectory&) = delete;
+  TempDirectory& operator=(const TempDirectory&) = delete;
+
+  const std::filesystem::path& Path() const { return path_; }
+  std::filesystem::path operator/(const std::string& name) const { return path_ / name; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The file's bytes; empty when it cannot be read.
+std::string ReadWholeFile(const std::filesystem::path& path);
