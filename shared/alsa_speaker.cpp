@@ -395,6 +395,8 @@ std::unique_ptr<AlsaSpeaker> OpenAlsaSpeaker(const std::string& deviceName, Spea
 }
 
 std::unique_ptr<Speaker> MakeSystemSpeaker() {
-  if (auto speaker = OpenAlsaSpeaker("default")) return speaker;
-  return std::make_unique<SilentSpeaker>();
+  return std::make_unique<LazySpeaker>([]() -> std::unique_ptr<Speaker> {
+    if (auto speaker = OpenAlsaSpeaker("default")) return speaker;
+    return std::make_unique<SilentSpeaker>();
+  });
 }

@@ -46,6 +46,30 @@ class AlsaSpeaker : public Speaker {
 // paces the writer thread (tests give a clock of their own).
 std::unique_ptr<AlsaSpeaker> OpenAlsaSpeaker(const std::string& deviceName, SpeakerClock clock = SteadyClockMs);
 
-// The speaker for a program: ALSA's "default" device when it opens, otherwise a
-// silent speaker that takes the same time.
+// Opens the speaker it stands for only when the first sound comes, so that
+// connecting to a sound server never delays a program's first screen.
+class LazySpeaker : public Speaker {
+ public:
+  using Opener = std::function<std::unique_ptr<Speaker>()>;
+  explicit LazySpeaker(Opener open) : open_(std::move(open)) {}
+
+  void Start(const Sound& sound, std::int64_t nowMs) override { Opened().Start(sound, nowMs); }
+  int MillisecondsUntilReady(std::int64_t nowMs) override { return speaker_ ? speaker_->MillisecondsUntilReady(nowMs) : 0; }
+  void Stop() override {
+    if (speaker_) speaker_->Stop();
+  }
+  bool IsOpen() const { return speaker_ != nullptr; }
+
+ private:
+  Speaker& Opened() {
+    if (!speaker_) speaker_ = open_();
+    return *speaker_;
+  }
+
+  Opener open_;
+  std::unique_ptr<Speaker> speaker_;
+};
+
+// The speaker for a program: ALSA's "default" device when it opens (at the
+// first sound), otherwise a silent speaker that takes the same time.
 std::unique_ptr<Speaker> MakeSystemSpeaker();

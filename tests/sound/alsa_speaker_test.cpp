@@ -224,8 +224,29 @@ TEST_F(AlsaDevice, WithoutADeviceTheSpeakerIsSilentAndSaysNothing) {
     SCOPED_TRACE(config);
     UseConfig(config);
     std::unique_ptr<Speaker> speaker;
-    std::string messages = StderrOf([&] { speaker = MakeSystemSpeaker(); });
+    std::string messages = StderrOf([&] {
+      speaker = MakeSystemSpeaker();
+      // The device is opened at the first sound, not before.
+      EXPECT_FALSE(dynamic_cast<LazySpeaker&>(*speaker).IsOpen());
+      speaker->Start({440, 0.1}, 0);
+      EXPECT_EQ(speaker->MillisecondsUntilReady(0), 100) << "silence that keeps the time";
+    });
     EXPECT_EQ(messages, "");
-    EXPECT_NE(dynamic_cast<SilentSpeaker*>(speaker.get()), nullptr);
+    EXPECT_TRUE(dynamic_cast<LazySpeaker&>(*speaker).IsOpen());
   }
+}
+
+TEST(LazySpeakerOpening, OpensAtTheFirstSoundOnly) {
+  int opened = 0;
+  LazySpeaker speaker([&opened]() -> std::unique_ptr<Speaker> {
+    ++opened;
+    return std::make_unique<SilentSpeaker>();
+  });
+  speaker.Stop();
+  EXPECT_EQ(speaker.MillisecondsUntilReady(0), 0);
+  EXPECT_EQ(opened, 0);
+  speaker.Start({440, 0.5}, 1000);
+  speaker.Start({440, 0.5}, 1000);
+  EXPECT_EQ(opened, 1);
+  EXPECT_EQ(speaker.MillisecondsUntilReady(1000), 1000);
 }
