@@ -326,7 +326,15 @@ TEST_F(RobustTerminal, CtrlZThenFgRepaintsTheMenuAndTheListing) {
     CapturedScreen stopped = tmux.WaitForText("Stopped");
     ASSERT_TRUE(stopped.Contains("Stopped")) << what << "\n" << stopped.Dump();
     std::filesystem::remove(place.Out / "stopped");
-    tmux.Type("stty -g > " + (place.Out / "stopped").string() + "; clear; fg", true);
+    // Settings read and screen cleared before fg, so that the repaint
+    // cannot be mistaken for the screen left while stopped.
+    tmux.Type("stty -g > " + (place.Out / "stopped").string() + "; clear", true);
+    CapturedScreen cleared = tmux.WaitFor([&](const CapturedScreen& s) {
+      std::string text = place.ReadOut("stopped");
+      return !text.empty() && text.back() == '\n' && !SameCells(s, before, 1, 3);
+    });
+    ASSERT_FALSE(SameCells(cleared, before, 1, 3)) << what << "\n" << cleared.Dump();
+    tmux.Type("fg", true);
     CapturedScreen again = tmux.WaitFor([&](const CapturedScreen& s) { return SameCells(s, before); });
     EXPECT_TRUE(SameCells(again, before)) << what << " is drawn again as it was\n" << again.Dump();
     EXPECT_EQ(place.ReadOut("stopped"), place.ReadOut("before")) << "the terminal's settings while stopped";

@@ -115,7 +115,13 @@ TEST_F(Terminal, CtrlZSuspendsAndForegroundRepaints) {
   CapturedScreen screen = tmux.WaitForText("Stopped");
   ASSERT_TRUE(screen.Contains("Stopped")) << screen.Dump();
   EXPECT_EQ(screen.TextAt(1, 31, 18), "TARVEK Version 1.0") << "the screen stays while the program is stopped";
-  tmux.Type("stty -g > stopped; clear; fg", true);
+  // The settings are read and the screen cleared before fg, so that the
+  // repaint below cannot be mistaken for the screen left while stopped.
+  tmux.Type("stty -g > stopped; clear", true);
+  WaitForFile(tmux, "stopped");
+  screen = tmux.WaitFor([](const CapturedScreen& s) { return !s.Contains("TARVEK"); });
+  ASSERT_FALSE(screen.Contains("TARVEK")) << screen.Dump();
+  tmux.Type("fg", true);
   screen = tmux.WaitFor([](const CapturedScreen& s) { return s.TextAt(1, 31, 18) == "TARVEK Version 1.0"; });
   EXPECT_EQ(screen.TextAt(8, 7, 9), "Name? Zed") << screen.Dump();
   EXPECT_EQ(Read("stopped"), Read("before")) << "the terminal's settings were given back while stopped";
