@@ -2,6 +2,8 @@
 // keeps the input as a crash), and showing bytes readably in that report.
 #pragma once
 
+#include <bit>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -25,6 +27,10 @@ inline std::string Quoted(std::string_view bytes) {
   }
   return text + "\"";
 }
+
+// The same single-precision value, bit for bit (so -0 differs from 0 and a
+// NaN equals itself).
+inline bool SameSingle(float a, float b) { return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b); }
 
 // Ends the run when an invariant does not hold. detail() tells about what; it
 // is only called then, so that checks in loops cost no text building.

@@ -23,7 +23,6 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <regex>
 #include <string>
@@ -73,14 +72,6 @@ void CheckTextItem(std::string_view line) {
     Require(ParseTextItem(text) == text, "a plain text item typed again as it is gives the same item",
             [&] { return Quoted(text); });
   }
-}
-
-bool SameSingle(float a, float b) {
-  std::uint32_t bitsA = 0;
-  std::uint32_t bitsB = 0;
-  std::memcpy(&bitsA, &a, sizeof a);
-  std::memcpy(&bitsB, &b, sizeof b);
-  return bitsA == bitsB;
 }
 
 std::string SingleText(float value) {

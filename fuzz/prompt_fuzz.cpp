@@ -98,14 +98,6 @@ void RequireNothingAfterOutput(const std::string& line) {
           [&] { return Quoted(line); });
 }
 
-bool SameSingle(float a, float b) {
-  std::uint32_t bitsA = 0;
-  std::uint32_t bitsB = 0;
-  std::memcpy(&bitsA, &a, sizeof a);
-  std::memcpy(&bitsB, &b, sizeof b);
-  return bitsA == bitsB;
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
