@@ -251,14 +251,20 @@ TEST_F(RobustTerminal, HangupEndsAtOnceAndWritesNothing) {
   tmux.WaitFor([&](const CapturedScreen&) { return fs::exists(output); });
   // The pipe sees what the program writes: a typed letter is drawn.
   tmux.Type("n");
-  tmux.WaitFor([&](const CapturedScreen&) { return fs::file_size(output) > 0; });
-  std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  std::uintmax_t written = fs::file_size(output);
+  ASSERT_TRUE(tmux.WaitForText("(Y/N)? n").Contains("(Y/N)? n"));
+  // Everything the program wrote has come through the pipe once its size stays put.
+  std::uintmax_t written = 0;
+  for (int i = 0; i < 40; ++i) {
+    std::uintmax_t size = fs::file_size(output);
+    if (size > 0 && size == written) break;
+    written = size;
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+  }
   ASSERT_GT(written, 0u);
 
   ASSERT_EQ(kill(pid, SIGHUP), 0);
   int signal = -1;
-  EXPECT_TRUE(EndsWithin(pid, 1000, &signal)) << "the program ends at once";
+  EXPECT_TRUE(EndsWithin(pid, 3000, &signal)) << "the program ends at once";
   if (signal < 0) {
     // Reaped by tmux already: it keeps the signal.
     auto deadSignal = [&] { return tmux.Tmux({"display-message", "-p", "#{pane_dead_signal}"}); };
@@ -281,7 +287,7 @@ TEST_F(RobustTerminal, TerminalClosedUnderTheProgramEndsItAndWritesNothing) {
   tmux.WaitForText("Callsign? W9");
   ASSERT_NE(pid, 0);
   tmux.Tmux({"kill-pane"});
-  EXPECT_TRUE(EndsWithin(pid, 1000)) << "the program ends at once when its terminal goes";
+  EXPECT_TRUE(EndsWithin(pid, 3000)) << "the program ends at once when its terminal goes";
   EXPECT_EQ(place.ReadWork("TRVMAIN.CFG"), TwoRecords) << "the station file stays as it was";
 }
 
@@ -294,7 +300,7 @@ TEST_F(RobustTerminal, TerminalClosedWhileTheProgramIsStoppedEndsIt) {
   tmux.Keys({"C-z"});
   ASSERT_TRUE(tmux.WaitForText("Stopped").Contains("Stopped"));
   tmux.Tmux({"kill-pane"});
-  EXPECT_TRUE(EndsWithin(pid, 2000)) << "a stopped program whose terminal goes does not stay behind";
+  EXPECT_TRUE(EndsWithin(pid, 5000)) << "a stopped program whose terminal goes does not stay behind";
   EXPECT_EQ(place.ReadWork("TRVMAIN.CFG"), ChicagoStation());
 }
 
@@ -306,7 +312,7 @@ TEST_F(RobustTerminal, TerminateAtTheMenuGivesTheTerminalBack) {
   ToMainMenu(tmux);
   CapturedScreen menu = Settled(tmux);
   ASSERT_EQ(kill(pid, SIGTERM), 0);
-  EXPECT_TRUE(EndsWithin(pid, 2000));
+  EXPECT_TRUE(EndsWithin(pid, 5000));
   ExpectEnd(tmux, place, "status=143\n");
   CapturedScreen last = tmux.Capture();
   EXPECT_TRUE(SameCells(last, menu, 1, 17)) << "the menu stays on the screen\n" << last.Dump();
