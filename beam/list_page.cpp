@@ -1,7 +1,7 @@
 #include "list_page.h"
 
 #include "console.h"
-#include "layout.h"
+#include "look.h"
 
 void PrintListHeadings(Target target) {
   TabTo(target, 3);

@@ -6,7 +6,7 @@
 #include "callsign_lookup.h"
 #include "console.h"
 #include "country_file_path.h"
-#include "layout.h"
+#include "look.h"
 #include "list_page.h"
 #include "window.h"
 

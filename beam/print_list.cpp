@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "console.h"
-#include "layout.h"
+#include "look.h"
 #include "list_page.h"
 #include "maker_texts.h"
 #include "number_text.h"

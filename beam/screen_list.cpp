@@ -1,7 +1,7 @@
 #include "screen_list.h"
 
 #include "console.h"
-#include "layout.h"
+#include "look.h"
 #include "list_page.h"
 #include "window.h"
 

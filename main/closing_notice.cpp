@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "console.h"
-#include "layout.h"
+#include "look.h"
 #include "maker_texts.h"
 #include "window.h"
 

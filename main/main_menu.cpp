@@ -3,7 +3,7 @@
 #include "beam_list.h"
 #include "closing_notice.h"
 #include "console.h"
-#include "layout.h"
+#include "look.h"
 #include "menu.h"
 #include "window.h"
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "console.h"
-#include "layout.h"
+#include "look.h"
 #include "main_menu.h"
 #include "maker_texts.h"
 #include "station_file.h"

@@ -21,7 +21,7 @@
 #include "console_session.h"
 #include "console_test.h"
 #include "keys.h"
-#include "layout.h"
+#include "look.h"
 #include "lp_printer.h"
 #include "number_text.h"
 #include "prefix_file.h"

@@ -1,7 +1,7 @@
 // A small program on the console for the terminal tests: a coloured screen,
 // a prompt, an echo of what was typed and a key wait that Ctrl+C breaks.
 #include "console.h"
-#include "layout.h"
+#include "look.h"
 #include "terminal_program.h"
 
 int main() {

@@ -15,7 +15,7 @@
 #include "console.h"
 #include "console_test.h"
 #include "keys.h"
-#include "layout.h"
+#include "look.h"
 #include "prefix_file.h"
 #include "station_file.h"
 

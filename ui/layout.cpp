@@ -4,13 +4,6 @@
 
 #include "console.h"
 
-ColorPair SchemeColors(SchemeElement element, bool colorFlag) {
-  for (const SchemeEntry& entry : ColorScheme) {
-    if (entry.Element == element) return colorFlag ? entry.Color : entry.Monochrome;
-  }
-  return {};
-}
-
 void SetColorPair(ColorPair pair) { SetColors(pair.Foreground, pair.Background); }
 
 void CenterText(std::string_view text, int row) {
@@ -37,20 +30,5 @@ void CenterLprint(std::string_view text) {
 int IsColorDisplayFor(std::uint8_t videoPortByte) { return videoPortByte == 0xB4 ? 0 : 1; }
 
 int IsColorDisplay() { return IsColorDisplayFor(ConsoleIsMonochrome() ? 0xB4 : 0xD4); }
-
-void DrawTitleBar(bool colorFlag) {
-  SetColorPair(SchemeColors(SchemeElement::TitleBar, colorFlag));
-  MoveCursor(1, 1);
-  for (int i = 0; i < ScreenColumns; ++i) PrintText(Screen, " ", NoLineEnd);
-  CenterText(TitleText, 1);
-}
-
-void ShowContinuePrompt(int row) { CenterText(ContinueText, row); }
-
-void ContinuePrompt(int row, ColorPair pair) {
-  SetColorPair(pair);
-  ShowContinuePrompt(row);
-  WaitForKey();
-}
 
 int RoundToEven(double value) { return static_cast<int>(std::nearbyint(value)); }

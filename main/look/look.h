@@ -1,16 +1,10 @@
-// Screen layout helpers: centring on a row, between columns and on the
-// printer, the display test, the title bar, the continue prompt and the
-// colour scheme of every screen.
+// The look of trvmain's screens: the colour scheme of every element, the
+// title bar and the continue prompt.
 #pragma once
 
-#include <cstdint>
 #include <string_view>
 
-struct ColorPair {
-  int Foreground = 7;
-  int Background = 0;
-  friend bool operator==(const ColorPair&, const ColorPair&) = default;
-};
+#include "layout.h"
 
 // Every element of every screen that takes its colours from the scheme.
 enum class SchemeElement {
@@ -55,30 +49,8 @@ inline constexpr SchemeEntry ColorScheme[] = {
     {SchemeElement::LookupWindow, {14, 4}, {7, 0}},
 };
 
-// Shadow colour of the windows that have one (black); -1 means no shadow.
-inline constexpr int BlackShadow = 0;
-inline constexpr int NoShadow = -1;
-
 // The pair of an element for the screen's colour flag.
 ColorPair SchemeColors(SchemeElement element, bool colorFlag);
-
-// SetColors with a pair.
-void SetColorPair(ColorPair pair);
-
-// Prints text centred on a row: column (80 - length) / 2, rounded down; no line end.
-void CenterText(std::string_view text, int row);
-
-// Prints text centred between two columns, with a line end; prints nothing
-// when the text is wider than the band.
-void CenterBetween(std::string_view text, int row, float left, float right);
-
-// Prints text centred on a printer line, with a line end.
-void CenterLprint(std::string_view text);
-
-// 1 for a colour display, 0 for a monochrome one (the video controller's port
-// byte 0xB4). The console answers it from the terminal.
-int IsColorDisplay();
-int IsColorDisplayFor(std::uint8_t videoPortByte);
 
 // Row 1 filled with blanks in the title-bar colours and "TARVEK Version 1.0" centred on it.
 void DrawTitleBar(bool colorFlag);
@@ -88,9 +60,6 @@ void ShowContinuePrompt(int row);
 
 // The prompt in a pair, then a wait for any key, which is discarded.
 void ContinuePrompt(int row, ColorPair pair);
-
-// A real value as a screen row or column: the nearest whole number, halves to the even neighbour.
-int RoundToEven(double value);
 
 inline constexpr std::string_view TitleText = "TARVEK Version 1.0";
 inline constexpr std::string_view ContinueText = ".....Press any key to continue.....";
