@@ -6,7 +6,6 @@
 #include <string>
 
 #include "screen.h"
-#include "terminal_renderer.h"
 
 // Signals that end the program, noticed between console operations.
 enum class ConsoleEvent { None, Break, Terminate, Hangup };

@@ -32,3 +32,10 @@ inline bool AttributeBlinks(std::uint8_t attribute) { return (attribute & 0x80) 
 
 // The characters of one row (80 PC bytes), for tests and diagnostics.
 std::string RowText(const ScreenGrid& grid, int row);
+
+// Where the cursor stands on the grid, and whether it is shown.
+struct CursorState {
+  bool Visible = false;
+  int Row = 1;
+  int Column = 1;
+};

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "console_backend.h"
+#include "terminal_renderer.h"
 
 // The colour mode a terminal asks for through its environment: NO_COLOR or a
 // terminal without colours is monochrome; COLORTERM truecolor or 24bit takes

@@ -12,12 +12,6 @@ enum class ColorMode {
   Monochrome,  // no colours: intensity, reverse, underline and blink only
 };
 
-struct CursorState {
-  bool Visible = false;
-  int Row = 1;
-  int Column = 1;
-};
-
 // What the terminal is known to show; a fresh state repaints everything.
 struct RendererState {
   ScreenGrid Shown{};
