@@ -66,13 +66,18 @@ std::string NumberText(float value) {
       if (integerDigits > 0) {
         text += digits.substr(0, integerDigits) + "." + digits.substr(integerDigits);
       } else {
-        text += "." + std::string(-integerDigits, '0') + digits;
+        text += '.';
+        text.append(static_cast<std::size_t>(-integerDigits), '0');
+        text += digits;
       }
     }
     return text;
   }
   text += digits.substr(0, 1);
-  if (k > 1) text += "." + digits.substr(1);
+  if (k > 1) {
+    text += '.';
+    text.append(digits, 1);
+  }
   char exponent[16];
   std::snprintf(exponent, sizeof exponent, "E%c%02d", firstExponent < 0 ? '-' : '+', std::abs(firstExponent));
   return text + exponent;

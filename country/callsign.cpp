@@ -61,8 +61,9 @@ void Fill(const CountryTable& table, const CountryEntry& entry, CallResolution h
   bool exact = how == CallResolution::ExactCall;
   result.Found = true;
   result.How = how;
-  result.Searched = searched;
-  result.Matched = (exact ? "=" : "") + std::string(EntryText(table, entry));
+  result.Searched = std::string(searched);
+  result.Matched = std::string(exact ? "=" : "");
+  result.Matched += EntryText(table, entry);
   result.EntityName = entity.Name;
   result.PrimaryPrefix = entity.PrimaryPrefix;
   result.Dxcc = entity.Dxcc;
@@ -120,12 +121,12 @@ CallsignResult ResolveCallsign(const CountryTable& table, std::string_view typed
     std::string_view part = parts[i];
     if (IsOneOf(part, MaritimeSuffixes)) {
       result.How = CallResolution::MaritimeMobile;
-      result.Searched = part;
+      result.Searched = std::string(part);
       return result;
     }
     if (part == AeronauticalSuffix) {
       result.How = CallResolution::AeronauticalMobile;
-      result.Searched = part;
+      result.Searched = std::string(part);
       return result;
     }
     if (IsOneOf(part, PortableSuffixes)) continue;

@@ -15,7 +15,12 @@ bool IsPrefixCharacter(char c) { return IsDigit(c) || (c >= 'A' && c <= 'Z') || 
 
 bool IsPrintableAscii(char c) { return c >= ' ' && c <= '~'; }
 
-std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+std::string Quoted(std::string_view text) {
+  std::string quoted(1, '"');
+  quoted += text;
+  quoted += '"';
+  return quoted;
+}
 
 // The reason a prefix cannot be stored, if any.
 std::optional<std::string> CheckPrefix(const std::string& prefix) {

@@ -61,7 +61,10 @@ bool WriteAll(int fd, const std::vector<std::uint8_t>& bytes) {
 std::optional<std::string> WriteFileAtomically(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
   // The temporary file must be in the target's directory for the rename to replace it in one step.
   std::filesystem::path directory = path.parent_path();
-  std::string pattern = (directory / ("." + path.filename().string() + ".XXXXXX")).string();
+  std::string hidden(1, '.');
+  hidden += path.filename().string();
+  hidden += ".XXXXXX";
+  std::string pattern = (directory / hidden).string();
   int fd = ::mkstemp(pattern.data());
   if (fd < 0) return "cannot create a temporary file beside " + path.string() + ": " + std::strerror(errno);
   // mkstemp makes the file private; give it the usual permissions of a data file.
