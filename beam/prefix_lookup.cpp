@@ -16,8 +16,8 @@ void AskForPrefix(PrefixLookupState& state) {
   SetColorPair(SchemeColors(SchemeElement::ListScreen, state.ColorFlag));
   ClearScreen();
   ColorPair window = SchemeColors(SchemeElement::LookupWindow, state.ColorFlag);
-  DrawWindow(7, 22, 11, 60, window.Foreground, window.Background, Plain, DoubleTopBottom, BlackShadow,
-             ProportionalStep, "");
+  DrawWindow(7, 22, 11, 60, window.Foreground, window.Background, WindowLayout::Plain, FrameStyle::DoubleTopBottom, BlackShadow,
+             ExplodeMode::ProportionalStep, "");
   MoveCursor(8, 25);
   PrintText(Screen, "Enter a prefix, 4 letters maximum ", WithLineEnd);
   MoveCursor(10, 38);

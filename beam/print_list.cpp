@@ -19,15 +19,15 @@ void ShowPrinterNotices(bool colorFlag) {
   ColorPair window = SchemeColors(SchemeElement::PrinterWindow, colorFlag);
   SetColorPair(screen);
   ClearScreen();
-  DrawWindow(9, 10, 13, 68, window.Foreground, window.Background, Plain, DoubleOuterSingleInner, BlackShadow,
-             ProportionalStep, "");
+  DrawWindow(9, 10, 13, 68, window.Foreground, window.Background, WindowLayout::Plain, FrameStyle::DoubleOuterSingleInner, BlackShadow,
+             ExplodeMode::ProportionalStep, "");
   CenterText("Position paper in printer and press any key when ready.", 11);
   WaitForKey();
 
   SetColorPair(screen);
   ClearScreen();
-  DrawWindow(8, 12, 15, 66, window.Foreground, window.Background, Plain, DoubleOuterSingleInner, BlackShadow,
-             ProportionalStep, "");
+  DrawWindow(8, 12, 15, 66, window.Foreground, window.Background, WindowLayout::Plain, FrameStyle::DoubleOuterSingleInner, BlackShadow,
+             ExplodeMode::ProportionalStep, "");
   CenterText(TitleText, 10);
   CenterText("Please stand by while your list is being printed", 13);
   // Nothing waits for a key while the list is printed: the notice is shown now.

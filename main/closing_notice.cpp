@@ -33,7 +33,7 @@ void ClosingNotice() {
       "I develop in the future. Thank you for your support."};
   for (int line = 1; line <= 6; ++line) CenterText(noticeLines[line - 1], line + 2);
   ColorPair window = SchemeColors(SchemeElement::NoticeWindow, colorFlag);
-  DrawWindow(10, 11, 23, 69, window.Foreground, window.Background, Plain, DoubleLine, NoShadow, ProportionalStep, "");
+  DrawWindow(10, 11, 23, 69, window.Foreground, window.Background, WindowLayout::Plain, FrameStyle::DoubleLine, NoShadow, ExplodeMode::ProportionalStep, "");
   for (int line = 7; line <= 18; ++line) CenterText(noticeLines[line - 1], line + 4);
   PauseForKey(2);
 }

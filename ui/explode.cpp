@@ -3,17 +3,17 @@
 #include <algorithm>
 #include <cmath>
 
-int ExplodeStep(int explodeMode, int top, int left, int bottom, int right) {
+int ExplodeStep(ExplodeMode explodeMode, int top, int left, int bottom, int right) {
   int step = 0;
   switch (explodeMode) {
-    case ProportionalStep:
+    case ExplodeMode::ProportionalStep:
       step = bottom > top ? static_cast<int>(std::floor(static_cast<double>(right - left) / (bottom - top)))
                           : right - left;
       break;
-    case StepThree:
+    case ExplodeMode::StepThree:
       step = 3;
       break;
-    case StepOne:
+    case ExplodeMode::StepOne:
       step = 1;
       break;
     default:
@@ -22,7 +22,7 @@ int ExplodeStep(int explodeMode, int top, int left, int bottom, int right) {
   return std::max(step, 1);
 }
 
-std::vector<ExplodeBox> ExplodeBoxes(int explodeMode, int top, int left, int bottom, int right) {
+std::vector<ExplodeBox> ExplodeBoxes(ExplodeMode explodeMode, int top, int left, int bottom, int right) {
   std::vector<ExplodeBox> boxes;
   int step = ExplodeStep(explodeMode, top, left, bottom, right);
   if (step == 0 || bottom < top || right < left) return boxes;

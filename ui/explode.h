@@ -3,7 +3,7 @@
 
 #include <vector>
 
-enum ExplodeMode {
+enum class ExplodeMode {
   NoExplode,
   ProportionalStep,
   StepThree,
@@ -25,7 +25,7 @@ struct ExplodeBox {
 // right - left, as the ratio grows without bound. A step below 1 is taken as
 // 1, so that the box always widens and the animation ends. 0 for NoExplode
 // and for modes outside 0 to 3.
-int ExplodeStep(int explodeMode, int top, int left, int bottom, int right);
+int ExplodeStep(ExplodeMode explodeMode, int top, int left, int bottom, int right);
 
 // The frames of the animation for a window with top <= bottom and
 // left <= right, in the order they are drawn; none for NoExplode. The box
@@ -33,4 +33,4 @@ int ExplodeStep(int explodeMode, int top, int left, int bottom, int right);
 // left side is within one column of left and its top within one row of top.
 // It never reaches beyond the window: a side that would pass the window's
 // border stops on it.
-std::vector<ExplodeBox> ExplodeBoxes(int explodeMode, int top, int left, int bottom, int right);
+std::vector<ExplodeBox> ExplodeBoxes(ExplodeMode explodeMode, int top, int left, int bottom, int right);

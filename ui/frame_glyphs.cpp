@@ -29,7 +29,10 @@ constexpr FrameGlyphs Styles[] = {
 
 }  // namespace
 
-const FrameGlyphs& FrameGlyphsOf(int frameStyle) {
-  if (frameStyle < SingleLine || frameStyle > SingleOuterDoubleInner) frameStyle = SingleLine;
-  return Styles[frameStyle];
+const FrameGlyphs& FrameGlyphsOf(FrameStyle frameStyle) {
+  int style = static_cast<int>(frameStyle);
+  if (style < static_cast<int>(FrameStyle::SingleLine) || style > static_cast<int>(FrameStyle::SingleOuterDoubleInner)) {
+    style = static_cast<int>(FrameStyle::SingleLine);
+  }
+  return Styles[style];
 }

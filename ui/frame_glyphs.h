@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-enum FrameStyle {
+enum class FrameStyle {
   SingleLine,
   DoubleLine,
   DoubleSides,
@@ -36,4 +36,4 @@ struct FrameGlyphs {
 };
 
 // The glyphs of a style 0 to 5; any other number gets SingleLine's.
-const FrameGlyphs& FrameGlyphsOf(int frameStyle);
+const FrameGlyphs& FrameGlyphsOf(FrameStyle frameStyle);

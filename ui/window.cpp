@@ -22,6 +22,13 @@ int InRangeOr(int value, int least, int most, int otherwise) {
   return value >= least && value <= most ? value : otherwise;
 }
 
+// An enumerator that lies outside its list (a value cast from a number) falls back to otherwise.
+template <typename Enum>
+Enum InRangeOr(Enum value, Enum least, Enum most, Enum otherwise) {
+  auto number = static_cast<int>(value);
+  return number >= static_cast<int>(least) && number <= static_cast<int>(most) ? value : otherwise;
+}
+
 // The outline of one animation frame, its inside blank (a box of one row
 // shows its bottom line, as a window of one row does).
 void DrawExplodeBox(const ExplodeBox& box, const FrameGlyphs& g) {
@@ -41,18 +48,18 @@ void DrawShadow(int top, int left, int bottom, int right, int shadowColor) {
 
 }  // namespace
 
-void DrawWindow(float top, float left, float bottom, float right, int foreground, int background, int layout,
-                int frameStyle, int shadowColor, int explodeMode, std::string_view title) {
+void DrawWindow(float top, float left, float bottom, float right, int foreground, int background, WindowLayout layout,
+                FrameStyle frameStyle, int shadowColor, ExplodeMode explodeMode, std::string_view title) {
   int topRow = Coordinate(top, 1, 22);
   int bottomRow = Coordinate(bottom, 3, 23);
   int rightColumn = Coordinate(right, 3, 80);
   int leftColumn = Coordinate(left, 1, 80);
   foreground = InRangeOr(foreground, 0, 15, 7);
   background = InRangeOr(background, 0, 7, 0);
-  layout = InRangeOr(layout, Plain, HeaderTwoColumnsFooter, Plain);
-  frameStyle = InRangeOr(frameStyle, SingleLine, SingleOuterDoubleInner, SingleLine);
+  layout = InRangeOr(layout, WindowLayout::Plain, WindowLayout::HeaderTwoColumnsFooter, WindowLayout::Plain);
+  frameStyle = InRangeOr(frameStyle, FrameStyle::SingleLine, FrameStyle::SingleOuterDoubleInner, FrameStyle::SingleLine);
   if (shadowColor > 15) shadowColor = 0;
-  explodeMode = InRangeOr(explodeMode, NoExplode, StepOne, NoExplode);
+  explodeMode = InRangeOr(explodeMode, ExplodeMode::NoExplode, ExplodeMode::StepOne, ExplodeMode::NoExplode);
 
   if (static_cast<long long>(title.size()) > rightColumn - leftColumn - 4) title = {};
   const FrameGlyphs& glyphs = FrameGlyphsOf(frameStyle);

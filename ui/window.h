@@ -17,5 +17,5 @@
 // of range are brought into it. On return the colours are foreground on
 // background and the output position is column 1 of the row below the last
 // piece printed.
-void DrawWindow(float top, float left, float bottom, float right, int foreground, int background, int layout,
-                int frameStyle, int shadowColor, int explodeMode, std::string_view title);
+void DrawWindow(float top, float left, float bottom, float right, int foreground, int background, WindowLayout layout,
+                FrameStyle frameStyle, int shadowColor, ExplodeMode explodeMode, std::string_view title);

@@ -187,9 +187,21 @@ PaneWidths PaneWidthsFor(int innerWidth) {
   return {innerWidth / 2, innerWidth / 2 - 1};
 }
 
-int LeastHeight(int layout) {
-  if (layout < Plain || layout > HeaderTwoColumnsFooter) layout = Plain;
-  return Layouts()[static_cast<std::size_t>(layout)].LeastHeight;
+namespace {
+
+// The layout's index in the table; one outside the list counts as Plain.
+std::size_t LayoutIndex(WindowLayout layout) {
+  int index = static_cast<int>(layout);
+  if (index < static_cast<int>(WindowLayout::Plain) || index > static_cast<int>(WindowLayout::HeaderTwoColumnsFooter)) {
+    return 0;
+  }
+  return static_cast<std::size_t>(index);
+}
+
+}  // namespace
+
+int LeastHeight(WindowLayout layout) {
+  return Layouts()[LayoutIndex(layout)].LeastHeight;
 }
 
 std::string LineRow(char first, char fill, char last, int width) {
@@ -201,11 +213,11 @@ std::string LineRow(char first, char fill, char last, int width) {
   return row;
 }
 
-std::vector<std::string> ComposeWindowRows(int layout, const FrameGlyphs& glyphs, int height, int innerWidth) {
+std::vector<std::string> ComposeWindowRows(WindowLayout layout, const FrameGlyphs& glyphs, int height, int innerWidth) {
   if (height < 1) return {};
-  if (layout < Plain || layout > HeaderTwoColumnsFooter || height < LeastHeight(layout)) layout = Plain;
+  std::size_t index = height < LeastHeight(layout) ? 0 : LayoutIndex(layout);
   std::vector<std::string> rows(static_cast<std::size_t>(height));
-  for (const RowSpan& span : Layouts()[static_cast<std::size_t>(layout)].Spans) {
+  for (const RowSpan& span : Layouts()[index].Spans) {
     int from = std::max(RowNumber(span.From, height), 1);
     int to = std::min(RowNumber(span.To, height), height);
     for (int row = from; row <= to; ++row) {

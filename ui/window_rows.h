@@ -6,7 +6,7 @@
 
 #include "frame_glyphs.h"
 
-enum WindowLayout {
+enum class WindowLayout {
   Plain,
   HeaderAndFooter,
   Header,
@@ -28,7 +28,7 @@ struct PaneWidths {
 PaneWidths PaneWidthsFor(int innerWidth);
 
 // The least height a layout needs for its rows not to overlap.
-int LeastHeight(int layout);
+int LeastHeight(WindowLayout layout);
 
 // first, then width - 2 copies of fill, then last: exactly width characters
 // (only first when width is 1, nothing when it is below 1).
@@ -38,4 +38,4 @@ std::string LineRow(char first, char fill, char last, int width);
 // composed as the layout says. A layout 0 to 9 too low for its bands is drawn
 // plain; a layout with a vertical divider but no column for it (innerWidth
 // below 1) leaves the divider out. No rows when height is below 1.
-std::vector<std::string> ComposeWindowRows(int layout, const FrameGlyphs& glyphs, int height, int innerWidth);
+std::vector<std::string> ComposeWindowRows(WindowLayout layout, const FrameGlyphs& glyphs, int height, int innerWidth);

@@ -52,7 +52,7 @@ std::uint8_t AttrOf(ColorPair pair) { return MakeAttribute(pair.Foreground, pair
 
 TEST_F(PrefixLookupRun, PromptWindowInputAndColoursOnBothDisplays) {
   WritePrefixes({{"W1", "Boston", 42.36, 71.06}});
-  const FrameGlyphs& glyphs = FrameGlyphsOf(DoubleTopBottom);
+  const FrameGlyphs& glyphs = FrameGlyphsOf(FrameStyle::DoubleTopBottom);
   struct Display {
     bool Monochrome;
     ColorPair Screen, Window, TitleBar;

@@ -54,7 +54,7 @@ std::uint8_t AttrOf(ColorPair pair) { return MakeAttribute(pair.Foreground, pair
 
 TEST_F(PrintedListing, NoticeScreensOnBothDisplays) {
   WritePrefixes(NumberedPrefixes(1));
-  const FrameGlyphs& glyphs = FrameGlyphsOf(DoubleOuterSingleInner);
+  const FrameGlyphs& glyphs = FrameGlyphsOf(FrameStyle::DoubleOuterSingleInner);
   struct Display {
     bool Monochrome;
     ColorPair Screen, Window;

@@ -26,7 +26,7 @@ int CentreColumn(std::string_view text) { return (80 - static_cast<int>(text.siz
 
 TEST_F(ScreenListing, PanelTextsWindowAndColoursOnBothDisplays) {
   WritePrefixes(NumberedPrefixes(1));
-  const FrameGlyphs& glyphs = FrameGlyphsOf(DoubleTopBottom);
+  const FrameGlyphs& glyphs = FrameGlyphsOf(FrameStyle::DoubleTopBottom);
   for (const Display& display : Displays) {
     SCOPED_TRACE(display.Monochrome ? "monochrome" : "colour");
     backend->Monochrome = display.Monochrome;

@@ -35,7 +35,7 @@ const std::array<std::string_view, 18> NoticeLines = {
 }  // namespace
 
 TEST_F(Notice, LinesWindowAndColoursOnBothDisplays) {
-  const FrameGlyphs& glyphs = FrameGlyphsOf(DoubleLine);
+  const FrameGlyphs& glyphs = FrameGlyphsOf(FrameStyle::DoubleLine);
   auto glyph = [](char c) { return static_cast<std::uint8_t>(c); };
   for (const Display& display : Displays) {
     SCOPED_TRACE(display.Name);

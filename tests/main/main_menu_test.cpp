@@ -65,7 +65,7 @@ class Menu : public MainProgramTest {
 }  // namespace
 
 TEST_F(Menu, WindowItemsHintTitleBarAndExitQuestionOnBothDisplays) {
-  const FrameGlyphs& glyphs = FrameGlyphsOf(DoubleOuterSingleInner);
+  const FrameGlyphs& glyphs = FrameGlyphsOf(FrameStyle::DoubleOuterSingleInner);
   auto glyph = [](char c) { return static_cast<std::uint8_t>(c); };
   for (const Display& display : Displays) {
     SCOPED_TRACE(display.Name);

@@ -111,7 +111,7 @@ TEST_F(Startup, MissingTrvsetupEndsInFileNotFound) {
 
 TEST_F(Startup, TitleScreenLinesWindowToneAndColoursOnBothDisplays) {
   WriteStation();
-  const FrameGlyphs& glyphs = FrameGlyphsOf(DoubleLine);
+  const FrameGlyphs& glyphs = FrameGlyphsOf(FrameStyle::DoubleLine);
   auto glyph = [](char c) { return static_cast<std::uint8_t>(c); };
   for (const Display& display : Displays) {
     SCOPED_TRACE(display.Name);

@@ -65,7 +65,7 @@ class Menu : public ConsoleTest {
 TEST_F(Menu, MainMenuCallInItsWindow) {
   SetColors(4, 1);
   ClearScreen();
-  DrawWindow(8, 27, 17, 51, 14, 4, Footer, DoubleOuterSingleInner, 0, ProportionalStep, "Main Menu");
+  DrawWindow(8, 27, 17, 51, 14, 4, WindowLayout::Footer, FrameStyle::DoubleOuterSingleInner, 0, ExplodeMode::ProportionalStep, "Main Menu");
   Press({KeyEnter});
   EXPECT_EQ(PickMain(), 1);
 

@@ -76,12 +76,13 @@ TEST(WindowRows, TenLayoutsComposedRowByRow) {
       {"r-----7", "|     |", ">--T--<", "|  |  |", "|  |  |", ">--U--<", "|     |",
        "L-----J"},  // HeaderTwoColumnsFooter
   };
-  for (int layout = Plain; layout <= HeaderTwoColumnsFooter; ++layout) {
-    std::vector<std::string> rows = ComposeWindowRows(layout, FrameGlyphsOf(SingleLine), 8, 5);
-    ASSERT_EQ(rows.size(), 8u) << layout;
+  for (int number = 0; number <= static_cast<int>(WindowLayout::HeaderTwoColumnsFooter); ++number) {
+    auto layout = static_cast<WindowLayout>(number);
+    std::vector<std::string> rows = ComposeWindowRows(layout, FrameGlyphsOf(FrameStyle::SingleLine), 8, 5);
+    ASSERT_EQ(rows.size(), 8u) << number;
     for (std::size_t i = 0; i < rows.size(); ++i) {
       EXPECT_EQ(rows[i], SingleLineRow(expected[static_cast<std::size_t>(layout)][i]))
-          << "layout " << layout << ", row " << i + 1;
+          << "layout " << number << ", row " << i + 1;
     }
   }
 }
@@ -99,15 +100,16 @@ TEST_F(WindowLayouts, EveryStyleDrawsItsSeventeenGlyphs) {
       {201, 205, 187, 186, 200, 188, 199, 182, 209, 207, 197, 179, 196, 194, 193, 181, 198},
       {218, 196, 191, 179, 192, 217, 198, 181, 210, 208, 206, 186, 205, 203, 202, 180, 195},
   };
-  for (int style = SingleLine; style <= SingleOuterDoubleInner; ++style) {
-    SCOPED_TRACE(testing::Message() << "style " << style);
-    const Style& s = styles[style];
+  for (int number = 0; number <= static_cast<int>(FrameStyle::SingleOuterDoubleInner); ++number) {
+    auto style = static_cast<FrameStyle>(number);
+    SCOPED_TRACE(testing::Message() << "style " << number);
+    const Style& s = styles[number];
     auto expectAt = [&](int row, int column, int code) {
       EXPECT_EQ(At(row, column).Character, code) << row << "," << column;
     };
     ClearScreen();
     // Four panes: h = 11, middle line on window row 6; w = 19, divider in column 20.
-    DrawWindow(2, 10, 12, 30, 7, 0, FourPanes, style, -1, NoExplode, "T");
+    DrawWindow(2, 10, 12, 30, 7, 0, WindowLayout::FourPanes, style, -1, ExplodeMode::NoExplode, "T");
     expectAt(2, 10, s.topLeft);
     expectAt(2, 11, s.titleLeft);
     expectAt(2, 12, 'T');
@@ -127,7 +129,7 @@ TEST_F(WindowLayouts, EveryStyleDrawsItsSeventeenGlyphs) {
     expectAt(12, 20, s.bottomTee);
     expectAt(12, 30, s.bottomRight);
     // Header, two columns and footer: the inner tees where the divider meets the bands.
-    DrawWindow(14, 10, 22, 30, 7, 0, HeaderTwoColumnsFooter, style, -1, NoExplode, "");
+    DrawWindow(14, 10, 22, 30, 7, 0, WindowLayout::HeaderTwoColumnsFooter, style, -1, ExplodeMode::NoExplode, "");
     expectAt(14, 20, s.horizontal);
     expectAt(16, 20, s.innerTopTee);
     expectAt(17, 20, s.innerVertical);
@@ -140,13 +142,13 @@ TEST_F(WindowLayouts, EveryStyleDrawsItsSeventeenGlyphs) {
 TEST_F(WindowLayouts, HeaderTwoColumnsBandAndBottomLines) {
   // w = 24: P = 12, S = 11.
   ClearScreen();
-  DrawWindow(3, 10, 10, 35, 7, 0, HeaderTwoColumns, SingleLine, -1, NoExplode, "");
+  DrawWindow(3, 10, 10, 35, 7, 0, WindowLayout::HeaderTwoColumns, FrameStyle::SingleLine, -1, ExplodeMode::NoExplode, "");
   EXPECT_EQ(TextAt(3, 10, 26), Pc({218}) + Repeat(196, 24) + Pc({191}));
   EXPECT_EQ(TextAt(5, 10, 26), Pc({195}) + Repeat(196, 12) + Pc({194}) + Repeat(196, 11) + Pc({180}));
   EXPECT_EQ(TextAt(6, 10, 26), Pc({179}) + Repeat(' ', 12) + Pc({179}) + Repeat(' ', 11) + Pc({179}));
   EXPECT_EQ(TextAt(10, 10, 26), Pc({192}) + Repeat(196, 12) + Pc({193}) + Repeat(196, 11) + Pc({217}));
 
-  DrawWindow(12, 10, 19, 35, 7, 0, HeaderTwoColumns, DoubleOuterSingleInner, -1, NoExplode, "");
+  DrawWindow(12, 10, 19, 35, 7, 0, WindowLayout::HeaderTwoColumns, FrameStyle::DoubleOuterSingleInner, -1, ExplodeMode::NoExplode, "");
   EXPECT_EQ(TextAt(12, 10, 26), Pc({201}) + Repeat(205, 24) + Pc({187}));
   EXPECT_EQ(TextAt(14, 10, 26), Pc({199}) + Repeat(196, 12) + Pc({194}) + Repeat(196, 11) + Pc({182}));
   EXPECT_EQ(TextAt(15, 10, 26), Pc({186}) + Repeat(' ', 12) + Pc({179}) + Repeat(' ', 11) + Pc({186}));
@@ -165,7 +167,7 @@ TEST_F(WindowLayouts, DividerColumnForEvenAndOddInnerWidths) {
     EXPECT_EQ(PaneWidthsFor(w).Left, c.leftPane);
     EXPECT_EQ(PaneWidthsFor(w).Right, c.rightPane);
     ClearScreen();
-    DrawWindow(5, 10, 9, static_cast<float>(c.right), 7, 0, TwoColumns, SingleLine, -1, NoExplode, "");
+    DrawWindow(5, 10, 9, static_cast<float>(c.right), 7, 0, WindowLayout::TwoColumns, FrameStyle::SingleLine, -1, ExplodeMode::NoExplode, "");
     EXPECT_EQ(At(5, c.dividerColumn).Character, 194);
     for (int row = 6; row <= 8; ++row) EXPECT_EQ(At(row, c.dividerColumn).Character, 179) << row;
     EXPECT_EQ(At(9, c.dividerColumn).Character, 193);
@@ -176,23 +178,24 @@ TEST_F(WindowLayouts, DividerColumnForEvenAndOddInnerWidths) {
 
 TEST_F(WindowLayouts, MiddleLineForHeightsNineAndTen) {
   struct Case {
-    int layout, bottom;  // top 3
+    WindowLayout layout;
+    int bottom;  // top 3
     int middleRow;       // screen row of the middle line
     int left, junction, right;
   };
   const Case cases[] = {
-      {TwoRows, 12, 8, 195, 196, 180},  // h = 10: window row 6, four rows above, three below
-      {TwoRows, 11, 7, 195, 196, 180},  // h = 9: window row 5, three rows on each side
-      {FourPanes, 12, 8, 195, 197, 180},
-      {FourPanes, 11, 7, 195, 197, 180},
+      {WindowLayout::TwoRows, 12, 8, 195, 196, 180},  // h = 10: window row 6, four rows above, three below
+      {WindowLayout::TwoRows, 11, 7, 195, 196, 180},  // h = 9: window row 5, three rows on each side
+      {WindowLayout::FourPanes, 12, 8, 195, 197, 180},
+      {WindowLayout::FourPanes, 11, 7, 195, 197, 180},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "layout " << c.layout << ", bottom " << c.bottom);
+    SCOPED_TRACE(testing::Message() << "layout " << static_cast<int>(c.layout) << ", bottom " << c.bottom);
     ClearScreen();
-    DrawWindow(3, 10, static_cast<float>(c.bottom), 30, 7, 0, c.layout, SingleLine, -1, NoExplode, "");
+    DrawWindow(3, 10, static_cast<float>(c.bottom), 30, 7, 0, c.layout, FrameStyle::SingleLine, -1, ExplodeMode::NoExplode, "");
     for (int row = 4; row < c.bottom; ++row) {
       EXPECT_EQ(At(row, 10).Character, row == c.middleRow ? c.left : 179) << row;
-      EXPECT_EQ(At(row, 20).Character, row == c.middleRow ? c.junction : c.layout == FourPanes ? 179 : ' ') << row;
+      EXPECT_EQ(At(row, 20).Character, row == c.middleRow ? c.junction : c.layout == WindowLayout::FourPanes ? 179 : ' ') << row;
       EXPECT_EQ(At(row, 30).Character, row == c.middleRow ? c.right : 179) << row;
     }
   }

@@ -16,7 +16,7 @@ class Window : public ConsoleTest {
   void DrawMainMenuWindow() {
     SetColors(4, 1);
     ClearScreen();
-    DrawWindow(8, 27, 17, 51, 14, 4, Footer, DoubleOuterSingleInner, 0, ProportionalStep, "Main Menu");
+    DrawWindow(8, 27, 17, 51, 14, 4, WindowLayout::Footer, FrameStyle::DoubleOuterSingleInner, 0, ExplodeMode::ProportionalStep, "Main Menu");
   }
 
   // Corners and one side cell of an animation frame.
@@ -78,12 +78,12 @@ TEST_F(Window, MainMenuWindowGrowsInSixFrames) {
   ClearScreen();
   backend->KeepFrames = true;
   backend->Frames.clear();
-  DrawWindow(8, 27, 17, 51, 14, 4, Footer, DoubleOuterSingleInner, 0, ProportionalStep, "Main Menu");
+  DrawWindow(8, 27, 17, 51, 14, 4, WindowLayout::Footer, FrameStyle::DoubleOuterSingleInner, 0, ExplodeMode::ProportionalStep, "Main Menu");
 
   const ExplodeBox boxes[] = {{11, 37, 13, 41}, {10, 35, 14, 43}, {9, 33, 15, 45},
                               {8, 31, 16, 47},  {8, 29, 17, 49},  {8, 27, 17, 51}};
   ASSERT_EQ(backend->Frames.size(), 6u);
-  const FrameGlyphs& g = FrameGlyphsOf(DoubleOuterSingleInner);
+  const FrameGlyphs& g = FrameGlyphsOf(FrameStyle::DoubleOuterSingleInner);
   for (int i = 0; i < 6; ++i) ExpectBox(backend->Frames[i], boxes[i], g, i);
   const ScreenGrid& last = backend->Frames[5];
   // The frames use the outer lines only: no footer band, no title, no shadow yet.
@@ -101,10 +101,10 @@ TEST_F(Window, PrefixPromptGrowsInTwoFramesAndIsThenDrawnWhole) {
   ClearScreen();
   backend->KeepFrames = true;
   backend->Frames.clear();
-  DrawWindow(7, 22, 11, 60, 14, 4, Plain, DoubleTopBottom, 0, ProportionalStep, "");
+  DrawWindow(7, 22, 11, 60, 14, 4, WindowLayout::Plain, FrameStyle::DoubleTopBottom, 0, ExplodeMode::ProportionalStep, "");
 
   ASSERT_EQ(backend->Frames.size(), 2u);
-  const FrameGlyphs& g = FrameGlyphsOf(DoubleTopBottom);
+  const FrameGlyphs& g = FrameGlyphsOf(FrameStyle::DoubleTopBottom);
   ExpectBox(backend->Frames[0], {8, 32, 10, 50}, g, 0);
   ExpectBox(backend->Frames[1], {7, 23, 11, 59}, g, 1);
   // The whole window covers the last frame, one column short on each side.
@@ -116,7 +116,8 @@ TEST_F(Window, PrefixPromptGrowsInTwoFramesAndIsThenDrawnWhole) {
 TEST_F(Window, WindowsInUseOpenWithinEightFrames) {
   struct Use {
     const char* caller;
-    int top, left, bottom, right, layout, frameStyle, shadowColor;
+    int top, left, bottom, right;
+    int layout, frameStyle, shadowColor;
   };
   const Use uses[] = {
       {"introduction", 10, 8, 23, 72, 0, 1, -1},
@@ -133,8 +134,9 @@ TEST_F(Window, WindowsInUseOpenWithinEightFrames) {
     SetColors(14, 1);
     ClearScreen();
     backend->Frames.clear();
-    DrawWindow(use.top, use.left, use.bottom, use.right, 0, 4, use.layout, use.frameStyle, use.shadowColor,
-               ProportionalStep, "");
+    DrawWindow(use.top, use.left, use.bottom, use.right, 0, 4, static_cast<WindowLayout>(use.layout),
+               static_cast<FrameStyle>(use.frameStyle), use.shadowColor,
+               ExplodeMode::ProportionalStep, "");
     // 12 ms a frame on the terminal: eight frames stay under a tenth of a second.
     EXPECT_GE(backend->Frames.size(), 2u);
     EXPECT_LE(backend->Frames.size(), 8u);
@@ -146,15 +148,15 @@ TEST_F(Window, WindowsInUseOpenWithinEightFrames) {
         }
       }
     }
-    EXPECT_EQ(At(use.top, use.left).Character, static_cast<std::uint8_t>(FrameGlyphsOf(use.frameStyle).TopLeft));
+    EXPECT_EQ(At(use.top, use.left).Character, static_cast<std::uint8_t>(FrameGlyphsOf(static_cast<FrameStyle>(use.frameStyle)).TopLeft));
   }
 }
 
 TEST_F(Window, NoExplodeDrawsOnlyTheFinalWindow) {
-  for (int mode : {static_cast<int>(NoExplode), 4, -1}) {
+  for (int mode : {static_cast<int>(ExplodeMode::NoExplode), 4, -1}) {
     ClearScreen();
     int presents = backend->Presents;
-    DrawWindow(5, 10, 12, 40, 7, 1, Plain, SingleLine, -1, mode, "");
+    DrawWindow(5, 10, 12, 40, 7, 1, WindowLayout::Plain, FrameStyle::SingleLine, -1, static_cast<ExplodeMode>(mode), "");
     EXPECT_EQ(backend->Presents, presents) << mode;
     EXPECT_EQ(TextAt(5, 10, 31), Pc({218}) + Repeat(196, 29) + Pc({191})) << mode;
   }
@@ -163,24 +165,26 @@ TEST_F(Window, NoExplodeDrawsOnlyTheFinalWindow) {
 TEST_F(Window, OutOfRangeNumbersAreBroughtIntoRange) {
   struct Case {
     const char* what;
-    int foreground, background, layout, frameStyle;
+    int foreground, background;
+    WindowLayout layout;
+    FrameStyle frameStyle;
     int wantForeground, wantBackground;
     char wantTopLeft;
   };
   const Case cases[] = {
-      {"style 7", 14, 4, Plain, 7, 14, 4, static_cast<char>(218)},
-      {"style -1", 14, 4, Plain, -1, 14, 4, static_cast<char>(218)},
-      {"foreground 16", 16, 4, Plain, DoubleLine, 7, 4, static_cast<char>(201)},
-      {"foreground -1", -1, 4, Plain, DoubleLine, 7, 4, static_cast<char>(201)},
-      {"background 9", 14, 9, Plain, DoubleLine, 14, 0, static_cast<char>(201)},
-      {"layout 12", 14, 4, 12, DoubleLine, 14, 4, static_cast<char>(201)},
-      {"layout -3", 14, 4, -3, DoubleLine, 14, 4, static_cast<char>(201)},
+      {"style 7", 14, 4, WindowLayout::Plain, static_cast<FrameStyle>(7), 14, 4, static_cast<char>(218)},
+      {"style -1", 14, 4, WindowLayout::Plain, static_cast<FrameStyle>(-1), 14, 4, static_cast<char>(218)},
+      {"foreground 16", 16, 4, WindowLayout::Plain, FrameStyle::DoubleLine, 7, 4, static_cast<char>(201)},
+      {"foreground -1", -1, 4, WindowLayout::Plain, FrameStyle::DoubleLine, 7, 4, static_cast<char>(201)},
+      {"background 9", 14, 9, WindowLayout::Plain, FrameStyle::DoubleLine, 14, 0, static_cast<char>(201)},
+      {"layout 12", 14, 4, static_cast<WindowLayout>(12), FrameStyle::DoubleLine, 14, 4, static_cast<char>(201)},
+      {"layout -3", 14, 4, static_cast<WindowLayout>(-3), FrameStyle::DoubleLine, 14, 4, static_cast<char>(201)},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     SetColors(7, 0);
     ClearScreen();
-    DrawWindow(3, 10, 12, 30, c.foreground, c.background, c.layout, c.frameStyle, -1, NoExplode, "");
+    DrawWindow(3, 10, 12, 30, c.foreground, c.background, c.layout, c.frameStyle, -1, ExplodeMode::NoExplode, "");
     EXPECT_EQ(At(3, 10).Character, static_cast<std::uint8_t>(c.wantTopLeft));
     EXPECT_EQ(At(3, 10).Attribute, Attr(c.wantForeground, c.wantBackground));
     EXPECT_EQ(At(7, 20).Attribute, Attr(c.wantForeground, c.wantBackground));
@@ -197,7 +201,7 @@ TEST_F(Window, OutOfRangeNumbersAreBroughtIntoRange) {
 TEST_F(Window, ShadowColourNegativeDrawsNoneAndAboveFifteenBlack) {
   SetColors(14, 1);
   ClearScreen();
-  DrawWindow(5, 10, 9, 30, 14, 4, Plain, SingleLine, -1, NoExplode, "");
+  DrawWindow(5, 10, 9, 30, 14, 4, WindowLayout::Plain, FrameStyle::SingleLine, -1, ExplodeMode::NoExplode, "");
   EXPECT_EQ(At(6, 31), (Cell{' ', Attr(14, 1)}));
   EXPECT_EQ(At(10, 12), (Cell{' ', Attr(14, 1)}));
   EXPECT_EQ(OutputRow(), 10);  // below the bottom line
@@ -205,7 +209,7 @@ TEST_F(Window, ShadowColourNegativeDrawsNoneAndAboveFifteenBlack) {
 
   SetColors(14, 1);
   ClearScreen();
-  DrawWindow(5, 10, 9, 30, 14, 4, Plain, SingleLine, 20, NoExplode, "");
+  DrawWindow(5, 10, 9, 30, 14, 4, WindowLayout::Plain, FrameStyle::SingleLine, 20, ExplodeMode::NoExplode, "");
   for (int row = 6; row <= 10; ++row) {
     EXPECT_EQ(At(row, 31), (Cell{219, Attr(0, 0)})) << row;
     EXPECT_EQ(At(row, 32), (Cell{219, Attr(0, 0)})) << row;
@@ -232,7 +236,7 @@ TEST_F(Window, CoordinatesAreHeldToTheirRanges) {
     SCOPED_TRACE(testing::Message() << c.top << "," << c.left << "," << c.bottom << "," << c.right);
     SetColors(7, 0);
     ClearScreen();
-    DrawWindow(c.top, c.left, c.bottom, c.right, 7, 0, Plain, SingleLine, -1, NoExplode, "");
+    DrawWindow(c.top, c.left, c.bottom, c.right, 7, 0, WindowLayout::Plain, FrameStyle::SingleLine, -1, ExplodeMode::NoExplode, "");
     if (c.wantBottom < c.wantTop) {
       EXPECT_EQ(At(c.wantTop, c.wantLeft).Character, ' ');  // bottom above top: nothing to draw
       continue;
@@ -247,23 +251,23 @@ TEST_F(Window, CoordinatesAreHeldToTheirRanges) {
 TEST_F(Window, TitleFitsUpToRightMinusLeftMinusFour) {
   ClearScreen();
   const std::string fits(16, 'T');  // 30 - 10 - 4
-  DrawWindow(3, 10, 8, 30, 7, 0, Plain, DoubleLine, -1, NoExplode, fits);
+  DrawWindow(3, 10, 8, 30, 7, 0, WindowLayout::Plain, FrameStyle::DoubleLine, -1, ExplodeMode::NoExplode, fits);
   EXPECT_EQ(TextAt(3, 10, 21), Pc({201, 181}) + fits + Pc({198, 205, 187}));
 
   ClearScreen();
-  DrawWindow(3, 10, 8, 30, 7, 0, Plain, DoubleLine, -1, NoExplode, fits + "T");
+  DrawWindow(3, 10, 8, 30, 7, 0, WindowLayout::Plain, FrameStyle::DoubleLine, -1, ExplodeMode::NoExplode, fits + "T");
   EXPECT_EQ(TextAt(3, 10, 21), Pc({201}) + Repeat(205, 19) + Pc({187}));
   EXPECT_EQ(OutputRow(), 9);  // no title: the bottom line was printed last
 
   ClearScreen();
-  DrawWindow(3, 10, 8, 30, 7, 0, Plain, SingleLine, -1, NoExplode, "Hi");
+  DrawWindow(3, 10, 8, 30, 7, 0, WindowLayout::Plain, FrameStyle::SingleLine, -1, ExplodeMode::NoExplode, "Hi");
   EXPECT_EQ(TextAt(3, 10, 21), Pc({218, 180}) + "Hi" + Pc({195}) + Repeat(196, 15) + Pc({191}));
 }
 
 TEST_F(Window, ColourPairOfTheWindowIsLeftSet) {
   SetColors(2, 3);
   ClearScreen();
-  DrawWindow(4, 4, 10, 20, 11, 5, TwoRows, DoubleSides, 6, StepThree, "x");
+  DrawWindow(4, 4, 10, 20, 11, 5, WindowLayout::TwoRows, FrameStyle::DoubleSides, 6, ExplodeMode::StepThree, "x");
   EXPECT_EQ(CurrentForeground(), 11);
   EXPECT_EQ(CurrentBackground(), 5);
   PrintText(Screen, "after", NoLineEnd);  // text printed next comes out in the window's pair
