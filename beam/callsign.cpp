@@ -31,7 +31,7 @@ std::string NormalizeCall(std::string_view typed) {
 }
 
 bool IsCallText(std::string_view call) {
-  return !call.empty() &&
+  return !call.empty() && call.size() <= LongestCallsign &&
          std::all_of(call.begin(), call.end(), [](char c) { return IsCapital(c) || IsDigit(c) || c == '/'; });
 }
 

@@ -176,3 +176,19 @@ TEST_F(CallsignLookupRun, AMatchingStoredPrefixLeavesTheCountryFileAlone) {
     ExpectPage(Run(typed), {AnswerRow(record.Prefix, record.Place, record.Latitude, record.Longitude)});
   }
 }
+
+// Text that cannot be a callsign gets no country: longer than 20
+// characters, or with other characters than letters, digits and '/'.
+TEST_F(CallsignLookupRun, TextThatCannotBeACallsignGetsNoCountry) {
+  WritePrefixes({{"W1", "Boston", 42.36, 71.06}, {"K1", "Maine", 45.0, 69.0}});
+  WriteFile("CTY.DAT", SmallCountryFile);
+  ExpectPage(Run("VE" + std::string(253, 'A')),
+             {LineRow("VE" + std::string(52, 'A') + "... (CTY.DAT 2024-01-31)")});
+  ExpectPage(Run("VE3ABCDEFGHIJKLMNOPQR"),
+             {LineRow("VE3ABCDEFGHIJKLMNOPQR: no country found (CTY.DAT 2024-01-31)")});
+  ExpectPage(Run("VE3AB.C"), {LineRow("VE3AB.C: no country found (CTY.DAT 2024-01-31)")});
+  // Twenty characters are still a callsign.
+  ExpectPage(Run("VE3ABCDEFGHIJKLMNOPQ"),
+             {AnswerRow("VE", "Canada", 44.35, 78.75),
+              LineRow("VE3ABCDEFGHIJKLMNOPQ: Canada, by prefix VE (CTY.DAT 2024-01-31)")});
+}

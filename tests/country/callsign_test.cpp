@@ -84,6 +84,31 @@ TEST(Callsign, ResolvesCallsByTheDebianCountryFile) {
   }
 }
 
+// Text longer than a callsign can be is none, whatever it begins with.
+TEST(Callsign, TextLongerThanTwentyCharactersIsNoCallsign) {
+  const CountryTable& table = DebianTable();
+  ASSERT_FALSE(table.Entities.empty());
+  struct LengthCase {
+    std::string Typed;
+    bool Found;
+  };
+  const std::vector<LengthCase> cases = {
+      {"K" + std::string(254, 'A'), false},
+      {"KH6ABCDEFGHIJKLMNOPQR", false},  // 21 characters
+      {"KH6ABCDEFGHIJKLMNOPQ", true},    // 20
+      {"  KH6ABCDEFGHIJKLMNOPQ  ", true},  // the blanks around do not count
+      {"VP2E/KH6ABC/QRP/P/LH", true},
+  };
+  for (const LengthCase& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    CallsignResult result = ResolveCallsign(table, c.Typed);
+    EXPECT_EQ(result.Found, c.Found);
+    if (!c.Found) {
+      EXPECT_EQ(result.How, CallResolution::NoMatch);
+    }
+  }
+}
+
 // The values that come with a result: the entity's, or the entry's own
 // overrides ("W6(3)[6]", "W0(4)[7]"), and the non-DXCC mark.
 TEST(Callsign, ResultsCarryTheEntityValuesWithTheEntrysOverrides) {
