@@ -57,6 +57,23 @@ void ShowCallsign(const PrefixLookupState& state) {
   PrintText(Screen, answer.Line, NoLineEnd);
 }
 
+// A fresh state for a run, with the station kept and the prefix asked for.
+void StartLookup(const StationRecord& station, PrefixLookupState& state) {
+  PrefixLookupState fresh;
+  fresh.CountryFilePlaces = std::move(state.CountryFilePlaces);
+  state = std::move(fresh);
+  state.ColorFlag = IsColorDisplay() != 0;
+  state.StationLatitude = station.Latitude;
+  state.StationLongitude = station.Longitude;
+  AskForPrefix(state);
+}
+
+void StartPageWhenDue(PrefixLookupState& state) {
+  if (state.PageLine != 2) return;
+  StartListPage(state.ColorFlag);
+  state.PageLine = 3;
+}
+
 }  // namespace
 
 std::string UpperCaseLetters(std::string_view text) {
@@ -78,19 +95,8 @@ BeamAnswer EndLookup(const PrefixLookupState& state) {
 }
 
 BeamAnswer PrefixLookup(const BeamEntry& entry, const StationRecord& station, PrefixLookupState& state) {
-  if (entry.RecordNumber == 1) {
-    PrefixLookupState fresh;
-    fresh.CountryFilePlaces = std::move(state.CountryFilePlaces);
-    state = std::move(fresh);
-    state.ColorFlag = IsColorDisplay() != 0;
-    state.StationLatitude = station.Latitude;
-    state.StationLongitude = station.Longitude;
-    AskForPrefix(state);
-  }
-  if (state.PageLine == 2) {
-    StartListPage(state.ColorFlag);
-    state.PageLine = 3;
-  }
+  if (entry.RecordNumber == 1) StartLookup(station, state);
+  StartPageWhenDue(state);
   if (PrefixMatches(entry.Prefix, state.TypedPrefix)) {
     PrintListRow(entry);
     ++state.PageLine;
@@ -106,4 +112,10 @@ BeamAnswer PrefixLookup(const BeamEntry& entry, const StationRecord& station, Pr
     ClearScreen();
   }
   return BeamAnswer::GoOn;
+}
+
+void PrefixLookupWithoutRecords(const StationRecord& station, PrefixLookupState& state) {
+  StartLookup(station, state);
+  StartPageWhenDue(state);
+  EndLookup(state);
 }

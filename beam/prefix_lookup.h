@@ -32,6 +32,10 @@ struct PrefixLookupState {
 // after the prompt that follows the file's last record.
 BeamAnswer PrefixLookup(const BeamEntry& entry, const StationRecord& station, PrefixLookupState& state);
 
+// The lookup over a QTH.DAT that holds no whole record: the prefix is asked
+// for, and the page shows the callsign answer and the prompt.
+void PrefixLookupWithoutRecords(const StationRecord& station, PrefixLookupState& state);
+
 // The end of a run, once the last record is examined: the page stands with
 // its rows (state.RowsShown in the whole run) and the prompt waits on row 25.
 // With no row shown, the typed text is first resolved as a callsign: its row

@@ -192,3 +192,22 @@ TEST_F(CallsignLookupRun, TextThatCannotBeACallsignGetsNoCountry) {
              {AnswerRow("VE", "Canada", 44.35, 78.75),
               LineRow("VE3ABCDEFGHIJKLMNOPQ: Canada, by prefix VE (CTY.DAT 2024-01-31)")});
 }
+
+// A QTH.DAT without a whole record still asks for the prefix and answers a
+// callsign from the country file; the menu comes back after the prompt.
+TEST_F(CallsignLookupRun, AnEmptyPrefixFileStillGetsTheCallsignAnswer) {
+  WriteFile("CTY.DAT", SmallCountryFile);
+  for (std::size_t bytes : {0, 65}) {
+    SCOPED_TRACE(bytes);
+    WriteFile(PrefixFileName, std::string(bytes, 'x'));
+    Type("dj1abc\r");
+    Press({"x"});
+    backend->Frames.clear();
+    BeamList(3);
+    EXPECT_TRUE(backend->Script.empty()) << "the run waited for fewer keys";
+    std::vector<ScreenGrid> pages = PromptFrames(25);
+    ASSERT_EQ(pages.size(), 1u);
+    ExpectPage(pages.back(), {AnswerRow("DJ", "Fed. Rep. of Germany", 51.00, -10.00),
+                              LineRow("DJ1ABC: Fed. Rep. of Germany, by prefix DJ (CTY.DAT 2024-01-31)")});
+  }
+}
