@@ -35,6 +35,8 @@ struct CallsignResult {
   int CqZone = 0;
   int ItuZone = 0;
   bool Dxcc = true;
+  int Entity = -1;           // index into CountryTable::Entities, -1 when none was found
+  bool OwnPosition = false;  // the entry that decided carries its own <lat/lon>
 };
 
 // The longest text that can be a callsign: a call with a location prefix in

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "callsign_lookup.h"
+#include "callsign_row.h"
 #include "console.h"
 #include "country_file_path.h"
 #include "layout.h"
@@ -35,7 +36,7 @@ void ShowCallsign(const PrefixLookupState& state) {
   std::filesystem::path countryFile =
       state.CountryFilePlaces.empty() ? FindCountryFile() : FirstExistingFile(state.CountryFilePlaces);
   CallsignAnswer answer =
-      AnswerCallsign(state.TypedPrefix, countryFile, state.StationLatitude, state.StationLongitude);
+      AnswerCallsign(state.TypedPrefix, countryFile, state.StationLatitude, state.StationLongitude, state.StoredRows);
 
   SetColorPair(SchemeColors(SchemeElement::ListScreen, state.ColorFlag));
   // pageLine is the number of rows on the page plus 3; even a full page of
@@ -101,6 +102,9 @@ BeamAnswer PrefixLookup(const BeamEntry& entry, const StationRecord& station, Pr
     PrintListRow(entry);
     ++state.PageLine;
     ++state.RowsShown;
+    state.StoredRows.clear();
+  } else if (state.RowsShown == 0 && MayAnswerCallsign(entry.Prefix, state.TypedPrefix)) {
+    state.StoredRows.push_back(entry);
   }
 
   // The file's last record ends the run; when it also fills the page, the

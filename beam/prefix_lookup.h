@@ -1,6 +1,7 @@
 // PrefixLookup: asks for a prefix at the start of a run, then shows every
 // record whose prefix begins with it, in file order, 18 rows to a page. When
-// none does, the typed text is looked up as a callsign in the country file.
+// none does, the typed text is looked up as a callsign in the country file,
+// and a stored row of the call's country answers where one fits the call.
 #pragma once
 
 #include <filesystem>
@@ -18,6 +19,9 @@ struct PrefixLookupState {
   // 2 when a page is to be started, then the number of rows on the page plus 3.
   int PageLine = 2;
   int RowsShown = 0;  // rows shown in the whole run
+  // While no row is shown: the rows that may answer for the typed text as a
+  // callsign (MayAnswerCallsign), in file order.
+  std::vector<BeamEntry> StoredRows;
   // The station's position (decimal degrees, west positive), for a callsign
   // found in the country file.
   double StationLatitude = 0;

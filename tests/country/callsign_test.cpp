@@ -135,6 +135,9 @@ TEST(Callsign, ResultsCarryTheEntityValuesWithTheEntrysOverrides) {
   EXPECT_DOUBLE_EQ(location.Latitude, 37.60);
   EXPECT_DOUBLE_EQ(location.Longitude, 91.87);
 
+  EXPECT_EQ(table.Entities[static_cast<std::size_t>(moved.Entity)].Name, "United States of America");
+  EXPECT_FALSE(moved.OwnPosition);
+
   EXPECT_FALSE(ResolveCallsign(table, "4U1A").Dxcc);
   EXPECT_EQ(ResolveCallsign(table, "4U1A").PrimaryPrefix, "4U1V");
 }
@@ -167,6 +170,9 @@ TEST(Callsign, PositionOverridesOfAnEntryAreUsed) {
     EXPECT_DOUBLE_EQ(result.Latitude, c.Latitude);
     EXPECT_DOUBLE_EQ(result.Longitude, c.Longitude);
   }
+  EXPECT_TRUE(ResolveCallsign(load.Table, "DL0XYZ").OwnPosition);
+  EXPECT_TRUE(ResolveCallsign(load.Table, "DL9ABC").OwnPosition);
+  EXPECT_FALSE(ResolveCallsign(load.Table, "DL1ABC").OwnPosition);
   CallsignResult exact = ResolveCallsign(load.Table, "DL0XYZ");
   EXPECT_EQ(exact.Continent, "AS");
   EXPECT_DOUBLE_EQ(exact.UtcOffset, -2.5);
