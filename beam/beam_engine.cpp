@@ -45,7 +45,7 @@ std::string PrefixFilePath() {
   return PrefixFileName;
 }
 
-void RunBeam(const BeamOutput& output) {
+void RunBeam(const BeamOutput& output, const BeamEmptyOutput& whenEmpty) {
   CloseFilesAtEnd closeFiles;
   StationRecord station = ReadStationFile(StationFileNumber);
   StationPosition position = PrepareStation(station.Latitude, station.Longitude);
@@ -53,6 +53,7 @@ void RunBeam(const BeamOutput& output) {
   OpenRecordFile(PrefixFilePath(), PrefixFileNumber, PrefixRecordLength);
   BeamEntry entry;
   entry.RecordCount = FileLength(PrefixFileNumber) / PrefixRecordLength;
+  if (entry.RecordCount == 0 && whenEmpty) whenEmpty(station);
   PrefixRecordBytes bytes{};
   for (std::int64_t number = 1; number <= entry.RecordCount; ++number) {
     ReadRecord(PrefixFileNumber, number, bytes);

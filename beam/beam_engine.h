@@ -26,9 +26,13 @@ enum class BeamAnswer { GoOn, ReturnToMenu };
 // printed listing names) and says whether the run goes on.
 using BeamOutput = std::function<BeamAnswer(const BeamEntry&, const StationRecord&)>;
 
+// What an output does instead when the file holds no whole record.
+using BeamEmptyOutput = std::function<void(const StationRecord&)>;
+
 // Runs over the prefix location file in record order; stops when the output
-// answers ReturnToMenu or the records run out. All files are closed on return.
-void RunBeam(const BeamOutput& output);
+// answers ReturnToMenu or the records run out. A file without a whole record
+// calls no output, only whenEmpty (when given). All files are closed on return.
+void RunBeam(const BeamOutput& output, const BeamEmptyOutput& whenEmpty = nullptr);
 
 // The prefix location file a run reads: "QTH.DAT" in the current directory,
 // or, when there is none, the one installed beside the programs.

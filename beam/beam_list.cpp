@@ -24,9 +24,11 @@ void BeamList(int choice) {
     }
     case 3: {
       PrefixLookupState state;
+      // A callsign gets its answer from the country file even when QTH.DAT holds no row.
       RunBeam([&state](const BeamEntry& entry, const StationRecord& station) {
-        return PrefixLookup(entry, station, state);
-      });
+                return PrefixLookup(entry, station, state);
+              },
+              [&state](const StationRecord& station) { PrefixLookupWithoutRecords(station, state); });
       break;
     }
     default: break;

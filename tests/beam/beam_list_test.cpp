@@ -38,9 +38,11 @@ TEST_F(BeamListChoice, EveryRunStartsItsOutputAfresh) {
   EXPECT_EQ(Row(7).substr(3, 5), "P3   ");
 }
 
-TEST_F(BeamListChoice, EmptyPrefixFileEndsEveryChoiceAtOnce) {
+// The lookup still asks on an empty file: a callsign gets its answer from the
+// country file (callsign_lookup_test.cpp).
+TEST_F(BeamListChoice, EmptyPrefixFileEndsBothListingsAtOnce) {
   WritePrefixes({});
-  for (int choice : {1, 2, 3}) BeamList(choice);
+  for (int choice : {1, 2}) BeamList(choice);
   EXPECT_EQ(backend->Presents, 0);
   EXPECT_TRUE(printer->Bytes.empty());
   // The printer job is ended all the same; an empty one prints nothing.
