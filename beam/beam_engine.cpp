@@ -45,9 +45,11 @@ std::string PrefixFilePath() {
   return PrefixFileName;
 }
 
-void RunBeam(const BeamOutput& output) {
+StationFileState RunBeam(const BeamOutput& output) {
   CloseFilesAtEnd closeFiles;
-  StationRecord station = ReadStationFile(StationFileNumber);
+  StationReading reading = ReadStationFile(StationFileNumber);
+  if (reading.State != StationFileState::Usable) return reading.State;
+  const StationRecord& station = reading.Record;
   StationPosition position = PrepareStation(station.Latitude, station.Longitude);
 
   OpenRecordFile(PrefixFilePath(), PrefixFileNumber, PrefixRecordLength);
@@ -65,4 +67,5 @@ void RunBeam(const BeamOutput& output) {
     if (output(entry, station) == BeamAnswer::ReturnToMenu) break;
   }
   CloseFile();
+  return StationFileState::Usable;
 }

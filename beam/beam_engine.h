@@ -27,8 +27,11 @@ enum class BeamAnswer { GoOn, ReturnToMenu };
 using BeamOutput = std::function<BeamAnswer(const BeamEntry&, const StationRecord&)>;
 
 // Runs over the prefix location file in record order; stops when the output
-// answers ReturnToMenu or the records run out. All files are closed on return.
-void RunBeam(const BeamOutput& output);
+// answers ReturnToMenu or the records run out. A station file that is
+// missing, short or without a position on the globe is refused first: no
+// file is opened or created and the output is never called. Returns what the
+// look at the station file found; all files are closed on return.
+StationFileState RunBeam(const BeamOutput& output);
 
 // The prefix location file a run reads: "QTH.DAT" in the current directory,
 // or, when there is none, the one installed beside the programs.
