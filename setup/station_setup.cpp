@@ -116,7 +116,9 @@ void StationSetup() {
   ClearScreen();
   SetTextScreen();
   SetColors(7, 0);
-  OpenRecordFile(StationFileName, 1, StationRecordLength);
+  // Opened for writing before the first question: a station file that may
+  // not be written is refused now, not after the whole dialogue.
+  OpenRecordFileForWriting(StationFileName, 1, StationRecordLength);
   ClearScreen();
   Answers answers;
   do {
