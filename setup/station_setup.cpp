@@ -5,6 +5,7 @@
 
 #include "console.h"
 #include "grid_locator.h"
+#include "hemisphere_number.h"
 #include "input_items.h"
 #include "layout.h"
 #include "station_file.h"
@@ -13,12 +14,6 @@ namespace {
 
 constexpr const char* LatitudePrompt = "Enter your Latitude such as:41.93. Use - if South Latitude";
 constexpr const char* LongitudePrompt = "Enter your Longitude such as:87.82. Use - if East Longitude";
-
-struct Answers {
-  std::string Name, Callsign, City, State, Country;
-  float Latitude = 0;
-  float Longitude = 0;
-};
 
 // Moves to a question's row, blanked first: a "Redo from start" or a range
 // line of an earlier question may have run onto it.
@@ -33,45 +28,67 @@ std::string AskText(int row, const char* prompt) {
   return PromptText(prompt, WithQuestionMark, WithLineEnd);
 }
 
-// A number in a range; a number outside it is answered with a line that says
-// the range, and the question again. (Bearings from a position off the globe
-// would all be meaningless.)
-float AskNumberInRange(int row, const char* prompt, const char* rangeLine, float limit) {
-  StartQuestion(row);
-  while (true) {
-    float value = PromptNumber(prompt, WithQuestionMark, WithLineEnd);
-    if (value >= -limit && value <= limit) return value;
-    PrintText(Screen, rangeLine, WithLineEnd);
-  }
+// What a typed line at a position question gives.
+enum class PositionAnswer { Taken, OffTheGlobe, NoNumber, Overflow };
+
+// Takes a number, or a number with its hemisphere letter, within -limit to
+// limit; a number outside is answered with the range line. (Bearings from a
+// position off the globe would all be meaningless.)
+PositionAnswer TakePosition(const std::string& line, char positiveLetter, char negativeLetter, float limit,
+                            float& value) {
+  NumberItem number = ParseHemisphereNumber(line, positiveLetter, negativeLetter);
+  if (number.Status == NumberStatus::Overflow) return PositionAnswer::Overflow;
+  if (number.Status == NumberStatus::Redo) return PositionAnswer::NoNumber;
+  if (!(number.Value >= -limit && number.Value <= limit)) return PositionAnswer::OffTheGlobe;
+  value = number.Value;
+  return PositionAnswer::Taken;
 }
 
 // The latitude, or a grid locator that gives the whole position at once.
 // Returns true when the locator set the longitude too.
-bool AskLatitudeOrLocator(Answers& answers) {
+bool AskLatitudeOrLocator(float& latitude, float& longitude) {
   StartQuestion(13);
   while (true) {
     std::string line = PromptLine(LatitudePrompt, WithQuestionMark, WithLineEnd);
-    NumberItem number = ParseNumberItem(line);
-    if (number.Status == NumberStatus::Accepted) {
-      if (number.Value >= -90 && number.Value <= 90) {
-        answers.Latitude = number.Value;
-        return false;
-      }
+    PositionAnswer answer = TakePosition(line, 'N', 'S', 90, latitude);
+    if (answer == PositionAnswer::Taken) return false;
+    if (answer == PositionAnswer::OffTheGlobe) {
       PrintText(Screen, "The latitude must lie between -90 and 90.", WithLineEnd);
       continue;
     }
     std::size_t first = line.find_first_not_of(" \t");
     std::size_t last = line.find_last_not_of(" \t");
-    if (number.Status == NumberStatus::Redo && first != std::string::npos) {
+    if (answer == PositionAnswer::NoNumber && first != std::string::npos) {
       if (auto centre = ParseGridLocator(std::string_view(line).substr(first, last - first + 1))) {
-        answers.Latitude = centre->Latitude;
-        answers.Longitude = centre->Longitude;
+        latitude = centre->Latitude;
+        longitude = centre->Longitude;
         return true;
       }
     }
-    RedoFromStart(WithLineEnd, number.Status == NumberStatus::Overflow);
+    RedoFromStart(WithLineEnd, answer == PositionAnswer::Overflow);
   }
 }
+
+float AskLongitude() {
+  StartQuestion(14);
+  while (true) {
+    std::string line = PromptLine(LongitudePrompt, WithQuestionMark, WithLineEnd);
+    float longitude = 0;
+    PositionAnswer answer = TakePosition(line, 'W', 'E', 180, longitude);
+    if (answer == PositionAnswer::Taken) return longitude;
+    if (answer == PositionAnswer::OffTheGlobe) {
+      PrintText(Screen, "The longitude must lie between -180 and 180.", WithLineEnd);
+      continue;
+    }
+    RedoFromStart(WithLineEnd, answer == PositionAnswer::Overflow);
+  }
+}
+
+struct Answers {
+  std::string Name, Callsign, City, State, Country;
+  float Latitude = 0;
+  float Longitude = 0;
+};
 
 Answers AskQuestions() {
   Answers answers;
@@ -81,9 +98,7 @@ Answers AskQuestions() {
   answers.City = AskText(10, "City");
   answers.State = AskText(11, "State");
   answers.Country = AskText(12, "Country");
-  if (!AskLatitudeOrLocator(answers)) {
-    answers.Longitude = AskNumberInRange(14, LongitudePrompt, "The longitude must lie between -180 and 180.", 180);
-  }
+  if (!AskLatitudeOrLocator(answers.Latitude, answers.Longitude)) answers.Longitude = AskLongitude();
   return answers;
 }
 

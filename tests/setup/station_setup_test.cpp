@@ -116,7 +116,7 @@ TEST_F(Setup, AnswersBeginningWithNAskAgainOthersAccept) {
 }
 
 TEST_F(Setup, CommaRedoesAndOutOfRangePositionsAreAskedAgain) {
-  Answer({"Smith, John", "\"Smith, John\"", "W9XYZ", "Chicago", "IL", "USA", "95", "41.93N", "41.93", "-200",
+  Answer({"Smith, John", "\"Smith, John\"", "W9XYZ", "Chicago", "IL", "USA", "95", "41.93Q", "41.93", "-200",
           "87.82", "y"});
   backend->KeepFrames = true;
   EXPECT_EQ(Run().Status, 0);
@@ -162,6 +162,59 @@ TEST_F(Setup, GridLocatorAtTheLatitudeQuestionSetsThePosition) {
   EXPECT_EQ(Run().Status, 0);
   EXPECT_EQ(Stored().Latitude, 41.9375);
   EXPECT_EQ(Stored().Longitude, 87.625);
+}
+
+TEST_F(Setup, PositionQuestionsTakeHemisphereLettersAndRedoWhatIsNoPosition) {
+  // Each case: the answers typed at the latitude question, then at the
+  // longitude question (none after a locator), and what is stored.
+  struct Case {
+    std::vector<std::string> latitude, longitude;
+    float storedLatitude, storedLongitude;
+    bool refused;  // an answer was typed again
+  };
+  const Case cases[] = {
+      {{"41.93N"}, {"87.82W"}, 41.93f, 87.82f, false},
+      {{"33.87S"}, {"151.21E"}, -33.87f, -151.21f, false},
+      {{"33.87 s"}, {"151.21 e"}, -33.87f, -151.21f, false},
+      {{"0S"}, {"0E"}, 0.0f, 0.0f, false},
+      // Two letters are no locator: a locator has a field and a square.
+      {{"ok", "41.93"}, {"87.82"}, 41.93f, 87.82f, true},
+      {{"JJ", "EN61"}, {}, 41.5f, 87.0f, true},
+      // A hemisphere letter that does not fit the question, a letter alone,
+      // a sign with a letter, two letters.
+      {{"41.93W", "N", "-33.87S", "41.93NN", "41.93N"}, {"87.82N", "E", "+87.82W", "87.82W"}, 41.93f, 87.82f, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.latitude.front() + (c.longitude.empty() ? "" : " " + c.longitude.front()));
+    backend->Script.clear();
+    backend->Frames.clear();
+    backend->KeepFrames = true;
+    std::filesystem::remove("TRVMAIN.CFG");
+    Answer({"Op", "W9XYZ", "Chicago", "IL", "USA"});
+    Answer(c.latitude);
+    Answer(c.longitude);
+    Answer({"y"});
+    try {
+      ASSERT_EQ(Run().Status, 0);
+    } catch (const ScriptExhausted&) {
+      ADD_FAILURE() << "an answer was taken that should have been asked again";
+      CloseFile();
+      continue;
+    }
+    EXPECT_TRUE(backend->Script.empty()) << "an answer was refused that should have been taken";
+    EXPECT_EQ(Stored().Latitude, static_cast<double>(c.storedLatitude));
+    EXPECT_EQ(Stored().Longitude, static_cast<double>(c.storedLongitude));
+    // A refused answer is answered with "Redo from start", none with a range line.
+    bool sawRedo = false, sawRange = false;
+    for (const ScreenGrid& frame : backend->Frames) {
+      for (int row = 1; row <= ScreenRows; ++row) {
+        sawRedo |= RowText(frame, row).starts_with("Redo from start");
+        sawRange |= RowText(frame, row).find("must lie between") != std::string::npos;
+      }
+    }
+    EXPECT_EQ(sawRedo, c.refused);
+    EXPECT_FALSE(sawRange);
+  }
 }
 
 TEST_F(Setup, SummaryLineIsCentredOrStartsAtColumnOne) {
