@@ -8,6 +8,7 @@
 #include "hemisphere_number.h"
 #include "input_items.h"
 #include "layout.h"
+#include "record_fields.h"
 #include "station_file.h"
 
 namespace {
@@ -84,37 +85,38 @@ float AskLongitude() {
   }
 }
 
-struct Answers {
-  std::string Name, Callsign, City, State, Country;
-  float Latitude = 0;
-  float Longitude = 0;
-};
-
-Answers AskQuestions() {
-  Answers answers;
+// The seven answers, as the record will store them.
+StationRecord AskQuestions() {
   ClearScreen();
-  answers.Name = AskText(8, "Name");
-  answers.Callsign = AskText(9, "Callsign");
-  answers.City = AskText(10, "City");
-  answers.State = AskText(11, "State");
-  answers.Country = AskText(12, "Country");
-  if (!AskLatitudeOrLocator(answers.Latitude, answers.Longitude)) answers.Longitude = AskLongitude();
-  return answers;
+  std::string name = AskText(8, "Name");
+  std::string callsign = AskText(9, "Callsign");
+  std::string city = AskText(10, "City");
+  std::string state = AskText(11, "State");
+  std::string country = AskText(12, "Country");
+  float latitude = 0;
+  float longitude = 0;
+  if (!AskLatitudeOrLocator(latitude, longitude)) longitude = AskLongitude();
+  return MakeStationRecord(name, callsign, city, state, country, latitude, longitude);
 }
 
-// Shows the answers back; true when the user takes them.
-bool Confirm(const Answers& answers) {
-  std::string summaryLine =
-      answers.Name + " " + answers.Callsign + " " + answers.City + " " + answers.State + " " + answers.Country;
+// Shows the record back; true when the user takes it. The summary is built
+// from the record's fields, each text as its field keeps it (cut to the
+// field's width, its padding left off), so that what the user confirms is
+// what is stored.
+bool Confirm(const StationRecord& record) {
+  std::string summaryLine = TrimTrailingBlanks(record.Name) + " " + TrimTrailingBlanks(record.Callsign) + " " +
+                            TrimTrailingBlanks(record.City) + " " + TrimTrailingBlanks(record.State) + " " +
+                            TrimTrailingBlanks(record.Country);
   ClearScreen();
   for (int i = 0; i < 5; ++i) PrintText(Screen, "", WithLineEnd);
   TabTo(Screen, RoundToEven((80.0 - static_cast<double>(summaryLine.size())) / 2));
   PrintText(Screen, summaryLine, WithLineEnd);
   TabTo(Screen, 25);
   PrintText(Screen, "Latitude", NoLineEnd);
-  PrintNumber(Screen, answers.Latitude, NoLineEnd);
+  // The stored doubles were widened from these single-precision values.
+  PrintNumber(Screen, static_cast<float>(record.Latitude), NoLineEnd);
   PrintText(Screen, " Longitude", NoLineEnd);
-  PrintNumber(Screen, answers.Longitude, NoLineEnd);
+  PrintNumber(Screen, static_cast<float>(record.Longitude), NoLineEnd);
   PrintText(Screen, "", WithLineEnd);
   PrintText(Screen, "", WithLineEnd);
   const std::string question = "Is this information correct (Y/N)";
@@ -135,12 +137,11 @@ void StationSetup() {
   // not be written is refused now, not after the whole dialogue.
   OpenRecordFileForWriting(StationFileName, 1, StationRecordLength);
   ClearScreen();
-  Answers answers;
+  StationRecord record;
   do {
-    answers = AskQuestions();
-  } while (!Confirm(answers));
-  WriteStationRecord(1, MakeStationRecord(answers.Name, answers.Callsign, answers.City, answers.State,
-                                          answers.Country, answers.Latitude, answers.Longitude));
+    record = AskQuestions();
+  } while (!Confirm(record));
+  WriteStationRecord(1, record);
   CloseFile(1);
   RunProgram("TRVMAIN");
 }

@@ -218,36 +218,72 @@ TEST_F(Setup, PositionQuestionsTakeHemisphereLettersAndRedoWhatIsNoPosition) {
 }
 
 TEST_F(Setup, SummaryLineIsCentredOrStartsAtColumnOne) {
+  // Each text no longer than its field, so that the summary is as long as typed.
   struct Case {
-    std::size_t length;
+    std::string callsign, city, state, country;
     int column;
   };
-  for (Case c : {Case{33, 24}, Case{35, 22}, Case{80, 1}}) {
-    std::string name(c.length - 8, 'n');  // "name a b c d" : four blanks and four one-letter fields
-    Answer({name, "a", "b", "c", "d", "1", "2"});
+  const std::string name(25, 'n');
+  const Case cases[] = {
+      {"a", "b", "c", "d", 24},    // 33 characters
+      {"aaa", "b", "c", "d", 22},  // 35: 22.5 to the even neighbour
+      {std::string(10, 'a'), std::string(20, 'b'), "cc", std::string(19, 'd'), 1},  // 80
+  };
+  for (const Case& c : cases) {
+    Answer({name, c.callsign, c.city, c.state, c.country, "1", "2"});
+    std::string summary = name + " " + c.callsign + " " + c.city + " " + c.state + " " + c.country;
     RunBody([&] {
       try {
         StationSetup();
       } catch (const ScriptExhausted&) {
-        EXPECT_EQ(Row(6).find('n'), static_cast<std::size_t>(c.column - 1)) << c.length;
-        EXPECT_EQ(TextAt(7, 25, 8), "Latitude") << c.length;
+        EXPECT_EQ(TextAt(6, c.column, summary.size()), summary) << summary.size();
+        EXPECT_EQ(Row(6).find_first_not_of(' '), static_cast<std::size_t>(c.column - 1)) << summary.size();
+        EXPECT_EQ(TextAt(7, 25, 8), "Latitude") << summary.size();
         throw ProgramExit{0, false};
       }
     });
     backend->Script.clear();
     CloseFile();
   }
-  Answer({std::string(90, 'n'), "a", "b", "c", "d", "1", "2"});
+  // Every field full: 86 characters from column 1, running on to row 7.
+  Answer({name, std::string(10, 'a'), std::string(20, 'b'), "cc", std::string(25, 'd'), "1", "2"});
   RunBody([&] {
     try {
       StationSetup();
     } catch (const ScriptExhausted&) {
-      EXPECT_EQ(Row(6), std::string(80, 'n'));
+      EXPECT_EQ(Row(6), name + " " + std::string(10, 'a') + " " + std::string(20, 'b') + " cc " + std::string(19, 'd'));
+      EXPECT_EQ(TextAt(7, 1, 6), std::string(6, 'd'));
       EXPECT_EQ(TextAt(8, 25, 8), "Latitude");  // moved one row down
       EXPECT_EQ(TextAt(10, 24, 9), "Is this i");
       throw ProgramExit{0, false};
     }
   });
+}
+
+TEST_F(Setup, SummaryShowsTheTextsAsTheyAreStored) {
+  // What the user confirms is what the record keeps: each text cut to its
+  // field's width (Name 25, Callsign 10, City 20, State 2, Country 25).
+  const std::string name = "Jonathan Christopher Smithfield-Jones";  // 37 characters
+  Answer({name, "W9XYZ/MOBILE", "Chicago", "Illinois", "The United States of America", "41.93", "87.82"});
+  RunBody([&] {
+    try {
+      StationSetup();
+    } catch (const ScriptExhausted&) {
+      const std::string summary = "Jonathan Christopher Smit W9XYZ/MOBI Chicago Il The United States of Amer";
+      ASSERT_EQ(summary.size(), 73u);
+      // (80 - 73) / 2 = 3.5, to the even neighbour: column 4.
+      EXPECT_EQ(Row(6), std::string(3, ' ') + summary + std::string(4, ' '));
+      throw ProgramExit{0, false};
+    }
+  });
+  backend->Script.clear();
+  CloseFile();
+  Answer({name, "W9XYZ/MOBILE", "Chicago", "Illinois", "USA", "41.93", "87.82", "y"});
+  ASSERT_EQ(Run().Status, 0);
+  StationRecord stored = Stored();
+  EXPECT_EQ(stored.Name, "Jonathan Christopher Smit");
+  EXPECT_EQ(stored.Callsign, "W9XYZ/MOBI");
+  EXPECT_EQ(stored.State, "Il");
 }
 
 TEST_F(Setup, OnlyTheFirstRecordOfTheFileChanges) {
