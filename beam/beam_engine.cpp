@@ -45,9 +45,11 @@ std::string PrefixFilePath() {
   return PrefixFileName;
 }
 
-void RunBeam(const BeamOutput& output, const BeamEmptyOutput& whenEmpty) {
+StationFileState RunBeam(const BeamOutput& output, const BeamEmptyOutput& whenEmpty) {
   CloseFilesAtEnd closeFiles;
-  StationRecord station = ReadStationFile(StationFileNumber);
+  StationReading reading = ReadStationFile(StationFileNumber);
+  if (reading.State != StationFileState::Usable) return reading.State;
+  const StationRecord& station = reading.Record;
   StationPosition position = PrepareStation(station.Latitude, station.Longitude);
 
   OpenRecordFile(PrefixFilePath(), PrefixFileNumber, PrefixRecordLength);
@@ -66,4 +68,5 @@ void RunBeam(const BeamOutput& output, const BeamEmptyOutput& whenEmpty) {
     if (output(entry, station) == BeamAnswer::ReturnToMenu) break;
   }
   CloseFile();
+  return StationFileState::Usable;
 }
