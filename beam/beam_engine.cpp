@@ -45,14 +45,17 @@ std::string PrefixFilePath() {
   return PrefixFileName;
 }
 
-void RunBeam(const BeamOutput& output) {
+StationFileState RunBeam(const BeamOutput& output, const BeamEmptyOutput& whenEmpty) {
   CloseFilesAtEnd closeFiles;
-  StationRecord station = ReadStationFile(StationFileNumber);
+  StationReading reading = ReadStationFile(StationFileNumber);
+  if (reading.State != StationFileState::Usable) return reading.State;
+  const StationRecord& station = reading.Record;
   StationPosition position = PrepareStation(station.Latitude, station.Longitude);
 
   OpenRecordFile(PrefixFilePath(), PrefixFileNumber, PrefixRecordLength);
   BeamEntry entry;
   entry.RecordCount = FileLength(PrefixFileNumber) / PrefixRecordLength;
+  if (entry.RecordCount == 0 && whenEmpty) whenEmpty(station);
   PrefixRecordBytes bytes{};
   for (std::int64_t number = 1; number <= entry.RecordCount; ++number) {
     ReadRecord(PrefixFileNumber, number, bytes);
@@ -65,4 +68,5 @@ void RunBeam(const BeamOutput& output) {
     if (output(entry, station) == BeamAnswer::ReturnToMenu) break;
   }
   CloseFile();
+  return StationFileState::Usable;
 }

@@ -26,9 +26,16 @@ enum class BeamAnswer { GoOn, ReturnToMenu };
 // printed listing names) and says whether the run goes on.
 using BeamOutput = std::function<BeamAnswer(const BeamEntry&, const StationRecord&)>;
 
+// What an output does instead when the file holds no whole record.
+using BeamEmptyOutput = std::function<void(const StationRecord&)>;
+
 // Runs over the prefix location file in record order; stops when the output
-// answers ReturnToMenu or the records run out. All files are closed on return.
-void RunBeam(const BeamOutput& output);
+// answers ReturnToMenu or the records run out. A station file that is
+// missing, short or without a position on the globe is refused first: no
+// file is opened or created and no output is called. A prefix file without a
+// whole record calls no output, only whenEmpty (when given). Returns what the
+// look at the station file found; all files are closed on return.
+StationFileState RunBeam(const BeamOutput& output, const BeamEmptyOutput& whenEmpty = nullptr);
 
 // The prefix location file a run reads: "QTH.DAT" in the current directory,
 // or, when there is none, the one installed beside the programs.

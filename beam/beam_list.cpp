@@ -5,17 +5,21 @@
 #include "prefix_lookup.h"
 #include "print_list.h"
 #include "screen_list.h"
+#include "station_refusal.h"
 
 void BeamList(int choice) {
+  StationFileState stationFile = StationFileState::Usable;
   switch (choice) {
     case 1: {
       ScreenListState state;
-      RunBeam([&state](const BeamEntry& entry, const StationRecord&) { return ScreenList(entry, state); });
+      stationFile = RunBeam([&state](const BeamEntry& entry, const StationRecord&) {
+        return ScreenList(entry, state);
+      });
       break;
     }
     case 2: {
       PrintListState state;
-      RunBeam([&state](const BeamEntry& entry, const StationRecord& station) {
+      stationFile = RunBeam([&state](const BeamEntry& entry, const StationRecord& station) {
         return PrintList(entry, station, state);
       });
       // However the run ended, what was printed goes to the printer now.
@@ -24,11 +28,15 @@ void BeamList(int choice) {
     }
     case 3: {
       PrefixLookupState state;
-      RunBeam([&state](const BeamEntry& entry, const StationRecord& station) {
-        return PrefixLookup(entry, station, state);
-      });
+      // A callsign gets its answer from the country file even when QTH.DAT holds no row.
+      stationFile = RunBeam([&state](const BeamEntry& entry, const StationRecord& station) {
+                              return PrefixLookup(entry, station, state);
+                            },
+                            [&state](const StationRecord& station) { PrefixLookupWithoutRecords(station, state); });
       break;
     }
     default: break;
   }
+  // A station file that cannot serve was refused before anything was shown.
+  if (stationFile != StationFileState::Usable) StationFileRefusal(stationFile);
 }

@@ -3,6 +3,7 @@
 #include <exception>
 
 #include "callsign.h"
+#include "callsign_row.h"
 #include "callsign_text.h"
 #include "country_file.h"
 
@@ -25,7 +26,8 @@ std::string_view WithoutExactMark(std::string_view matched) {
 }  // namespace
 
 CallsignAnswer AnswerCallsign(std::string_view typedText, const std::filesystem::path& countryFile,
-                              double stationLatitude, double stationLongitude) {
+                              double stationLatitude, double stationLongitude,
+                              std::span<const BeamEntry> storedRows) {
   CallsignAnswer answer;
   if (countryFile.empty()) {
     answer.Line = DescribeMissingCountryFile();
@@ -45,9 +47,23 @@ CallsignAnswer AnswerCallsign(std::string_view typedText, const std::filesystem:
   }
 
   CallsignResult result = ResolveCallsign(load.Table, typedText);
-  answer.Line = DescribeResolution(result, load.Table.Version);
-  if (!result.Found) return answer;
+  if (!result.Found) {
+    answer.Line = DescribeResolution(result, load.Table.Version);
+    return answer;
+  }
   answer.HasRow = true;
+  StoredRowChoice choice = ChooseStoredRow(load.Table, result, storedRows);
+  if (choice.Way != StoredRowWay::None) {
+    const BeamEntry& row = storedRows[choice.Row];
+    answer.Prefix = row.Prefix;
+    answer.Place = row.Place;
+    answer.Beam = BeamResult{row.Bearing, row.Range};
+    std::string_view stored = row.Prefix;
+    stored = stored.substr(0, stored.find_last_not_of(' ') + 1);
+    answer.Line = DescribeStoredAnswer(result, choice.Way, stored, load.Table.Version);
+    return answer;
+  }
+  answer.Line = DescribeResolution(result, load.Table.Version);
   answer.Prefix = ShownText(WithoutExactMark(result.Matched), CallsignRowPrefixWidth);
   answer.Place = ShownText(result.EntityName, CallsignRowPlaceWidth);
   answer.Beam = ComputeBeam(stationLatitude, stationLongitude, result.Latitude, result.Longitude);

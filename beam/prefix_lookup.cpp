@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "callsign_lookup.h"
+#include "callsign_row.h"
 #include "console.h"
 #include "country_file_path.h"
 #include "look.h"
@@ -35,7 +36,7 @@ void ShowCallsign(const PrefixLookupState& state) {
   std::filesystem::path countryFile =
       state.CountryFilePlaces.empty() ? FindCountryFile() : FirstExistingFile(state.CountryFilePlaces);
   CallsignAnswer answer =
-      AnswerCallsign(state.TypedPrefix, countryFile, state.StationLatitude, state.StationLongitude);
+      AnswerCallsign(state.TypedPrefix, countryFile, state.StationLatitude, state.StationLongitude, state.StoredRows);
 
   SetColorPair(SchemeColors(SchemeElement::ListScreen, state.ColorFlag));
   // pageLine is the number of rows on the page plus 3; even a full page of
@@ -55,6 +56,23 @@ void ShowCallsign(const PrefixLookupState& state) {
   // line ends at column 80 at the latest.
   MoveCursor(row, 3);
   PrintText(Screen, answer.Line, NoLineEnd);
+}
+
+// A fresh state for a run, with the station kept and the prefix asked for.
+void StartLookup(const StationRecord& station, PrefixLookupState& state) {
+  PrefixLookupState fresh;
+  fresh.CountryFilePlaces = std::move(state.CountryFilePlaces);
+  state = std::move(fresh);
+  state.ColorFlag = IsColorDisplay() != 0;
+  state.StationLatitude = station.Latitude;
+  state.StationLongitude = station.Longitude;
+  AskForPrefix(state);
+}
+
+void StartPageWhenDue(PrefixLookupState& state) {
+  if (state.PageLine != 2) return;
+  StartListPage(state.ColorFlag);
+  state.PageLine = 3;
 }
 
 }  // namespace
@@ -78,23 +96,15 @@ BeamAnswer EndLookup(const PrefixLookupState& state) {
 }
 
 BeamAnswer PrefixLookup(const BeamEntry& entry, const StationRecord& station, PrefixLookupState& state) {
-  if (entry.RecordNumber == 1) {
-    PrefixLookupState fresh;
-    fresh.CountryFilePlaces = std::move(state.CountryFilePlaces);
-    state = std::move(fresh);
-    state.ColorFlag = IsColorDisplay() != 0;
-    state.StationLatitude = station.Latitude;
-    state.StationLongitude = station.Longitude;
-    AskForPrefix(state);
-  }
-  if (state.PageLine == 2) {
-    StartListPage(state.ColorFlag);
-    state.PageLine = 3;
-  }
+  if (entry.RecordNumber == 1) StartLookup(station, state);
+  StartPageWhenDue(state);
   if (PrefixMatches(entry.Prefix, state.TypedPrefix)) {
     PrintListRow(entry);
     ++state.PageLine;
     ++state.RowsShown;
+    state.StoredRows.clear();
+  } else if (state.RowsShown == 0 && MayAnswerCallsign(entry.Prefix, state.TypedPrefix)) {
+    state.StoredRows.push_back(entry);
   }
 
   // The file's last record ends the run; when it also fills the page, the
@@ -106,4 +116,10 @@ BeamAnswer PrefixLookup(const BeamEntry& entry, const StationRecord& station, Pr
     ClearScreen();
   }
   return BeamAnswer::GoOn;
+}
+
+void PrefixLookupWithoutRecords(const StationRecord& station, PrefixLookupState& state) {
+  StartLookup(station, state);
+  StartPageWhenDue(state);
+  EndLookup(state);
 }

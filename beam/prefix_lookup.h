@@ -1,6 +1,7 @@
 // PrefixLookup: asks for a prefix at the start of a run, then shows every
 // record whose prefix begins with it, in file order, 18 rows to a page. When
-// none does, the typed text is looked up as a callsign in the country file.
+// none does, the typed text is looked up as a callsign in the country file,
+// and a stored row of the call's country answers where one fits the call.
 #pragma once
 
 #include <filesystem>
@@ -18,6 +19,9 @@ struct PrefixLookupState {
   // 2 when a page is to be started, then the number of rows on the page plus 3.
   int PageLine = 2;
   int RowsShown = 0;  // rows shown in the whole run
+  // While no row is shown: the rows that may answer for the typed text as a
+  // callsign (MayAnswerCallsign), in file order.
+  std::vector<BeamEntry> StoredRows;
   // The station's position (decimal degrees, west positive), for a callsign
   // found in the country file.
   double StationLatitude = 0;
@@ -31,6 +35,10 @@ struct PrefixLookupState {
 // prefix is asked for and the station's position kept. Answers ReturnToMenu
 // after the prompt that follows the file's last record.
 BeamAnswer PrefixLookup(const BeamEntry& entry, const StationRecord& station, PrefixLookupState& state);
+
+// The lookup over a QTH.DAT that holds no whole record: the prefix is asked
+// for, and the page shows the callsign answer and the prompt.
+void PrefixLookupWithoutRecords(const StationRecord& station, PrefixLookupState& state);
 
 // The end of a run, once the last record is examined: the page stands with
 // its rows (state.RowsShown in the whole run) and the prompt waits on row 25.

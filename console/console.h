@@ -49,8 +49,14 @@ void RedoFromStart(LineEnd lineEndAfterEnter, bool overflow);
 void PlayTone(int frequency, double ticks);
 void PlayMelody(std::string_view melody);
 
-// Record files, by file number (1 to 15).
+// Record files, by file number (1 to 15). OpenRecordFile creates a missing
+// file, empty, and opens one that may only be read for reading.
 void OpenRecordFile(std::string_view name, int fileNumber, int recordLength);
+// As OpenRecordFile, but a missing file is left missing: false, nothing opened.
+bool OpenExistingRecordFile(std::string_view name, int fileNumber, int recordLength);
+// As OpenRecordFile, for a file that is to be written: one that may not be
+// written is refused at once ("Permission denied").
+void OpenRecordFileForWriting(std::string_view name, int fileNumber, int recordLength);
 std::int64_t FileLength(int fileNumber);
 void ReadRecord(int fileNumber, std::int64_t recordNumber, std::span<std::uint8_t> buffer);
 void WriteRecord(int fileNumber, std::span<const std::uint8_t> buffer);

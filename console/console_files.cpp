@@ -51,9 +51,16 @@ bool WriteAt(const RecordFile& file, const std::uint8_t* data, std::size_t size,
   return true;
 }
 
-}  // namespace
+// How a record file is opened: created when missing or not, and whether one
+// that may only be read will do.
+struct OpenWay {
+  bool Create = true;
+  bool ReadOnlyWillDo = true;
+};
 
-void OpenRecordFile(std::string_view name, int fileNumber, int recordLength) {
+// Opens name as fileNumber; false (and nothing opened) only when the file is
+// missing and is not to be created.
+bool OpenFileTheWay(std::string_view name, int fileNumber, int recordLength, OpenWay way) {
   std::string location = "OpenRecordFile " + std::string(name);
   if (fileNumber < 1 || fileNumber > MaxFileNumber) Fail("Bad file number", location);
   if (Console().Files[fileNumber]) Fail("File already open", location);
@@ -65,11 +72,14 @@ void OpenRecordFile(std::string_view name, int fileNumber, int recordLength) {
   file.RecordLength = recordLength;
   // O_NONBLOCK keeps a FIFO of that name from hanging the open; it is
   // refused below as not being a file.
-  file.Descriptor = open(file.Name.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NONBLOCK, 0666);
+  int flags = O_RDWR | O_CLOEXEC | O_NONBLOCK | (way.Create ? O_CREAT : 0);
+  file.Descriptor = open(file.Name.c_str(), flags, 0666);
   // Kept at once: the look below sets errno of its own (ENOENT when the file
   // could not be created in a directory that may not be written).
   int error = file.Descriptor < 0 ? errno : 0;
-  if (file.Descriptor < 0 && (error == EACCES || error == EROFS || error == EPERM) && access(file.Name.c_str(), F_OK) == 0) {
+  if (file.Descriptor < 0 && error == ENOENT && !way.Create) return false;
+  if (file.Descriptor < 0 && way.ReadOnlyWillDo && (error == EACCES || error == EROFS || error == EPERM) &&
+      access(file.Name.c_str(), F_OK) == 0) {
     // A file that may be read but not written (a shared or installed list)
     // still serves for reading; writing to it fails then.
     file.Descriptor = open(file.Name.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
@@ -86,6 +96,21 @@ void OpenRecordFile(std::string_view name, int fileNumber, int recordLength) {
   }
   fcntl(file.Descriptor, F_SETFL, fcntl(file.Descriptor, F_GETFL) & ~O_NONBLOCK);
   Console().Files[fileNumber] = std::move(file);
+  return true;
+}
+
+}  // namespace
+
+void OpenRecordFile(std::string_view name, int fileNumber, int recordLength) {
+  OpenFileTheWay(name, fileNumber, recordLength, OpenWay{});
+}
+
+bool OpenExistingRecordFile(std::string_view name, int fileNumber, int recordLength) {
+  return OpenFileTheWay(name, fileNumber, recordLength, OpenWay{.Create = false});
+}
+
+void OpenRecordFileForWriting(std::string_view name, int fileNumber, int recordLength) {
+  OpenFileTheWay(name, fileNumber, recordLength, OpenWay{.ReadOnlyWillDo = false});
 }
 
 std::int64_t FileLength(int fileNumber) {

@@ -31,7 +31,7 @@ std::string NormalizeCall(std::string_view typed) {
 }
 
 bool IsCallText(std::string_view call) {
-  return !call.empty() &&
+  return !call.empty() && call.size() <= LongestCallsign &&
          std::all_of(call.begin(), call.end(), [](char c) { return IsCapital(c) || IsDigit(c) || c == '/'; });
 }
 
@@ -67,6 +67,7 @@ void Fill(const CountryTable& table, const CountryEntry& entry, CallResolution h
   result.EntityName = entity.Name;
   result.PrimaryPrefix = entity.PrimaryPrefix;
   result.Dxcc = entity.Dxcc;
+  result.Entity = entry.Entity;
   result.Continent = entry.Continent[0] ? std::string(entry.Continent, 2) : entity.Continent;
   result.CqZone = entry.CqZone ? entry.CqZone : entity.CqZone;
   result.ItuZone = entry.ItuZone ? entry.ItuZone : entity.ItuZone;
@@ -78,6 +79,7 @@ void Fill(const CountryTable& table, const CountryEntry& entry, CallResolution h
     if (extra.HasPosition) {
       result.Latitude = extra.Latitude;
       result.Longitude = extra.Longitude;
+      result.OwnPosition = true;
     }
     if (extra.HasUtcOffset) result.UtcOffset = extra.UtcOffset;
   }

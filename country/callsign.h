@@ -2,6 +2,7 @@
 // exact calls, the longest prefix, and the slash forms of portable operation.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -34,11 +35,18 @@ struct CallsignResult {
   int CqZone = 0;
   int ItuZone = 0;
   bool Dxcc = true;
+  int Entity = -1;           // index into CountryTable::Entities, -1 when none was found
+  bool OwnPosition = false;  // the entry that decided carries its own <lat/lon>
 };
 
+// The longest text that can be a callsign: a call with a location prefix in
+// front and a suffix behind ("VP2E/KH6ABC/QRP") stays well within it.
+inline constexpr std::size_t LongestCallsign = 20;
+
 // Resolves typed text as a callsign. The rules, in order:
-// 1. Blanks around are trimmed, small letters made capitals. Text with other
-//    characters than letters, digits and '/' is no callsign.
+// 1. Blanks around are trimmed, small letters made capitals. Text longer than
+//    LongestCallsign, or with other characters than letters, digits and '/',
+//    is no callsign.
 // 2. The whole call listed as an exact call wins ("=W1AW/KG4", "=N2NL/MM").
 // 3. Of the parts between slashes, those after the first are suffixes when
 //    they are MM, MM1 to MM3 (maritime mobile: no country), AM (aeronautical

@@ -35,11 +35,17 @@ IntroLines MakeIntroLines() {
           ContinueText};
 }
 
-// No station record: say so, and let trvsetup create it.
-[[noreturn]] void HandOverToSetup() {
+// No station record that can serve: say why, and let trvsetup write one.
+[[noreturn]] void HandOverToSetup(StationFileState state) {
   CloseFile(1);
-  CenterText("The Configuration file for TARVEK does not exist", 5);
-  CenterText("Press any key to create the file now.", 6);
+  if (state == StationFileState::NoPosition) {
+    // Bearings from a position off the globe would all be meaningless.
+    CenterText("The Configuration file for TARVEK holds no valid position", 5);
+    CenterText("Press any key to enter your station again.", 6);
+  } else {
+    CenterText("The Configuration file for TARVEK does not exist", 5);
+    CenterText("Press any key to create the file now.", 6);
+  }
   WaitForKey();
   RunProgram("TRVSETUP");
 }
@@ -67,7 +73,8 @@ void TitleScreen() {
 void StartupSequence() {
   ClearScreen();
   SetTextScreen();
-  if (OpenStationFile(1) < 1) HandOverToSetup();
+  StationFileState station = OpenStationFile(1).State;
+  if (station != StationFileState::Usable) HandOverToSetup(station);
   TitleScreen();
   MainMenu();
 }

@@ -1,5 +1,7 @@
 #include "station_file.h"
 
+#include <cmath>
+
 #include "console.h"
 #include "record_fields.h"
 
@@ -47,14 +49,36 @@ void WriteStationRecord(int fileNumber, const StationRecord& record) {
   WriteRecord(fileNumber, bytes);
 }
 
-std::int64_t OpenStationFile(int fileNumber) {
-  OpenRecordFile(StationFileName, fileNumber, StationRecordLength);
-  return FileLength(fileNumber) / StationRecordLength;
+bool HasPosition(const StationRecord& record) {
+  // Written so that a NaN, which fails every comparison, fails the test.
+  return std::isfinite(record.Latitude) && std::isfinite(record.Longitude) && record.Latitude >= -90 &&
+         record.Latitude <= 90 && record.Longitude >= -180 && record.Longitude <= 180;
 }
 
-StationRecord ReadStationFile(int fileNumber) {
-  OpenRecordFile(StationFileName, fileNumber, StationRecordLength);
+namespace {
+
+// Reads record 1 of the open station file and says whether it can serve.
+StationReading LookAtOpenStationFile(int fileNumber) {
+  StationReading reading;
+  if (FileLength(fileNumber) < StationRecordLength) {
+    reading.State = StationFileState::NoRecord;
+    return reading;
+  }
   StationRecordBytes bytes{};
   ReadRecord(fileNumber, 1, bytes);
-  return DecodeStationRecord(bytes);
+  reading.Record = DecodeStationRecord(bytes);
+  reading.State = HasPosition(reading.Record) ? StationFileState::Usable : StationFileState::NoPosition;
+  return reading;
+}
+
+}  // namespace
+
+StationReading OpenStationFile(int fileNumber) {
+  OpenRecordFile(StationFileName, fileNumber, StationRecordLength);
+  return LookAtOpenStationFile(fileNumber);
+}
+
+StationReading ReadStationFile(int fileNumber) {
+  if (!OpenExistingRecordFile(StationFileName, fileNumber, StationRecordLength)) return {};
+  return LookAtOpenStationFile(fileNumber);
 }

@@ -39,9 +39,29 @@ StationRecord MakeStationRecord(const std::string& name, const std::string& call
 // right after opening); bytes after it are left as they are.
 void WriteStationRecord(int fileNumber, const StationRecord& record);
 
-// Opens the station file as fileNumber (created empty when missing) and
-// returns how many whole records it holds; the file stays open.
-std::int64_t OpenStationFile(int fileNumber);
+// What a look at the station file found: a record that can serve, or why none can.
+enum class StationFileState {
+  Usable,
+  Missing,     // no file of that name
+  NoRecord,    // shorter than one record
+  NoPosition,  // the position is no place on the globe
+};
 
-// Opens the station file as fileNumber and reads record 1; the file stays open.
-StationRecord ReadStationFile(int fileNumber);
+// True when the record's position is a place on the globe: both numbers
+// finite, the latitude within -90 to 90 and the longitude within -180 to 180.
+// Bearings from anything else would be meaningless.
+bool HasPosition(const StationRecord& record);
+
+struct StationReading {
+  StationFileState State = StationFileState::Missing;
+  StationRecord Record;  // record 1, when the file holds one
+};
+
+// The start-up's look: opens the station file as fileNumber, created empty
+// when missing (as trvsetup will fill it), and reads record 1 when there is
+// one. Never Missing; the file stays open.
+StationReading OpenStationFile(int fileNumber);
+
+// A listing's look: opens the station file as fileNumber without creating it
+// and reads record 1. The file stays open unless it is Missing.
+StationReading ReadStationFile(int fileNumber);

@@ -4,7 +4,9 @@
 
 std::optional<LocatorCentre> ParseGridLocator(std::string_view text) {
   const std::size_t length = text.size();
-  if (length < 2 || length > 10 || length % 2 != 0) return std::nullopt;
+  // Field and square at least, as loggers take locators: two letters alone
+  // are too easily a word typed by mistake ("ok"), and a field is 10 by 20 degrees.
+  if (length < 4 || length > 10 || length % 2 != 0) return std::nullopt;
   // Each pair: the characters it takes and how many parts it cuts the one before into.
   struct Pair {
     char first;

@@ -9,7 +9,8 @@ struct LocatorCentre {
   float Longitude;  // west positive, as the station file keeps it
 };
 
-// The centre of the square a locator of 2, 4, 6, 8 or 10 characters names:
+// The centre of the square a locator of 4, 6, 8 or 10 characters names:
 // fields A-R, squares 0-9, subsquares A-X, extended squares 0-9, then A-X
-// again; letters in either case. Nothing for anything else.
+// again; letters in either case. Nothing for anything else, a field alone
+// (two letters) included.
 std::optional<LocatorCentre> ParseGridLocator(std::string_view text);

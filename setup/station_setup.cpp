@@ -5,20 +5,16 @@
 
 #include "console.h"
 #include "grid_locator.h"
+#include "hemisphere_number.h"
 #include "input_items.h"
 #include "layout.h"
+#include "record_fields.h"
 #include "station_file.h"
 
 namespace {
 
 constexpr const char* LatitudePrompt = "Enter your Latitude such as:41.93. Use - if South Latitude";
 constexpr const char* LongitudePrompt = "Enter your Longitude such as:87.82. Use - if East Longitude";
-
-struct Answers {
-  std::string Name, Callsign, City, State, Country;
-  float Latitude = 0;
-  float Longitude = 0;
-};
 
 // Moves to a question's row, blanked first: a "Redo from start" or a range
 // line of an earlier question may have run onto it.
@@ -33,73 +29,94 @@ std::string AskText(int row, const char* prompt) {
   return PromptText(prompt, WithQuestionMark, WithLineEnd);
 }
 
-// A number in a range; a number outside it is answered with a line that says
-// the range, and the question again. (Bearings from a position off the globe
-// would all be meaningless.)
-float AskNumberInRange(int row, const char* prompt, const char* rangeLine, float limit) {
-  StartQuestion(row);
-  while (true) {
-    float value = PromptNumber(prompt, WithQuestionMark, WithLineEnd);
-    if (value >= -limit && value <= limit) return value;
-    PrintText(Screen, rangeLine, WithLineEnd);
-  }
+// What a typed line at a position question gives.
+enum class PositionAnswer { Taken, OffTheGlobe, NoNumber, Overflow };
+
+// Takes a number, or a number with its hemisphere letter, within -limit to
+// limit; a number outside is answered with the range line. (Bearings from a
+// position off the globe would all be meaningless.)
+PositionAnswer TakePosition(const std::string& line, char positiveLetter, char negativeLetter, float limit,
+                            float& value) {
+  NumberItem number = ParseHemisphereNumber(line, positiveLetter, negativeLetter);
+  if (number.Status == NumberStatus::Overflow) return PositionAnswer::Overflow;
+  if (number.Status == NumberStatus::Redo) return PositionAnswer::NoNumber;
+  if (!(number.Value >= -limit && number.Value <= limit)) return PositionAnswer::OffTheGlobe;
+  value = number.Value;
+  return PositionAnswer::Taken;
 }
 
 // The latitude, or a grid locator that gives the whole position at once.
 // Returns true when the locator set the longitude too.
-bool AskLatitudeOrLocator(Answers& answers) {
+bool AskLatitudeOrLocator(float& latitude, float& longitude) {
   StartQuestion(13);
   while (true) {
     std::string line = PromptLine(LatitudePrompt, WithQuestionMark, WithLineEnd);
-    NumberItem number = ParseNumberItem(line);
-    if (number.Status == NumberStatus::Accepted) {
-      if (number.Value >= -90 && number.Value <= 90) {
-        answers.Latitude = number.Value;
-        return false;
-      }
+    PositionAnswer answer = TakePosition(line, 'N', 'S', 90, latitude);
+    if (answer == PositionAnswer::Taken) return false;
+    if (answer == PositionAnswer::OffTheGlobe) {
       PrintText(Screen, "The latitude must lie between -90 and 90.", WithLineEnd);
       continue;
     }
     std::size_t first = line.find_first_not_of(" \t");
     std::size_t last = line.find_last_not_of(" \t");
-    if (number.Status == NumberStatus::Redo && first != std::string::npos) {
+    if (answer == PositionAnswer::NoNumber && first != std::string::npos) {
       if (auto centre = ParseGridLocator(std::string_view(line).substr(first, last - first + 1))) {
-        answers.Latitude = centre->Latitude;
-        answers.Longitude = centre->Longitude;
+        latitude = centre->Latitude;
+        longitude = centre->Longitude;
         return true;
       }
     }
-    RedoFromStart(WithLineEnd, number.Status == NumberStatus::Overflow);
+    RedoFromStart(WithLineEnd, answer == PositionAnswer::Overflow);
   }
 }
 
-Answers AskQuestions() {
-  Answers answers;
+float AskLongitude() {
+  StartQuestion(14);
+  while (true) {
+    std::string line = PromptLine(LongitudePrompt, WithQuestionMark, WithLineEnd);
+    float longitude = 0;
+    PositionAnswer answer = TakePosition(line, 'W', 'E', 180, longitude);
+    if (answer == PositionAnswer::Taken) return longitude;
+    if (answer == PositionAnswer::OffTheGlobe) {
+      PrintText(Screen, "The longitude must lie between -180 and 180.", WithLineEnd);
+      continue;
+    }
+    RedoFromStart(WithLineEnd, answer == PositionAnswer::Overflow);
+  }
+}
+
+// The seven answers, as the record will store them.
+StationRecord AskQuestions() {
   ClearScreen();
-  answers.Name = AskText(8, "Name");
-  answers.Callsign = AskText(9, "Callsign");
-  answers.City = AskText(10, "City");
-  answers.State = AskText(11, "State");
-  answers.Country = AskText(12, "Country");
-  if (!AskLatitudeOrLocator(answers)) {
-    answers.Longitude = AskNumberInRange(14, LongitudePrompt, "The longitude must lie between -180 and 180.", 180);
-  }
-  return answers;
+  std::string name = AskText(8, "Name");
+  std::string callsign = AskText(9, "Callsign");
+  std::string city = AskText(10, "City");
+  std::string state = AskText(11, "State");
+  std::string country = AskText(12, "Country");
+  float latitude = 0;
+  float longitude = 0;
+  if (!AskLatitudeOrLocator(latitude, longitude)) longitude = AskLongitude();
+  return MakeStationRecord(name, callsign, city, state, country, latitude, longitude);
 }
 
-// Shows the answers back; true when the user takes them.
-bool Confirm(const Answers& answers) {
-  std::string summaryLine =
-      answers.Name + " " + answers.Callsign + " " + answers.City + " " + answers.State + " " + answers.Country;
+// Shows the record back; true when the user takes it. The summary is built
+// from the record's fields, each text as its field keeps it (cut to the
+// field's width, its padding left off), so that what the user confirms is
+// what is stored.
+bool Confirm(const StationRecord& record) {
+  std::string summaryLine = TrimTrailingBlanks(record.Name) + " " + TrimTrailingBlanks(record.Callsign) + " " +
+                            TrimTrailingBlanks(record.City) + " " + TrimTrailingBlanks(record.State) + " " +
+                            TrimTrailingBlanks(record.Country);
   ClearScreen();
   for (int i = 0; i < 5; ++i) PrintText(Screen, "", WithLineEnd);
   TabTo(Screen, RoundToEven((80.0 - static_cast<double>(summaryLine.size())) / 2));
   PrintText(Screen, summaryLine, WithLineEnd);
   TabTo(Screen, 25);
   PrintText(Screen, "Latitude", NoLineEnd);
-  PrintNumber(Screen, answers.Latitude, NoLineEnd);
+  // The stored doubles were widened from these single-precision values.
+  PrintNumber(Screen, static_cast<float>(record.Latitude), NoLineEnd);
   PrintText(Screen, " Longitude", NoLineEnd);
-  PrintNumber(Screen, answers.Longitude, NoLineEnd);
+  PrintNumber(Screen, static_cast<float>(record.Longitude), NoLineEnd);
   PrintText(Screen, "", WithLineEnd);
   PrintText(Screen, "", WithLineEnd);
   const std::string question = "Is this information correct (Y/N)";
@@ -116,14 +133,15 @@ void StationSetup() {
   ClearScreen();
   SetTextScreen();
   SetColors(7, 0);
-  OpenRecordFile(StationFileName, 1, StationRecordLength);
+  // Opened for writing before the first question: a station file that may
+  // not be written is refused now, not after the whole dialogue.
+  OpenRecordFileForWriting(StationFileName, 1, StationRecordLength);
   ClearScreen();
-  Answers answers;
+  StationRecord record;
   do {
-    answers = AskQuestions();
-  } while (!Confirm(answers));
-  WriteStationRecord(1, MakeStationRecord(answers.Name, answers.Callsign, answers.City, answers.State,
-                                          answers.Country, answers.Latitude, answers.Longitude));
+    record = AskQuestions();
+  } while (!Confirm(record));
+  WriteStationRecord(1, record);
   CloseFile(1);
   RunProgram("TRVMAIN");
 }

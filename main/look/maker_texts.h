@@ -16,11 +16,12 @@ inline constexpr std::array<std::string_view, 5> MakerLines = {
     "see README.DOC",
 };
 
-// Lines 13 to 15 of the closing notice, where contributions go (at most 22 characters each).
+// Lines 13 to 15 of the closing notice, where contributions go (at most 22
+// characters each); they end the sentence "Please send contributions to:".
 inline constexpr std::array<std::string_view, 3> ContributionLines = {
-    "The TARVEK project",
-    "see README.DOC for",
-    "how to take part.",
+    "the TARVEK project, as",
+    "changes to its source",
+    "(see README.DOC).",
 };
 
 // Lines 17 to 20 of the printed cover page.

@@ -8,6 +8,7 @@
 #include "beam_output_test.h"
 #include "country_file.h"
 #include "country_file_path.h"
+#include "temp_directory.h"
 
 namespace {
 
@@ -52,6 +53,34 @@ class CallsignLookupRun : public BeamOutputTest {
                                  {72, NumberText(beam.Range) + " "}});
     row.resize(ScreenColumns, ' ');
     return row;
+  }
+
+  // The row of a stored record as the lookup shows it, its own bearing and range.
+  std::string StoredRow(const std::string& prefix) const {
+    for (const PrefixRecord& record : records_) {
+      if (TrimTrailingBlanks(record.Prefix) != prefix) continue;
+      BeamResult beam = Expected(record);
+      std::string row = AtColumns({{4, FitField(record.Prefix, PrefixWidth)},
+                                   {15, FitField(record.Place, PlaceWidth)},
+                                   {60, NumberText(beam.Bearing) + " "},
+                                   {72, NumberText(beam.Range) + " "}});
+      row.resize(ScreenColumns, ' ');
+      return row;
+    }
+    ADD_FAILURE() << prefix << " is not stored";
+    return "";
+  }
+
+  // The supplied QTH.DAT, built from data/qth.csv, as this directory's.
+  void UseSuppliedPrefixFile() {
+    std::string bytes = ReadWholeFile(TARVEK_QTH_DAT);
+    records_.clear();
+    for (std::size_t at = 0; at + PrefixRecordLength <= bytes.size(); at += PrefixRecordLength) {
+      PrefixRecordBytes record{};
+      std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(at), PrefixRecordLength, record.begin());
+      records_.push_back(DecodePrefixRecord(record));
+    }
+    WriteFile(PrefixFileName, bytes);
   }
 
   static std::string LineRow(const std::string& line) {
@@ -174,5 +203,144 @@ TEST_F(CallsignLookupRun, AMatchingStoredPrefixLeavesTheCountryFileAlone) {
     SCOPED_TRACE(typed);
     const PrefixRecord& record = records_[typed == "dj" ? 0 : 2];
     ExpectPage(Run(typed), {AnswerRow(record.Prefix, record.Place, record.Latitude, record.Longitude)});
+  }
+}
+
+// After the country file has decided the country, a stored row of that
+// country answers with its own bearing and range where one fits the call:
+// the longest stored prefix the call (its location part, its moved call
+// area) begins with, else the call area with the call's digit. Otherwise the
+// country file's position, as before. The supplied QTH.DAT and the Debian file.
+TEST_F(CallsignLookupRun, AStoredRowOfTheCallsCountryAnswers) {
+  ASSERT_TRUE(std::filesystem::is_regular_file(PackagedCountryFile))
+      << "the hamradio-files package is needed";
+  UseSuppliedPrefixFile();
+  const std::string usa = "United States of America";
+  struct Case {
+    std::string Typed;
+    std::string Stored;  // the stored row that answers, "" for the country file's
+    std::string Line;
+  };
+  const std::vector<Case> cases = {
+      {"w6abc", "W6", "W6ABC: " + usa + ", QTH.DAT prefix W6"},
+      {"K6ABC", "W6", "K6ABC: " + usa + ", QTH.DAT call area W6"},
+      {"N6ABC", "W6", "N6ABC: " + usa + ", QTH.DAT call area W6"},
+      {"AA6AB", "W6", "AA6AB: " + usa + ", QTH.DAT call area W6"},
+      {"W1AW/6", "W6", "W1AW/6: " + usa + ", QTH.DAT prefix W6"},
+      {"K1ABC/6", "W6", "K1ABC/6: " + usa + ", QTH.DAT call area W6"},
+      {"KH6XX/W0", "W0", "KH6XX/W0: " + usa + ", QTH.DAT prefix W0"},
+      {"KG4DFX", "W4", "KG4DFX: " + usa + ", QTH.DAT call area W4"},  // listed, no position of its own
+      {"KH6ABC", "KH6", "KH6ABC: Hawaii, QTH.DAT prefix KH6"},
+      {"KL7ABC", "KL", "KL7ABC: Alaska, QTH.DAT prefix KL"},
+      {"VE7ABC", "VE7", "VE7ABC: Canada, QTH.DAT prefix VE7"},
+      {"VA3ABC", "VE3", "VA3ABC: Canada, QTH.DAT call area VE3"},
+      {"VK2XYZ", "VK2", "VK2XYZ: Australia, QTH.DAT prefix VK2"},
+      {"JA1XYZ", "JA1", "JA1XYZ: Japan, QTH.DAT prefix JA1"},
+      {"JH1XYZ", "JA1", "JH1XYZ: Japan, QTH.DAT call area JA1"},
+      {"UA9OAA", "UA9O", "UA9OAA: Asiatic Russia, QTH.DAT prefix UA9O"},
+      {"RA9OAA", "UA9O", "RA9OAA: Asiatic Russia, QTH.DAT call area UA9O"},
+      {"RA9AA", "UA9", "RA9AA: Asiatic Russia, QTH.DAT call area UA9"},
+      {"UA5ABC", "UA", "UA5ABC: European Russia, QTH.DAT prefix UA"},  // no call area 5 stored
+      {"F/DJ1ABC", "F", "F/DJ1ABC: France, QTH.DAT prefix F"},
+      {"GM4ABC", "GM", "GM4ABC: Scotland, QTH.DAT prefix GM"},
+      {"EA8ABC", "EA8", "EA8ABC: Canary Islands, QTH.DAT prefix EA8"},
+      {"FR5ABC", "FR", "FR5ABC: Reunion Island, QTH.DAT prefix FR"},
+      // No stored row of Germany fits: the country file's position.
+      {"DJ1ABC", "", "DJ1ABC: Fed. Rep. of Germany, by prefix DJ"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    std::string row =
+        c.Stored.empty() ? AnswerRow("DJ", "Fed. Rep. of Germany", 51.00, -10.00) : StoredRow(c.Stored);
+    ExpectPage(Run(c.Typed), {row, LineRow(c.Line + DebianDate)});
+  }
+
+  // The example of the README: Los Angeles from Chicago, not the country's centre.
+  ScreenGrid page = Run("W6ABC");
+  EXPECT_EQ(RowText(page, 5).substr(14, 30), "United States: Los Angeles, CA");
+  EXPECT_EQ(RowText(page, 5).substr(59, 5), " 262 ");
+  EXPECT_EQ(RowText(page, 5).substr(71, 6), " 1733 ");
+}
+
+// "Same country" is the country file's word on the stored prefix: England's
+// G does not answer for a Scottish call, K's centre gives way to a call area,
+// and an exact call with its own position keeps it.
+TEST_F(CallsignLookupRun, OnlyStoredRowsOfTheSameCountryAnswer) {
+  ASSERT_TRUE(std::filesystem::is_regular_file(PackagedCountryFile))
+      << "the hamradio-files package is needed";
+  WritePrefixes({{"EA", "Spain", 40.32, 3.43},
+                 {"F", "France", 46, -2},
+                 {"G", "England", 52.77, 1.47},
+                 {"K", "United States", 37.6, 91.87},
+                 {"W6", "Los Angeles", 34.05, 118.24}});
+  const std::string usa = "United States of America";
+  struct Case {
+    std::string Typed;
+    std::vector<std::string> Rows;
+  };
+  const std::vector<Case> cases = {
+      {"GM4ABC",
+       {AnswerRow("GM", "Scotland", 56.82, 4.18), LineRow(std::string("GM4ABC: Scotland, by prefix GM") + DebianDate)}},
+      {"EA8ABC",
+       {AnswerRow("EA8", "Canary Islands", 28.32, 15.85),
+        LineRow(std::string("EA8ABC: Canary Islands, by prefix EA8") + DebianDate)}},
+      {"FR5ABC",
+       {AnswerRow("FR", "Reunion Island", -21.12, -55.48),
+        LineRow(std::string("FR5ABC: Reunion Island, by prefix FR") + DebianDate)}},
+      {"G4ABC", {StoredRow("G"), LineRow(std::string("G4ABC: England, QTH.DAT prefix G") + DebianDate)}},
+      {"K6ABC", {StoredRow("W6"), LineRow("K6ABC: " + usa + ", QTH.DAT call area W6" + DebianDate)}},
+      {"K5ABC", {StoredRow("K"), LineRow("K5ABC: " + usa + ", QTH.DAT prefix K" + DebianDate)}},
+      {"N5ABC",
+       {AnswerRow("N5", usa, 37.60, 91.87), LineRow("N5ABC: " + usa + ", by prefix N5" + DebianDate)}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    ExpectPage(Run(c.Typed), c.Rows);
+  }
+
+  // A small country file: DL0XYZ is listed with its own position.
+  WritePrefixes({{"DL", "Stored Germany", 52.5, -13.4}});
+  WriteFile("CTY.DAT", SmallCountryFile);
+  ExpectPage(Run("DL0XYZ"), {AnswerRow("DL0XYZ", "Fed. Rep. of Germany", 54.18, -7.89),
+                             LineRow("DL0XYZ: Fed. Rep. of Germany, exact call =DL0XYZ (CTY.DAT 2024-01-31)")});
+  ExpectPage(Run("DL1ABC"), {StoredRow("DL"),
+                             LineRow("DL1ABC: Fed. Rep. of Germany, QTH.DAT prefix DL (CTY.DAT 2024-01-31)")});
+  // DJ is Germany's too, but no stored prefix begins DJ1ABC.
+  ExpectPage(Run("DJ1ABC"), {AnswerRow("DJ", "Fed. Rep. of Germany", 51.00, -10.00),
+                             LineRow("DJ1ABC: Fed. Rep. of Germany, by prefix DJ (CTY.DAT 2024-01-31)")});
+}
+
+// Text that cannot be a callsign gets no country: longer than 20
+// characters, or with other characters than letters, digits and '/'.
+TEST_F(CallsignLookupRun, TextThatCannotBeACallsignGetsNoCountry) {
+  WritePrefixes({{"W1", "Boston", 42.36, 71.06}, {"K1", "Maine", 45.0, 69.0}});
+  WriteFile("CTY.DAT", SmallCountryFile);
+  ExpectPage(Run("VE" + std::string(253, 'A')),
+             {LineRow("VE" + std::string(52, 'A') + "... (CTY.DAT 2024-01-31)")});
+  ExpectPage(Run("VE3ABCDEFGHIJKLMNOPQR"),
+             {LineRow("VE3ABCDEFGHIJKLMNOPQR: no country found (CTY.DAT 2024-01-31)")});
+  ExpectPage(Run("VE3AB.C"), {LineRow("VE3AB.C: no country found (CTY.DAT 2024-01-31)")});
+  // Twenty characters are still a callsign.
+  ExpectPage(Run("VE3ABCDEFGHIJKLMNOPQ"),
+             {AnswerRow("VE", "Canada", 44.35, 78.75),
+              LineRow("VE3ABCDEFGHIJKLMNOPQ: Canada, by prefix VE (CTY.DAT 2024-01-31)")});
+}
+
+// A QTH.DAT without a whole record still asks for the prefix and answers a
+// callsign from the country file; the menu comes back after the prompt.
+TEST_F(CallsignLookupRun, AnEmptyPrefixFileStillGetsTheCallsignAnswer) {
+  WriteFile("CTY.DAT", SmallCountryFile);
+  for (std::size_t bytes : {0, 65}) {
+    SCOPED_TRACE(bytes);
+    WriteFile(PrefixFileName, std::string(bytes, 'x'));
+    Type("dj1abc\r");
+    Press({"x"});
+    backend->Frames.clear();
+    BeamList(3);
+    EXPECT_TRUE(backend->Script.empty()) << "the run waited for fewer keys";
+    std::vector<ScreenGrid> pages = PromptFrames(25);
+    ASSERT_EQ(pages.size(), 1u);
+    ExpectPage(pages.back(), {AnswerRow("DJ", "Fed. Rep. of Germany", 51.00, -10.00),
+                              LineRow("DJ1ABC: Fed. Rep. of Germany, by prefix DJ (CTY.DAT 2024-01-31)")});
   }
 }

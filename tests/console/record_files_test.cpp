@@ -32,6 +32,19 @@ TEST_F(RecordFiles, MissingFileIsCreatedEmpty) {
   CloseFile(1);
 }
 
+TEST_F(RecordFiles, OpeningAnExistingFileLeavesAMissingOneMissing) {
+  EXPECT_FALSE(OpenExistingRecordFile("NEW.DAT", 1, 10));
+  EXPECT_FALSE(std::filesystem::exists("NEW.DAT"));
+  EXPECT_EQ(FailureOf([] { FileLength(1); }), "Bad file number") << "nothing was opened";
+  WriteFile("NEW.DAT", "0123456789");
+  ASSERT_TRUE(OpenExistingRecordFile("NEW.DAT", 1, 10));
+  EXPECT_EQ(FileLength(1), 10);
+  CloseFile(1);
+  // What is there but is no file is still an error, not a missing file.
+  std::filesystem::create_directory("DIR.DAT");
+  EXPECT_EQ(FailureOf([] { OpenExistingRecordFile("DIR.DAT", 1, 10); }), "Path/File access error");
+}
+
 TEST_F(RecordFiles, WriteAdvancesTheCurrentRecordAndReadTakesAnyRecord) {
   WriteFile("R.DAT", "0123456789ABCDEFGHIJ");
   OpenRecordFile("R.DAT", 2, 5);

@@ -84,6 +84,31 @@ TEST(Callsign, ResolvesCallsByTheDebianCountryFile) {
   }
 }
 
+// Text longer than a callsign can be is none, whatever it begins with.
+TEST(Callsign, TextLongerThanTwentyCharactersIsNoCallsign) {
+  const CountryTable& table = DebianTable();
+  ASSERT_FALSE(table.Entities.empty());
+  struct LengthCase {
+    std::string Typed;
+    bool Found;
+  };
+  const std::vector<LengthCase> cases = {
+      {"K" + std::string(254, 'A'), false},
+      {"KH6ABCDEFGHIJKLMNOPQR", false},  // 21 characters
+      {"KH6ABCDEFGHIJKLMNOPQ", true},    // 20
+      {"  KH6ABCDEFGHIJKLMNOPQ  ", true},  // the blanks around do not count
+      {"VP2E/KH6ABC/QRP/P/LH", true},
+  };
+  for (const LengthCase& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    CallsignResult result = ResolveCallsign(table, c.Typed);
+    EXPECT_EQ(result.Found, c.Found);
+    if (!c.Found) {
+      EXPECT_EQ(result.How, CallResolution::NoMatch);
+    }
+  }
+}
+
 // The values that come with a result: the entity's, or the entry's own
 // overrides ("W6(3)[6]", "W0(4)[7]"), and the non-DXCC mark.
 TEST(Callsign, ResultsCarryTheEntityValuesWithTheEntrysOverrides) {
@@ -109,6 +134,9 @@ TEST(Callsign, ResultsCarryTheEntityValuesWithTheEntrysOverrides) {
   EXPECT_EQ(location.CqZone, 4);
   EXPECT_DOUBLE_EQ(location.Latitude, 37.60);
   EXPECT_DOUBLE_EQ(location.Longitude, 91.87);
+
+  EXPECT_EQ(table.Entities[static_cast<std::size_t>(moved.Entity)].Name, "United States of America");
+  EXPECT_FALSE(moved.OwnPosition);
 
   EXPECT_FALSE(ResolveCallsign(table, "4U1A").Dxcc);
   EXPECT_EQ(ResolveCallsign(table, "4U1A").PrimaryPrefix, "4U1V");
@@ -142,6 +170,9 @@ TEST(Callsign, PositionOverridesOfAnEntryAreUsed) {
     EXPECT_DOUBLE_EQ(result.Latitude, c.Latitude);
     EXPECT_DOUBLE_EQ(result.Longitude, c.Longitude);
   }
+  EXPECT_TRUE(ResolveCallsign(load.Table, "DL0XYZ").OwnPosition);
+  EXPECT_TRUE(ResolveCallsign(load.Table, "DL9ABC").OwnPosition);
+  EXPECT_FALSE(ResolveCallsign(load.Table, "DL1ABC").OwnPosition);
   CallsignResult exact = ResolveCallsign(load.Table, "DL0XYZ");
   EXPECT_EQ(exact.Continent, "AS");
   EXPECT_DOUBLE_EQ(exact.UtcOffset, -2.5);

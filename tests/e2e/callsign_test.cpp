@@ -6,6 +6,7 @@
 #include <fstream>
 #include <random>
 #include <string>
+#include <vector>
 
 #include "beam_math.h"
 #include "country_file_path.h"
@@ -71,6 +72,63 @@ TEST_F(CallsignTerminal, AFullCallTypedAtChooseAPrefixShowsGermany) {
   tmux.Keys({"Space"});
   screen = tmux.WaitFor([](const CapturedScreen& s) { return s.Contains("Choose a prefix"); });
   ASSERT_TRUE(screen.Contains("Choose a prefix")) << screen.Dump();
+  tmux.Keys({"Escape"});
+  screen = tmux.WaitForText("Do you wish to exit? (Y/N)");
+  ASSERT_TRUE(screen.Contains("Do you wish to exit? (Y/N)")) << screen.Dump();
+  tmux.Type("y");
+  tmux.WaitFor([&](const CapturedScreen&) { return Read("status") == "status=0\n"; });
+  EXPECT_EQ(Read("status"), "status=0\n");
+}
+
+// A call of a country with call areas gets its area's stored row, with that
+// row's own bearing and range: W6 is Los Angeles, 262 degrees and 1733 miles
+// from Chicago (the country file's centre of the USA gives 217 and 368).
+TEST_F(CallsignTerminal, ACallInACallAreaShowsTheStoredRowOfItsArea) {
+  ASSERT_TRUE(std::filesystem::is_regular_file(PackagedCountryFile)) << "the hamradio-files package is needed";
+  std::filesystem::copy_file(TARVEK_QTH_DAT, directory / "QTH.DAT");
+  StationRecord station = MakeStationRecord("Op", "W9XYZ", "Chicago", "IL", "USA", 41.93f, 87.82f);
+  StationRecordBytes bytes = EncodeStationRecord(station);
+  std::ofstream(directory / StationFileName, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+
+  TmuxSession tmux(directory.string());
+  tmux.Type("bash -c '" + std::string(TRVMAIN_PROGRAM) + "; echo status=$? > status'", true);
+  CapturedScreen screen = tmux.WaitForText(".....Press any key to continue.....");
+  ASSERT_TRUE(screen.Contains(".....Press any key to continue.....")) << screen.Dump();
+  tmux.Keys({"Space"});
+
+  struct Case {
+    std::string Typed;
+    std::string Line;
+  };
+  const std::vector<Case> cases = {
+      {"w6abc", "W6ABC: United States of America, QTH.DAT prefix W6 (CTY.DAT 2023-05-02)"},
+      {"K6ABC", "K6ABC: United States of America, QTH.DAT call area W6 (CTY.DAT 2023-05-02)"},
+      {"W1AW/6", "W1AW/6: United States of America, QTH.DAT prefix W6 (CTY.DAT 2023-05-02)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    screen = tmux.WaitForText("Choose a prefix");
+    ASSERT_TRUE(screen.Contains("Choose a prefix")) << screen.Dump();
+    tmux.Keys({"Down", "Down", "Enter"});
+    screen = tmux.WaitForText("Enter a prefix");
+    ASSERT_TRUE(screen.Contains("Enter a prefix")) << screen.Dump();
+    tmux.Type(c.Typed, true);
+    screen = tmux.WaitForText(".....Press any key to continue.....");
+    ASSERT_TRUE(screen.Contains("Los Angeles")) << screen.Dump();
+    EXPECT_EQ(screen.TextAt(5, 4, 5), "W6   ");
+    EXPECT_EQ(screen.TextAt(5, 15, 30), "United States: Los Angeles, CA");
+    EXPECT_EQ(screen.TextAt(5, 60, 5), " 262 ");
+    EXPECT_EQ(screen.TextAt(5, 72, 6), " 1733 ");
+    EXPECT_EQ(screen.TextAt(6, 3, static_cast<int>(c.Line.size())), c.Line);
+    EXPECT_EQ(screen.TextAt(25, 22, 35), ".....Press any key to continue.....");
+    tmux.Keys({"Space"});
+    // The menu comes back.
+    screen = tmux.WaitFor(
+        [](const CapturedScreen& s) { return s.Contains("Choose a prefix") && !s.Contains("Los Angeles"); });
+    ASSERT_FALSE(screen.Contains("Los Angeles")) << screen.Dump();
+  }
+
   tmux.Keys({"Escape"});
   screen = tmux.WaitForText("Do you wish to exit? (Y/N)");
   ASSERT_TRUE(screen.Contains("Do you wish to exit? (Y/N)")) << screen.Dump();

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <memory>
 #include <random>
 #include <string>
@@ -374,4 +375,79 @@ TEST_F(Programs, OnATerminalWithInputFromElsewhereOnlyTheMessageAppears) {
   EXPECT_TRUE(screen.Contains("trvmain: needs a terminal on standard input and output")) << screen.Dump();
   EXPECT_TRUE(screen.Rows[0].starts_with("$ bash -c")) << "the screen was not cleared\n" << screen.Dump();
   EXPECT_FALSE(std::filesystem::exists(directory / "TRVMAIN.CFG"));
+}
+
+TEST_F(Programs, EachListingRefusesAStationFileThatCannotServeAndCreatesNothing) {
+  auto tmux = StartTerminal();
+  ASSERT_TRUE(tmux) << "tmux is needed for the terminal tests";
+  std::filesystem::copy_file(QTH_DAT_FILE, directory / "QTH.DAT");
+  // A station file as trvsetup stores it for Chicago.
+  std::string chicago(98, ' ');
+  chicago.replace(0, 2, "Op");
+  chicago.replace(25, 5, "W9XYZ");
+  double latitude = static_cast<double>(41.93f), longitude = static_cast<double>(87.82f);
+  std::copy_n(reinterpret_cast<const char*>(&latitude), 8, chicago.data() + 82);
+  std::copy_n(reinterpret_cast<const char*>(&longitude), 8, chicago.data() + 90);
+  auto writeStation = [&](const std::string& bytes) {
+    std::ofstream(directory / "TRVMAIN.CFG", std::ios::binary) << bytes;
+  };
+  writeStation(chicago);
+  Start(*tmux, Trvmain);
+  WaitAt(*tmux, 23, 22, ContinueText);
+  tmux->Type("x");
+  ASSERT_TRUE(MenuShown(tmux->WaitFor([this](const CapturedScreen& s) { return MenuShown(s); })));
+
+  // While the menu waits, the station file is removed, cut short, or given a
+  // position that is no number; each menu choice then says so and comes back.
+  std::string noPosition = chicago;
+  double notANumber = std::numeric_limits<double>::quiet_NaN();
+  std::copy_n(reinterpret_cast<const char*>(&notANumber), 8, noPosition.data() + 82);
+  struct Case {
+    const char* what;
+    std::string bytes;  // "-": removed
+    std::vector<std::string> keys;
+    std::string reason;
+  };
+  const Case cases[] = {
+      {"removed, then the screen listing", "-", {"Enter"}, "The Configuration file for TARVEK does not exist"},
+      {"97 bytes, then the printed listing", chicago.substr(0, 97), {"Down", "Enter"},
+       "The Configuration file for TARVEK holds no station"},
+      {"no number, then the lookup", noPosition, {"Down", "Down", "Enter"},
+       "The Configuration file for TARVEK holds no valid position"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove(directory / "TRVMAIN.CFG");
+    if (c.bytes != "-") writeStation(c.bytes);
+    tmux->Keys(c.keys);
+    CapturedScreen screen = WaitAt(*tmux, 10, (80 - static_cast<int>(c.reason.size())) / 2, c.reason);
+    EXPECT_TRUE(screen.Contains("Leave TARVEK and start trvsetup to enter your station.")) << screen.Dump();
+    EXPECT_EQ(screen.TextAt(15, 22, 35), ContinueText);
+    EXPECT_FALSE(screen.Contains("Enter a prefix")) << screen.Dump();
+    if (c.bytes == "-") {
+      EXPECT_FALSE(std::filesystem::exists(directory / "TRVMAIN.CFG")) << "nothing is created";
+    } else {
+      EXPECT_EQ(ReadWholeFile(directory / "TRVMAIN.CFG"), c.bytes);
+    }
+    tmux->Type("x");
+    screen = tmux->WaitFor([this](const CapturedScreen& s) { return MenuShown(s); });
+    ASSERT_TRUE(MenuShown(screen)) << "the menu comes back\n" << screen.Dump();
+  }
+
+  // Started afresh with the position that is no number, trvmain says why and starts trvsetup.
+  tmux->Keys({"Escape"});
+  WaitAt(*tmux, 23, 27, "Do you wish to exit? (Y/N)");
+  tmux->Type("y");
+  WaitForEnd(*tmux);
+  std::filesystem::remove(directory / "after");
+  Start(*tmux, Trvmain);
+  CapturedScreen screen = WaitAt(*tmux, 5, 11, "The Configuration file for TARVEK holds no valid position");
+  EXPECT_EQ(screen.TextAt(6, 19, 42), "Press any key to enter your station again.");
+  tmux->Type("x");
+  WaitAt(*tmux, 8, 7, "Name? ");
+  tmux->Keys({"C-c"});
+  tmux->WaitForText("Hit any key to return to system");
+  tmux->Type("x");
+  WaitForEnd(*tmux);
+  EXPECT_EQ(ReadWholeFile(directory / "TRVMAIN.CFG"), noPosition) << "trvsetup stored nothing";
 }

@@ -140,11 +140,13 @@ TEST_F(RobustTerminal, PasteOfTenThousandCharactersStopsAtTheLineLimit) {
 
   tmux.Type("W9XYZ\rChicago\rIL\rUSA\r41.93\r87.82\r");
   screen = tmux.WaitForText("Is this information correct (Y/N)? ");
-  // The summary of 276 characters starts at column 1 of row 6 and runs on to row 9.
-  EXPECT_EQ(screen.TextAt(6, 1, 80), pasted.substr(0, 80)) << screen.Dump();
-  EXPECT_EQ(screen.TextAt(9, 1, 36), pasted.substr(240, 15) + " W9XYZ Chicago IL USA");
-  EXPECT_EQ(screen.TextAt(10, 25, 31), "Latitude 41.93  Longitude 87.82");
-  EXPECT_EQ(screen.TextAt(12, 24, 35), "Is this information correct (Y/N)? ");
+  // The summary shows the name as it is stored, its first 25 characters:
+  // 46 characters in all, centred on row 6.
+  EXPECT_EQ(screen.TextAt(6, 1, 80), std::string(16, ' ') + pasted.substr(0, 25) + " W9XYZ Chicago IL USA" +
+                                         std::string(18, ' '))
+      << screen.Dump();
+  EXPECT_EQ(screen.TextAt(7, 25, 31), "Latitude 41.93  Longitude 87.82");
+  EXPECT_EQ(screen.TextAt(9, 24, 35), "Is this information correct (Y/N)? ");
   tmux.Type("y", true);
 
   // trvsetup hands over to trvmain (the same process), which finds the record.

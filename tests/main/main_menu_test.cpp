@@ -208,9 +208,13 @@ TEST_F(Menu, EveryRunLeadsBackToTheMenuAndTheStackStaysAsItWas) {
   EXPECT_LT(probe.Shallowest - probe.Deepest, 1024u);
 }
 
-TEST_F(Menu, WithAnEmptyPrefixFileEachOutputShowsTheMenuAgainAtOnce) {
+// The listings come back at once; the lookup asks, answers the callsign from
+// the country file, and comes back after its prompt.
+TEST_F(Menu, WithAnEmptyPrefixFileEachOutputShowsTheMenuAgain) {
   WriteFile(PrefixFileName, "");
-  Press({KeyEnter, KeyDown, KeyEnter, KeyDown, KeyDown, KeyEnter, KeyEscape, "y"});
+  Press({KeyEnter, KeyDown, KeyEnter, KeyDown, KeyDown, KeyEnter});
+  Type("dj1abc\r");
+  Press({"x", KeyEscape, "y"});
   EXPECT_EQ(RunBody(MainMenu).Status, 0);
   EXPECT_TRUE(backend->Script.empty());
   EXPECT_TRUE(speaker->Sounds.empty());

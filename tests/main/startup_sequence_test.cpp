@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <filesystem>
+#include <limits>
 
 #include "frame_glyphs.h"
 #include "main_test.h"
@@ -94,6 +95,38 @@ TEST_F(Startup, HandOverScreenShowsTwoMessagesInTheInitialColours) {
       EXPECT_EQ(Row(row), expected) << "row " << row;
       for (int column = 1; column <= ScreenColumns; ++column) ASSERT_EQ(At(row, column).Attribute, Attr(7, 0));
     }
+  }
+}
+
+TEST_F(Startup, StationFileWithoutAPositionHandsOverWithANoticeThatSaysWhy) {
+  struct Case {
+    const char* what;
+    double latitude, longitude;
+  };
+  const double NaN = std::numeric_limits<double>::quiet_NaN();
+  for (Case c : {Case{"latitude NaN", NaN, 87.82}, Case{"longitude infinite", 41.93,
+                                                         std::numeric_limits<double>::infinity()},
+                 Case{"latitude 91", 91, 87.82}, Case{"longitude -181", 41.93, -181}}) {
+    SCOPED_TRACE(c.what);
+    RestartConsole();
+    StationRecord station = MakeStationRecord("Op", "W9XYZ", "Chicago", "IL", "USA", 0, 0);
+    station.Latitude = c.latitude;
+    station.Longitude = c.longitude;
+    StationRecordBytes bytes = EncodeStationRecord(station);
+    WriteFile(StationFileName, std::string(bytes.begin(), bytes.end()));
+    Press({"x"});
+    EXPECT_EQ(RunBody(StartupSequence).Status, 0);
+    EXPECT_TRUE(backend->Script.empty());
+    ASSERT_EQ(backend->ExecutedPrograms.size(), 1u) << "trvsetup, not the title screen";
+    EXPECT_EQ(backend->ExecutedPrograms[0], (workDirectory / "trvsetup").string());
+    for (int row = 1; row <= ScreenRows; ++row) {
+      std::string expected;
+      if (row == 5) expected = std::string(10, ' ') + "The Configuration file for TARVEK holds no valid position";
+      if (row == 6) expected = std::string(18, ' ') + "Press any key to enter your station again.";
+      expected.resize(ScreenColumns, ' ');
+      EXPECT_EQ(Row(row), expected) << "row " << row;
+    }
+    EXPECT_EQ(ReadFile(StationFileName), std::string(bytes.begin(), bytes.end())) << "left for trvsetup to rewrite";
   }
 }
 

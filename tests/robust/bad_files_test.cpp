@@ -155,8 +155,6 @@ TEST_F(BadFiles, FilesAndDirectoriesWithoutRightsAreReportedOrSuffice) {
     const char* message;  // nullptr: the listing runs
     const char* location;
   };
-  std::vector<std::string> setupKeys = SetupAnswers;
-  setupKeys.push_back("x");
   const std::vector<Case> cases = {
       {"QTH.DAT may not be read", 0644, 0000, 0755, Listing, {"x"}, "Permission denied", "OpenRecordFile QTH.DAT"},
       {"QTH.DAT may not be written", 0444, 0444, 0755, Listing, {" ", " "}, nullptr, ""},
@@ -166,8 +164,8 @@ TEST_F(BadFiles, FilesAndDirectoriesWithoutRightsAreReportedOrSuffice) {
        "OpenRecordFile TRVMAIN.CFG"},
       {"TRVMAIN.CFG may be written but not read, at trvsetup's start", 0200, -1, 0755, SetupProgram, {"x"},
        "Permission denied", "OpenRecordFile TRVMAIN.CFG"},
-      {"TRVMAIN.CFG may not be written when trvsetup stores the answers", 0444, -1, 0755, SetupProgram, setupKeys,
-       "Permission denied", "WriteRecord TRVMAIN.CFG"},
+      {"TRVMAIN.CFG may not be written, at trvsetup's start (before the first question)", 0444, -1, 0755,
+       SetupProgram, {"x"}, "Permission denied", "OpenRecordFile TRVMAIN.CFG"},
       {"read-only working directory without TRVMAIN.CFG, at trvmain's start", -1, -1, 0555, Startup, {"x"},
        "Permission denied", "OpenRecordFile TRVMAIN.CFG"},
       {"read-only working directory without TRVMAIN.CFG, at trvsetup's start", -1, -1, 0555, SetupProgram, {"x"},

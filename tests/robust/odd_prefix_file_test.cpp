@@ -1,7 +1,8 @@
 // Prefix location files and station records as users and other tools leave
 // them: part-records, and positions that are no number, infinite, huge or off
-// the globe. Every row still gets a bearing of 0 to 359 and a range of 0 to
-// 12441 miles, and the listings show them.
+// the globe. Every prefix row still gets a bearing of 0 to 359 and a range of
+// 0 to 12441 miles, and the listings show them; a station position off the
+// globe is refused, as no bearing from it would mean anything.
 #include <gtest/gtest.h>
 
 #include <cfloat>
@@ -159,29 +160,47 @@ TEST_F(OddPrefixFile, PositionsOffTheGlobeGiveBearingsAndRangesInTheirRange) {
   }
 }
 
-TEST_F(OddPrefixFile, OddStationPositionsGiveRowsInRangeAndPrint) {
+TEST_F(OddPrefixFile, StationPositionsOffTheGlobeAreRefusedItsEdgesGiveRows) {
   std::vector<Place> places = OddPlaces;
   places.push_back({"W1AW", 41.71, 72.72});
   WriteFile("QTH.DAT", PrefixBytes(places));
-  const std::pair<double, double> stations[] = {{NaN, 87.82}, {41.93, Inf}, {-Inf, NaN},   {1e308, -1e308},
-                                                {DBL_MAX, 0},  {91, 0},      {-90, 400},    {90, -180},
-                                                {0, 0},        {5e-324, 0}};
-  for (auto [latitude, longitude] : stations) {
-    WriteFile("TRVMAIN.CFG", StationBytes(latitude, longitude));
-    for (const BeamEntry& entry : Entries()) {
+  struct Station {
+    double Latitude, Longitude;
+    bool OnTheGlobe;
+  };
+  const Station stations[] = {{NaN, 87.82, false}, {41.93, Inf, false},  {-Inf, NaN, false}, {1e308, -1e308, false},
+                              {DBL_MAX, 0, false}, {91, 0, false},       {-90, 400, false},  {90, -180, true},
+                              {-90, 180, true},    {0, 0, true},         {5e-324, 0, true}};
+  for (const Station& station : stations) {
+    SCOPED_TRACE(testing::Message() << "station " << station.Latitude << " " << station.Longitude);
+    const std::string bytes = StationBytes(station.Latitude, station.Longitude);
+    WriteFile("TRVMAIN.CFG", bytes);
+    std::vector<BeamEntry> seen;
+    StationFileState state = RunBeam([&](const BeamEntry& entry, const StationRecord&) {
+      seen.push_back(entry);
+      return BeamAnswer::GoOn;
+    });
+    EXPECT_EQ(ReadFile("TRVMAIN.CFG"), bytes);
+    if (!station.OnTheGlobe) {
+      // Every bearing from there would be meaningless: no row at all.
+      EXPECT_EQ(state, StationFileState::NoPosition);
+      EXPECT_TRUE(seen.empty());
+      continue;
+    }
+    EXPECT_EQ(state, StationFileState::Usable);
+    ASSERT_EQ(seen.size(), places.size());
+    for (const BeamEntry& entry : seen) {
       ASSERT_TRUE(entry.Bearing >= 0 && entry.Bearing <= 359 && entry.Range >= 0 && entry.Range <= LargestRange)
-          << "station " << latitude << " " << longitude << ", " << entry.Prefix << ": " << entry.Bearing << " "
-          << entry.Range;
+          << entry.Prefix << ": " << entry.Bearing << " " << entry.Range;
     }
   }
-  // The printed listing names a station that is no number as it stands.
+  // The printed listing sends nothing to the printer for a station that is no number.
   WriteFile("TRVMAIN.CFG", StationBytes(NaN, -Inf));
   Press({" "});
   BeamList(2);
-  const std::string& printed = printer->Bytes;
-  EXPECT_NE(printed.find("Located at  NaN Degrees S-Inf Degrees E"), std::string::npos) << printed.substr(0, 2000);
-  EXPECT_NE(printed.find("   NLAT       odd position NLAT"), std::string::npos);
-  EXPECT_NE(printed.find("   W1AW"), std::string::npos);
+  EXPECT_EQ(printer->Bytes, "");
+  EXPECT_TRUE(backend->Script.empty()) << "the refusal waited for its key";
+  EXPECT_EQ(TextAt(10, 11, 57), "The Configuration file for TARVEK holds no valid position");
 }
 
 TEST(OddPositions, AnyBitPatternGivesABearingAndARangeInRange) {

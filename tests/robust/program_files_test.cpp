@@ -86,13 +86,35 @@ TEST_F(ProgramFiles, DirectoryNamedQthDatEndsTheListingInAReport) {
   EXPECT_TRUE(fs::is_directory(place.Work / "QTH.DAT"));
 }
 
-TEST_F(ProgramFiles, StationFileThatMayNotBeWrittenIsPermissionDenied) {
+TEST_F(ProgramFiles, StationFileThatMayNotBeWrittenIsRefusedBeforeTheFirstQuestion) {
   if (std::string why = NobodyUnavailable(); !why.empty()) GTEST_SKIP() << why;
   ProgramPlace place;
   place.WriteWork("TRVMAIN.CFG", TwoRecords, 0444);
-  Ending ending = RunToReport(place, AsNobody + place.Program("trvsetup"), "trvsetup", AnswerQuestions);
-  ExpectReport(ending, "Permission denied in module TRVSETUP at address WriteRecord TRVMAIN.CFG");
+  // trvsetup opens the file for writing first: the report comes before any
+  // question, so that no answer is typed in vain.
+  Ending ending = RunToReport(place, AsNobody + place.Program("trvsetup"), "trvsetup", [](TmuxSession&) {});
+  ExpectReport(ending, "Permission denied in module TRVSETUP at address OpenRecordFile TRVMAIN.CFG");
+  EXPECT_FALSE(ending.Report.Contains("Name?")) << ending.Report.Dump();
   EXPECT_EQ(place.ReadWork("TRVMAIN.CFG"), TwoRecords);
+}
+
+TEST_F(ProgramFiles, TrvmainReadsAStationFileThatMayNotBeWritten) {
+  // Only trvsetup writes the station file: trvmain goes on to its title
+  // screen and lists from a file it may only read.
+  if (std::string why = NobodyUnavailable(); !why.empty()) GTEST_SKIP() << why;
+  ProgramPlace place;
+  place.WriteWork("TRVMAIN.CFG", ChicagoStation(), 0444);
+  place.CopyPrefixFile(3);
+  TmuxSession tmux(place.Work.string());
+  tmux.Type(AsNobody + place.Program("trvmain"), true);
+  ToMainMenu(tmux);
+  tmux.Keys({"Enter"});  // "Print list to screen"
+  CapturedScreen screen = tmux.WaitForText("All bearings are computed to");
+  EXPECT_FALSE(screen.Contains("Hit any key")) << screen.Dump();
+  tmux.Keys({"C-c"});
+  tmux.WaitForText("Hit any key to return to system");
+  tmux.Keys({"x"});
+  EXPECT_EQ(place.ReadWork("TRVMAIN.CFG"), ChicagoStation());
 }
 
 TEST_F(ProgramFiles, ReadOnlyWorkingDirectoryIsPermissionDenied) {

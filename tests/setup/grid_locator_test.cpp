@@ -12,7 +12,6 @@ TEST(GridLocator, CentresOfSquares) {
       {"EN61", 41.5, 87.0},
       {"en61", 41.5, 87.0},
       {"JO62", 52.5, -13.0},
-      {"JJ", 5.0, -10.0},
       {"AA00aa", -90 + 1.0 / 48, 180 - 1.0 / 24},
       {"RR99xx", 90 - 1.0 / 48, -(180 - 1.0 / 24)},
       {"EN61ew", 41.9375, 87.625},
@@ -29,7 +28,8 @@ TEST(GridLocator, CentresOfSquares) {
 }
 
 TEST(GridLocator, RefusedForms) {
-  for (const char* text : {"", "E", "SS00", "ES00", "EN6", "EN61yz", "EN61ey", "EN 61", "EN61 ", "EN61ew1",
+  // A field alone (two letters) is no locator: "ok" is a word typed by mistake.
+  for (const char* text : {"", "E", "JJ", "ok", "AA", "RR", "SS00", "ES00", "EN6", "EN61yz", "EN61ey", "EN 61", "EN61 ", "EN61ew1",
                            "EN61ewAB", "EN61ew12yy", "1N61", "EN6A", "EN61ew12aa00", "41.93"}) {
     EXPECT_FALSE(ParseGridLocator(text)) << "[" << text << "]";
   }

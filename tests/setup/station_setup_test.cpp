@@ -116,7 +116,7 @@ TEST_F(Setup, AnswersBeginningWithNAskAgainOthersAccept) {
 }
 
 TEST_F(Setup, CommaRedoesAndOutOfRangePositionsAreAskedAgain) {
-  Answer({"Smith, John", "\"Smith, John\"", "W9XYZ", "Chicago", "IL", "USA", "95", "41.93N", "41.93", "-200",
+  Answer({"Smith, John", "\"Smith, John\"", "W9XYZ", "Chicago", "IL", "USA", "95", "41.93Q", "41.93", "-200",
           "87.82", "y"});
   backend->KeepFrames = true;
   EXPECT_EQ(Run().Status, 0);
@@ -164,37 +164,126 @@ TEST_F(Setup, GridLocatorAtTheLatitudeQuestionSetsThePosition) {
   EXPECT_EQ(Stored().Longitude, 87.625);
 }
 
-TEST_F(Setup, SummaryLineIsCentredOrStartsAtColumnOne) {
+TEST_F(Setup, PositionQuestionsTakeHemisphereLettersAndRedoWhatIsNoPosition) {
+  // Each case: the answers typed at the latitude question, then at the
+  // longitude question (none after a locator), and what is stored.
   struct Case {
-    std::size_t length;
+    std::vector<std::string> latitude, longitude;
+    float storedLatitude, storedLongitude;
+    bool refused;  // an answer was typed again
+  };
+  const Case cases[] = {
+      {{"41.93N"}, {"87.82W"}, 41.93f, 87.82f, false},
+      {{"33.87S"}, {"151.21E"}, -33.87f, -151.21f, false},
+      {{"33.87 s"}, {"151.21 e"}, -33.87f, -151.21f, false},
+      {{"0S"}, {"0E"}, 0.0f, 0.0f, false},
+      // Two letters are no locator: a locator has a field and a square.
+      {{"ok", "41.93"}, {"87.82"}, 41.93f, 87.82f, true},
+      {{"JJ", "EN61"}, {}, 41.5f, 87.0f, true},
+      // A hemisphere letter that does not fit the question, a letter alone,
+      // a sign with a letter, two letters.
+      {{"41.93W", "N", "-33.87S", "41.93NN", "41.93N"}, {"87.82N", "E", "+87.82W", "87.82W"}, 41.93f, 87.82f, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.latitude.front() + (c.longitude.empty() ? "" : " " + c.longitude.front()));
+    backend->Script.clear();
+    backend->Frames.clear();
+    backend->KeepFrames = true;
+    std::filesystem::remove("TRVMAIN.CFG");
+    Answer({"Op", "W9XYZ", "Chicago", "IL", "USA"});
+    Answer(c.latitude);
+    Answer(c.longitude);
+    Answer({"y"});
+    try {
+      ASSERT_EQ(Run().Status, 0);
+    } catch (const ScriptExhausted&) {
+      ADD_FAILURE() << "an answer was taken that should have been asked again";
+      CloseFile();
+      continue;
+    }
+    EXPECT_TRUE(backend->Script.empty()) << "an answer was refused that should have been taken";
+    EXPECT_EQ(Stored().Latitude, static_cast<double>(c.storedLatitude));
+    EXPECT_EQ(Stored().Longitude, static_cast<double>(c.storedLongitude));
+    // A refused answer is answered with "Redo from start", none with a range line.
+    bool sawRedo = false, sawRange = false;
+    for (const ScreenGrid& frame : backend->Frames) {
+      for (int row = 1; row <= ScreenRows; ++row) {
+        sawRedo |= RowText(frame, row).starts_with("Redo from start");
+        sawRange |= RowText(frame, row).find("must lie between") != std::string::npos;
+      }
+    }
+    EXPECT_EQ(sawRedo, c.refused);
+    EXPECT_FALSE(sawRange);
+  }
+}
+
+TEST_F(Setup, SummaryLineIsCentredOrStartsAtColumnOne) {
+  // Each text no longer than its field, so that the summary is as long as typed.
+  struct Case {
+    std::string callsign, city, state, country;
     int column;
   };
-  for (Case c : {Case{33, 24}, Case{35, 22}, Case{80, 1}}) {
-    std::string name(c.length - 8, 'n');  // "name a b c d" : four blanks and four one-letter fields
-    Answer({name, "a", "b", "c", "d", "1", "2"});
+  const std::string name(25, 'n');
+  const Case cases[] = {
+      {"a", "b", "c", "d", 24},    // 33 characters
+      {"aaa", "b", "c", "d", 22},  // 35: 22.5 to the even neighbour
+      {std::string(10, 'a'), std::string(20, 'b'), "cc", std::string(19, 'd'), 1},  // 80
+  };
+  for (const Case& c : cases) {
+    Answer({name, c.callsign, c.city, c.state, c.country, "1", "2"});
+    std::string summary = name + " " + c.callsign + " " + c.city + " " + c.state + " " + c.country;
     RunBody([&] {
       try {
         StationSetup();
       } catch (const ScriptExhausted&) {
-        EXPECT_EQ(Row(6).find('n'), static_cast<std::size_t>(c.column - 1)) << c.length;
-        EXPECT_EQ(TextAt(7, 25, 8), "Latitude") << c.length;
+        EXPECT_EQ(TextAt(6, c.column, summary.size()), summary) << summary.size();
+        EXPECT_EQ(Row(6).find_first_not_of(' '), static_cast<std::size_t>(c.column - 1)) << summary.size();
+        EXPECT_EQ(TextAt(7, 25, 8), "Latitude") << summary.size();
         throw ProgramExit{0, false};
       }
     });
     backend->Script.clear();
     CloseFile();
   }
-  Answer({std::string(90, 'n'), "a", "b", "c", "d", "1", "2"});
+  // Every field full: 86 characters from column 1, running on to row 7.
+  Answer({name, std::string(10, 'a'), std::string(20, 'b'), "cc", std::string(25, 'd'), "1", "2"});
   RunBody([&] {
     try {
       StationSetup();
     } catch (const ScriptExhausted&) {
-      EXPECT_EQ(Row(6), std::string(80, 'n'));
+      EXPECT_EQ(Row(6), name + " " + std::string(10, 'a') + " " + std::string(20, 'b') + " cc " + std::string(19, 'd'));
+      EXPECT_EQ(TextAt(7, 1, 6), std::string(6, 'd'));
       EXPECT_EQ(TextAt(8, 25, 8), "Latitude");  // moved one row down
       EXPECT_EQ(TextAt(10, 24, 9), "Is this i");
       throw ProgramExit{0, false};
     }
   });
+}
+
+TEST_F(Setup, SummaryShowsTheTextsAsTheyAreStored) {
+  // What the user confirms is what the record keeps: each text cut to its
+  // field's width (Name 25, Callsign 10, City 20, State 2, Country 25).
+  const std::string name = "Jonathan Christopher Smithfield-Jones";  // 37 characters
+  Answer({name, "W9XYZ/MOBILE", "Chicago", "Illinois", "The United States of America", "41.93", "87.82"});
+  RunBody([&] {
+    try {
+      StationSetup();
+    } catch (const ScriptExhausted&) {
+      const std::string summary = "Jonathan Christopher Smit W9XYZ/MOBI Chicago Il The United States of Amer";
+      ASSERT_EQ(summary.size(), 73u);
+      // (80 - 73) / 2 = 3.5, to the even neighbour: column 4.
+      EXPECT_EQ(Row(6), std::string(3, ' ') + summary + std::string(4, ' '));
+      throw ProgramExit{0, false};
+    }
+  });
+  backend->Script.clear();
+  CloseFile();
+  Answer({name, "W9XYZ/MOBILE", "Chicago", "Illinois", "USA", "41.93", "87.82", "y"});
+  ASSERT_EQ(Run().Status, 0);
+  StationRecord stored = Stored();
+  EXPECT_EQ(stored.Name, "Jonathan Christopher Smit");
+  EXPECT_EQ(stored.Callsign, "W9XYZ/MOBI");
+  EXPECT_EQ(stored.State, "Il");
 }
 
 TEST_F(Setup, OnlyTheFirstRecordOfTheFileChanges) {

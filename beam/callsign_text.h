@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "callsign.h"
+#include "callsign_row.h"
 
 inline constexpr std::size_t ResolutionLineWidth = 78;
 
@@ -14,6 +15,13 @@ inline constexpr std::size_t ResolutionLineWidth = 78;
 // the country file's version "yyyymmdd" as its date. Plain ASCII, at most 78 characters: a
 // long call or name is cut with "..." and the file's date is always kept.
 std::string DescribeResolution(const CallsignResult& result, std::string_view version);
+
+// The line when a stored row of QTH.DAT answers for the call: "W6ABC: United
+// States of America, QTH.DAT prefix W6 (CTY.DAT 2023-05-02)", or "K6ABC: ...,
+// QTH.DAT call area W6 (...)". At most 78 characters: a long call or name
+// gives way to the stored prefix and the file's date.
+std::string DescribeStoredAnswer(const CallsignResult& result, StoredRowWay way, std::string_view storedPrefix,
+                                 std::string_view version);
 
 // "No country file (CTY.DAT) was found."
 std::string DescribeMissingCountryFile();

@@ -68,6 +68,15 @@ std::string DescribeResolution(const CallsignResult& result, std::string_view ve
   return Fit(head, ResolutionLineWidth - tail.size()) + tail;
 }
 
+std::string DescribeStoredAnswer(const CallsignResult& result, StoredRowWay way, std::string_view storedPrefix,
+                                 std::string_view version) {
+  std::string head = Printable(result.Call) + ": " + Place(result);
+  std::string how = way == StoredRowWay::CallArea ? ", QTH.DAT call area " : ", QTH.DAT prefix ";
+  how += Printable(storedPrefix);
+  std::string tail = FileDate(version);
+  return Fit(head, ResolutionLineWidth - how.size() - tail.size()) + how + tail;
+}
+
 std::string DescribeMissingCountryFile() { return "No country file (CTY.DAT) was found."; }
 
 std::string DescribeUnusableCountryFile(std::string_view reason) {

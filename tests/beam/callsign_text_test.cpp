@@ -67,6 +67,34 @@ TEST(CallsignText, NamesHowTheCallWasResolvedAndTheFileDate) {
             "QQ1ABC: no country found (CTY.DAT, undated)");
 }
 
+// A stored row answered: the line names it and how it fits the call; a long
+// call or name gives way, the stored prefix and the date stay.
+TEST(CallsignText, NamesTheStoredRowThatAnswered) {
+  using enum CallResolution;
+  const std::string usa = "United States of America";
+  struct StoredCase {
+    CallsignResult Result;
+    StoredRowWay Way;
+    const char* Stored;
+    std::string Line;
+  };
+  const std::vector<StoredCase> cases = {
+      {Result("W6ABC", LongestPrefix, "W6", usa.c_str()), StoredRowWay::Prefix, "W6",
+       "W6ABC: " + usa + ", QTH.DAT prefix W6 (CTY.DAT 2023-05-02)"},
+      {Result("KG4DFX", ExactCall, "=KG4DFX", usa.c_str()), StoredRowWay::CallArea, "W4",
+       "KG4DFX: " + usa + ", QTH.DAT call area W4 (CTY.DAT 2023-05-02)"},
+      {Result("RA9OAA", LongestPrefix, "RA9", "Asiatic Russia"), StoredRowWay::CallArea, "UA9O",
+       "RA9OAA: Asiatic Russia, QTH.DAT call area UA9O (CTY.DAT 2023-05-02)"},
+      {Result("KH6ABCDEFGHIJKLMNOPQ", LongestPrefix, "KH6", usa.c_str()), StoredRowWay::CallArea, "UA9O/",
+       "KH6ABCDEFGHIJKLMNOPQ: United ..., QTH.DAT call area UA9O/ (CTY.DAT 2023-05-02)"},
+  };
+  for (const StoredCase& c : cases) {
+    std::string line = DescribeStoredAnswer(c.Result, c.Way, c.Stored, "20230502");
+    EXPECT_EQ(line, c.Line);
+    EXPECT_LE(line.size(), ResolutionLineWidth) << line;
+  }
+}
+
 TEST(CallsignText, LinesForAMissingOrUnusableFile) {
   EXPECT_EQ(DescribeMissingCountryFile(), "No country file (CTY.DAT) was found.");
   EXPECT_EQ(DescribeUnusableCountryFile("it holds no country entries"),
@@ -84,6 +112,9 @@ TEST(CallsignText, EveryDebianEntityFitsTheLine) {
                                CallResolution::LocationPrefix, CallResolution::CallAreaDigit}) {
       CallsignResult result = Result("KH6ABC/VP2E", how, "=W1AW/KG4", entity.Name.c_str(), "KH6ABC", entity.Dxcc);
       std::string line = DescribeResolution(result, load.Table.Version);
+      EXPECT_LE(line.size(), ResolutionLineWidth) << line;
+      EXPECT_TRUE(IsPlainAscii(line)) << line;
+      line = DescribeStoredAnswer(result, StoredRowWay::CallArea, "UA0CZ", load.Table.Version);
       EXPECT_LE(line.size(), ResolutionLineWidth) << line;
       EXPECT_TRUE(IsPlainAscii(line)) << line;
     }

@@ -1,0 +1,45 @@
+#include "long_path.h"
+
+#include <cmath>
+
+using namespace long_path_constants;
+
+int MilesToKilometres(int miles) {
+  // In millimetres, so the rounding is exact: no whole number of miles falls
+  // on a half kilometre.
+  long long scaled = static_cast<long long>(miles) * MillimetresPerMile;
+  long long half = 500'000;
+  return static_cast<int>(scaled >= 0 ? (scaled + half) / 1'000'000 : -((-scaled + half) / 1'000'000));
+}
+
+BothPaths LongPathOf(const BeamResult& shortPath) {
+  BothPaths paths;
+  paths.ShortBearing = shortPath.Bearing;
+  paths.ShortMiles = shortPath.Range;
+  paths.LongMiles = FullCircleMiles - shortPath.Range;
+  if (shortPath.Range <= 0) {
+    paths.Kind = PathKind::StationItself;
+  } else if (shortPath.Range >= HalfCircleMiles) {
+    paths.Kind = PathKind::Antipode;
+  } else {
+    paths.Kind = PathKind::Directions;
+    paths.LongBearing = (shortPath.Bearing + 180) % 360;
+  }
+  if (paths.Kind != PathKind::Directions) {
+    // No one bearing belongs to either way.
+    paths.ShortBearing = 0;
+    paths.LongBearing = 0;
+  }
+  paths.ShortKilometres = MilesToKilometres(paths.ShortMiles);
+  paths.LongKilometres = MilesToKilometres(paths.LongMiles);
+  return paths;
+}
+
+BothPaths ComputeBothPaths(const StationPosition& station, double latitude, double longitude) {
+  if (!station.Finite || !std::isfinite(latitude) || !std::isfinite(longitude)) return {};
+  return LongPathOf(ComputeBeam(station, latitude, longitude));
+}
+
+BothPaths ComputeBothPaths(double stationLatitude, double stationLongitude, double latitude, double longitude) {
+  return ComputeBothPaths(PrepareStation(stationLatitude, stationLongitude), latitude, longitude);
+}

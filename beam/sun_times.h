@@ -1,0 +1,32 @@
+// Sunrise and sunset in UTC at one place on one UTC calendar day.
+#pragma once
+
+#include <chrono>
+
+enum class SunState {
+  NoAnswer,     // the position is no place on Earth (not a number, or beyond a pole)
+  RisesOrSets,  // a sunrise or a sunset, or both, fall within the day
+  MidnightSun,  // the Sun stays above the horizon the whole day
+  PolarNight,   // the Sun stays below the horizon the whole day
+};
+
+// In place of a time: no such event falls within the day.
+inline constexpr int NoSunEvent = -1;
+
+struct SunTimes {
+  SunState State = SunState::NoAnswer;
+  // The first sunrise and the first sunset from 00:00 UTC of the day on, in
+  // minutes after 00:00 UTC, rounded to the nearest minute: 0 to 1439, or
+  // NoSunEvent when none falls before 24:00 (always so unless RisesOrSets).
+  int Sunrise = NoSunEvent;
+  int Sunset = NoSunEvent;
+  friend bool operator==(const SunTimes&, const SunTimes&) = default;
+};
+
+// The Sun's centre 0.833 degrees below the horizon: its upper limb on the
+// horizon, refraction included. Position in decimal degrees, latitude north
+// positive, longitude west positive; date a UTC calendar day, e.g.
+// std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()).
+// Within a minute of an ephemeris between 65 degrees south and north, and
+// close to it beyond; a Sun that only grazes the horizon may be missed there.
+SunTimes ComputeSunTimes(double latitude, double longitude, std::chrono::sys_days date);

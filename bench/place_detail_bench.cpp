@@ -1,0 +1,55 @@
+// The lookup's one place in full: sunrise and sunset for a day, and both
+// paths round the great circle, over places spread across the globe.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <vector>
+
+#include "long_path.h"
+#include "sun_times.h"
+
+namespace {
+
+struct Place {
+  double Latitude, Longitude;
+};
+
+std::vector<Place> Places() {
+  std::vector<Place> places;
+  for (double latitude = -85; latitude <= 85; latitude += 10) {
+    for (double longitude = -175; longitude <= 175; longitude += 25) places.push_back({latitude, longitude});
+  }
+  return places;
+}
+
+void BM_SunTimes(benchmark::State& state) {
+  const std::vector<Place> places = Places();
+  const std::chrono::sys_days day{std::chrono::year{2024} / 6 / 21};
+  long checksum = 0;
+  for (auto _ : state) {
+    for (const Place& place : places) {
+      SunTimes times = ComputeSunTimes(place.Latitude, place.Longitude, day);
+      checksum += times.Sunrise + times.Sunset;
+    }
+  }
+  benchmark::DoNotOptimize(checksum);
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * places.size()));
+}
+BENCHMARK(BM_SunTimes);
+
+void BM_BothPaths(benchmark::State& state) {
+  const std::vector<Place> places = Places();
+  const StationPosition station = PrepareStation(static_cast<double>(41.93f), static_cast<double>(87.82f));
+  long checksum = 0;
+  for (auto _ : state) {
+    for (const Place& place : places) {
+      BothPaths paths = ComputeBothPaths(station, place.Latitude, place.Longitude);
+      checksum += paths.LongBearing + paths.LongKilometres;
+    }
+  }
+  benchmark::DoNotOptimize(checksum);
+  state.SetItemsProcessed(static_cast<int64_t>(state.iterations() * places.size()));
+}
+BENCHMARK(BM_BothPaths);
+
+}  // namespace
