@@ -4,6 +4,8 @@
 set -euo pipefail
 
 packages=(build-essential cmake libgtest-dev libbenchmark-dev libasound2-dev tmux hamradio-files "$@")
+# The Debian package and its manual pages: making them (scripts/package.sh) and their tests.
+packages+=(dpkg-dev lintian man-db groff-base)
 missing=()
 for package in "${packages[@]}"; do
   dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")
