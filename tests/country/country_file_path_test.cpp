@@ -18,12 +18,12 @@ TEST(CountryFilePath, LooksHereThenBesideTheProgramsThenInThePackage) {
 }
 
 TEST(CountryFilePath, TakesTheFirstRegularFile) {
-  TempDirectory temp;
-  fs::path bin = temp.Path / "bin";
+  TempDirectory temp{"tarvek-country-"};
+  fs::path bin = temp.Path() / "bin";
   fs::create_directories(bin);
   std::vector<fs::path> candidates = CountryFileCandidates(bin);
-  candidates.back() = temp.Path / "package" / "cty.dat";  // a package file of our own
-  auto rebased = [&](const fs::path& candidate) { return candidate.is_absolute() ? candidate : temp.Path / candidate; };
+  candidates.back() = temp.Path() / "package" / "cty.dat";  // a package file of our own
+  auto rebased = [&](const fs::path& candidate) { return candidate.is_absolute() ? candidate : temp.Path() / candidate; };
   for (fs::path& candidate : candidates) candidate = rebased(candidate);
 
   EXPECT_EQ(FirstExistingFile(candidates), fs::path());
@@ -34,17 +34,17 @@ TEST(CountryFilePath, TakesTheFirstRegularFile) {
   temp.Write("share/tarvek/CTY.DAT", "x");
   EXPECT_EQ(FirstExistingFile(candidates), candidates[1]);
   // A directory of that name is no country file.
-  fs::create_directory(temp.Path / "CTY.DAT");
+  fs::create_directory(temp.Path() / "CTY.DAT");
   EXPECT_EQ(FirstExistingFile(candidates), candidates[1]);
-  fs::remove(temp.Path / "CTY.DAT");
+  fs::remove(temp.Path() / "CTY.DAT");
   temp.Write("CTY.DAT", "x");
   EXPECT_EQ(FirstExistingFile(candidates), candidates[0]);
 }
 
 TEST(CountryFilePath, AFileInTheCurrentDirectoryComesFirst) {
-  TempDirectory temp;
+  TempDirectory temp{"tarvek-country-"};
   fs::path before = fs::current_path();
-  fs::current_path(temp.Path);
+  fs::current_path(temp.Path());
   fs::path withoutOwn = FindCountryFile();
   temp.Write("CTY.DAT", "x");
   fs::path withOwn = FindCountryFile();

@@ -242,13 +242,13 @@ TEST(CountryFile, AMegabyteOfGarbageIsRefusedWithoutHarm) {
 }
 
 TEST(CountryFile, LoadingReportsFilesThatCannotBeUsed) {
-  TempDirectory temp;
-  CountryFileLoad missing = LoadCountryFile(temp.Path / "CTY.DAT");
+  TempDirectory temp{"tarvek-country-"};
+  CountryFileLoad missing = LoadCountryFile(temp.Path() / "CTY.DAT");
   EXPECT_FALSE(missing.Ok);
   EXPECT_EQ(missing.Error, "it cannot be read");
 
-  std::filesystem::create_directory(temp.Path / "dir");
-  EXPECT_EQ(LoadCountryFile(temp.Path / "dir").Error, "it cannot be read");
+  std::filesystem::create_directory(temp.Path() / "dir");
+  EXPECT_EQ(LoadCountryFile(temp.Path() / "dir").Error, "it cannot be read");
 
   std::filesystem::path huge = temp.Write("huge", "");
   std::filesystem::resize_file(huge, CountryFileMaximumBytes + 1);  // sparse: costs no disk
