@@ -1,9 +1,6 @@
 #include "beam_engine.h"
 
 #include <sys/stat.h>
-#include <unistd.h>
-
-#include <climits>
 
 #include "beam_math.h"
 #include "console.h"
@@ -35,14 +32,8 @@ struct CloseFilesAtEnd {
 
 std::string PrefixFilePath() {
   if (IsFile(PrefixFileName)) return PrefixFileName;
-  char path[PATH_MAX];
-  ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
-  if (length > 0) {
-    std::string exe(path, static_cast<std::size_t>(length));
-    std::string installed = exe.substr(0, exe.rfind('/')) + "/../share/tarvek/" + PrefixFileName;
-    if (IsFile(installed)) return installed;
-  }
-  return PrefixFileName;
+  std::string installed = InstalledDataDirectory() + "/" + PrefixFileName;
+  return IsFile(installed) ? installed : PrefixFileName;
 }
 
 StationFileState RunBeam(const BeamOutput& output, const BeamEmptyOutput& whenEmpty) {

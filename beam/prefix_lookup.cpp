@@ -34,7 +34,7 @@ ColorPair PromptColors(const PrefixLookupState& state) {
 // The country file is read here only, once a run has shown no row.
 void ShowCallsign(const PrefixLookupState& state) {
   std::filesystem::path countryFile =
-      state.CountryFilePlaces.empty() ? FindCountryFile() : FirstExistingFile(state.CountryFilePlaces);
+      state.CountryFilePlaces.empty() ? FindCountryFile(InstalledDataDirectory()) : FirstExistingFile(state.CountryFilePlaces);
   CallsignAnswer answer =
       AnswerCallsign(state.TypedPrefix, countryFile, state.StationLatitude, state.StationLongitude, state.StoredRows);
 

@@ -34,7 +34,7 @@ BENCHMARK(BM_ParseDebianCountryFile)->Unit(benchmark::kMillisecond);
 
 void BM_LoadDebianCountryFile(benchmark::State& state) {
   for (auto _ : state) {
-    CountryFileLoad load = LoadCountryFile(FindCountryFile());
+    CountryFileLoad load = LoadCountryFile(FindCountryFile(""));
     benchmark::DoNotOptimize(load.Ok);
   }
 }

@@ -66,6 +66,11 @@ void CloseFile();  // every open file
 // Ends the program and starts the named sibling program (its file beside the
 // running one, the name in small letters). Does not return.
 [[noreturn]] void RunProgram(std::string_view programName);
+// The directory the running program's file is in, and the directory its
+// data files are installed in beside it (<program directory>/../share/tarvek).
+const std::string& ProgramDirectory();
+std::string InstalledDataDirectory();
+
 // Closes all files and ends the program; the screen stays as it is.
 [[noreturn]] void EndProgram();
 

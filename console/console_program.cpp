@@ -70,6 +70,10 @@ bool ConsoleStarted() { return Console().Started; }
 
 void SetProgramDirectory(std::string directory) { Console().ProgramDirectory = std::move(directory); }
 
+const std::string& ProgramDirectory() { return Console().ProgramDirectory; }
+
+std::string InstalledDataDirectory() { return ProgramDirectory() + "/../share/tarvek"; }
+
 const std::string& ProgramName() { return Console().ProgramName; }
 
 bool ConsoleIsMonochrome() { return Console().Backend->IsMonochrome(); }

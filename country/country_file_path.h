@@ -9,12 +9,12 @@ inline constexpr const char* CountryFileName = "CTY.DAT";
 inline constexpr const char* PackagedCountryFile = "/usr/share/hamradio-files/cty.dat";
 
 // The places looked at, in order: "CTY.DAT" in the current directory, then
-// <programDirectory>/../share/tarvek/ "CTY.DAT" and "cty.dat", then the
-// packaged file. An empty programDirectory leaves out the installed places.
-std::vector<std::filesystem::path> CountryFileCandidates(const std::filesystem::path& programDirectory);
+// "CTY.DAT" and "cty.dat" in the programs' installed data directory, then the
+// packaged file. An empty installedDirectory leaves out the installed places.
+std::vector<std::filesystem::path> CountryFileCandidates(const std::filesystem::path& installedDirectory);
 
 // The first candidate that is a regular file, or an empty path.
 std::filesystem::path FirstExistingFile(const std::vector<std::filesystem::path>& candidates);
 
 // The country file this program reads, or an empty path when there is none.
-std::filesystem::path FindCountryFile();
+std::filesystem::path FindCountryFile(const std::filesystem::path& installedDirectory);

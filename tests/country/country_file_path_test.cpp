@@ -10,7 +10,7 @@
 namespace fs = std::filesystem;
 
 TEST(CountryFilePath, LooksHereThenBesideTheProgramsThenInThePackage) {
-  EXPECT_EQ(CountryFileCandidates("/opt/tarvek/bin"),
+  EXPECT_EQ(CountryFileCandidates("/opt/tarvek/bin/../share/tarvek"),
             (std::vector<fs::path>{"CTY.DAT", "/opt/tarvek/bin/../share/tarvek/CTY.DAT",
                                    "/opt/tarvek/bin/../share/tarvek/cty.dat", "/usr/share/hamradio-files/cty.dat"}));
   // Where the program's own place is unknown, only the other two are left.
@@ -19,9 +19,9 @@ TEST(CountryFilePath, LooksHereThenBesideTheProgramsThenInThePackage) {
 
 TEST(CountryFilePath, TakesTheFirstRegularFile) {
   TempDirectory temp{"tarvek-country-"};
-  fs::path bin = temp.Path() / "bin";
-  fs::create_directories(bin);
-  std::vector<fs::path> candidates = CountryFileCandidates(bin);
+  fs::path installed = temp.Path() / "share" / "tarvek";
+  fs::create_directories(installed);
+  std::vector<fs::path> candidates = CountryFileCandidates(installed);
   candidates.back() = temp.Path() / "package" / "cty.dat";  // a package file of our own
   auto rebased = [&](const fs::path& candidate) { return candidate.is_absolute() ? candidate : temp.Path() / candidate; };
   for (fs::path& candidate : candidates) candidate = rebased(candidate);
@@ -45,9 +45,9 @@ TEST(CountryFilePath, AFileInTheCurrentDirectoryComesFirst) {
   TempDirectory temp{"tarvek-country-"};
   fs::path before = fs::current_path();
   fs::current_path(temp.Path());
-  fs::path withoutOwn = FindCountryFile();
+  fs::path withoutOwn = FindCountryFile("");
   temp.Write("CTY.DAT", "x");
-  fs::path withOwn = FindCountryFile();
+  fs::path withOwn = FindCountryFile("");
   fs::current_path(before);
   // The test programs are not installed: without a file here, the package's file is next.
   EXPECT_EQ(withoutOwn, fs::exists(PackagedCountryFile) ? fs::path(PackagedCountryFile) : fs::path());
