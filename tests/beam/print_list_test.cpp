@@ -114,12 +114,20 @@ TEST_F(PrintedListing, StationAndPositionLinesAsBuilt) {
   };
   for (const Case& c : {
            Case{ChicagoStation(), "Op W9XYZ Chicago IL USA", "Located at  41.93 Degrees N 87.82 Degrees W"},
+           // South and east: the letter says it, the number has no sign,
+           // the sign's place is a blank as it is for north and west.
            Case{MakeStationRecord("Ann Smith   ", "VK2ABC", "Sydney", "NS", "Australia", -33.87f, -151.21f),
-                "Ann Smith VK2ABC Sydney NS Australia", "Located at -33.87 Degrees S-151.21 Degrees E"},
+                "Ann Smith VK2ABC Sydney NS Australia", "Located at  33.87 Degrees S 151.21 Degrees E"},
+           Case{MakeStationRecord("Ken", "JA1ABC", "Tokyo", "", "Japan", 35.68f, -139.69f), "Ken JA1ABC Tokyo  Japan",
+                "Located at  35.68 Degrees N 139.69 Degrees E"},
+           Case{MakeStationRecord("Ana", "LU1ABC", "Buenos Aires", "BA", "Argentina", -34.6f, 58.38f),
+                "Ana LU1ABC Buenos Aires BA Argentina", "Located at  34.6 Degrees S 58.38 Degrees W"},
            Case{MakeStationRecord("Zero", "K1A", "Accra", "", "Ghana", 0.0f, 0.0f), "Zero K1A Accra  Ghana",
                 "Located at  0 Degrees N 0 Degrees W"},
            Case{MakeStationRecord("Edge", "A1", "Mid", "X", "Y", -0.5f, 179.99f), "Edge A1 Mid X Y",
-                "Located at -.5 Degrees S 179.99 Degrees W"},
+                "Located at  .5 Degrees S 179.99 Degrees W"},
+           Case{MakeStationRecord("Tiny", "A2", "Mid", "X", "Y", -1e-8f, -1e-8f), "Tiny A2 Mid X Y",
+                "Located at  1E-08 Degrees S 1E-08 Degrees E"},
        }) {
     SCOPED_TRACE(c.StationLine);
     WriteStation(c.Station);

@@ -179,7 +179,7 @@ TEST_F(OddPrefixFile, OddStationPositionsGiveRowsInRangeAndPrint) {
   Press({" "});
   BeamList(2);
   const std::string& printed = printer->Bytes;
-  EXPECT_NE(printed.find("Located at  NaN Degrees S-Inf Degrees E"), std::string::npos) << printed.substr(0, 2000);
+  EXPECT_NE(printed.find("Located at  NaN Degrees S Inf Degrees E"), std::string::npos) << printed.substr(0, 2000);
   EXPECT_NE(printed.find("   NLAT       odd position NLAT"), std::string::npos);
   EXPECT_NE(printed.find("   W1AW"), std::string::npos);
 }
