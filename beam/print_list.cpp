@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr std::string_view FormFeed = "\f";
-
 void ShowPrinterNotices(bool colorFlag) {
   ColorPair screen = SchemeColors(SchemeElement::PrinterScreen, colorFlag);
   ColorPair window = SchemeColors(SchemeElement::PrinterWindow, colorFlag);
@@ -38,7 +36,7 @@ void EmptyLines(int count) {
   for (int i = 0; i < count; ++i) PrintText(Printer, "", WithLineEnd);
 }
 
-void EndPrinterPage() { PrintText(Printer, FormFeed, WithLineEnd); }
+void EndPrinterPage() { PrintFormFeed(WithLineEnd); }
 
 void PrintCoverPage(const StationRecord& station) {
   EmptyLines(15);
