@@ -248,7 +248,7 @@ TEST_F(PrintedListing, ControlBytesFromTheFilesPrintAsTheirGlyphs) {
   records[0].Place = "Esc\x1b" "E reset";
   records[1].Place = "Eject\f here\r\nand\a bell";
   records[2].Prefix = "P\x01\x7f";
-  records[2].Place = std::string("Nul\0 and \x1f", 14);
+  records[2].Place = std::string("Nul\0 and \x1f", 10);
   WritePrefixes(records);
   WriteStation(MakeStationRecord("Op\x1b" "c", "W9\fXYZ", "Chi\rcago", "I\n", "US\aA", 41.93f, 87.82f));
   std::string job = (workDirectory / "job").string();
