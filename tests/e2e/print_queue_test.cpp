@@ -27,7 +27,7 @@ struct Case {
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.Name; }
 
-class PrintQueue : public ::testing::TestWithParam<Case> {
+class PrintQueueWait : public ::testing::TestWithParam<Case> {
  protected:
   void SetUp() override {
     if (!TmuxSession::Available()) GTEST_FAIL() << "tmux is needed for the terminal tests";
@@ -57,7 +57,7 @@ class PrintQueue : public ::testing::TestWithParam<Case> {
 
 }  // namespace
 
-TEST_P(PrintQueue, WaitingForLpCanBeLeft) {
+TEST_P(PrintQueueWait, LeftByCtrlCOrASignal) {
   const Case& c = GetParam();
   ProgramPlace place;
   place.WriteWork("TRVMAIN.CFG", ChicagoStation());
@@ -111,7 +111,7 @@ TEST_P(PrintQueue, WaitingForLpCanBeLeft) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Cases, PrintQueue,
+    Cases, PrintQueueWait,
     ::testing::Values(Case{"CtrlC", false, "C-c", true, 130}, Case{"CtrlCLpIgnoresSignals", true, "C-c", true, 130},
                       Case{"QuitLpIgnoresSignals", true, "QUIT", true, 130},
                       Case{"TerminateLpIgnoresSignals", true, "TERM", false, 143},
