@@ -12,8 +12,6 @@
 
 namespace {
 
-constexpr std::string_view FormFeed = "\f";
-
 void ShowPrinterNotices(bool colorFlag) {
   ColorPair screen = SchemeColors(SchemeElement::PrinterScreen, colorFlag);
   ColorPair window = SchemeColors(SchemeElement::PrinterWindow, colorFlag);
@@ -38,7 +36,7 @@ void EmptyLines(int count) {
   for (int i = 0; i < count; ++i) PrintText(Printer, "", WithLineEnd);
 }
 
-void EndPrinterPage() { PrintText(Printer, FormFeed, WithLineEnd); }
+void EndPrinterPage() { PrintFormFeed(WithLineEnd); }
 
 void PrintCoverPage(const StationRecord& station) {
   EmptyLines(15);
@@ -66,6 +64,15 @@ void StartPrinterPage() {
   for (int i = 0; i < ScreenColumns; ++i) PrintText(Printer, "-", NoLineEnd);
 }
 
+// A position's number as the cover prints it: the letter beside it gives
+// the hemisphere, so the number has no sign; a blank stands in the sign's
+// place, as it does before a number that is not negative.
+std::string DegreesText(double degrees) {
+  std::string text = NumberText(ToSingle(degrees));
+  if (!text.empty() && text[0] == '-') text[0] = ' ';
+  return text;
+}
+
 void PrintListLine(const BeamEntry& entry) {
   TabTo(Printer, 4);
   PrintText(Printer, TrimTrailingBlanks(entry.Prefix), NoLineEnd);
@@ -88,8 +95,8 @@ std::string StationLine(const StationRecord& station) {
 std::string LocatedAtLine(const StationRecord& station) {
   std::string latitudeLetter = station.Latitude >= 0 ? "N" : "S";
   std::string longitudeLetter = station.Longitude >= 0 ? "W" : "E";
-  return "Located at " + NumberText(ToSingle(station.Latitude)) + " Degrees " + latitudeLetter +
-         NumberText(ToSingle(station.Longitude)) + " Degrees " + longitudeLetter;
+  return "Located at " + DegreesText(station.Latitude) + " Degrees " + latitudeLetter +
+         DegreesText(station.Longitude) + " Degrees " + longitudeLetter;
 }
 
 BeamAnswer PrintList(const BeamEntry& entry, const StationRecord& station, PrintListState& state) {

@@ -25,7 +25,8 @@ BeamAnswer PrintList(const BeamEntry& entry, const StationRecord& station, Print
 std::string StationLine(const StationRecord& station);
 
 // The cover page's position line: "Located at", each value in its number
-// text form with "Degrees" and its hemisphere letter.
+// text form without its sign (a blank in the sign's place) with "Degrees"
+// and its hemisphere letter: "Located at  33.87 Degrees S 151.21 Degrees E".
 std::string LocatedAtLine(const StationRecord& station);
 
 inline constexpr int PrintedPageLines = 55;

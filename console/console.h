@@ -74,7 +74,12 @@ std::string InstalledDataDirectory();
 // Closes all files and ends the program; the screen stays as it is.
 [[noreturn]] void EndProgram();
 
-// The printer job so far reaches the printer; ends it.
+// The printer's form feed, character 12: the printer ends the page. (A
+// character 12 in printed text is only a character.) Then a line end if asked.
+void PrintFormFeed(LineEnd lineEnd);
+
+// The printer job so far reaches the printer; ends it. Keys and signals are
+// taken while the printer keeps the program waiting.
 void FinishPrinting();
 
 // Draws the screen as one frame of an animation, paced by the console.

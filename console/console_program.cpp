@@ -107,6 +107,7 @@ void BreakReport() {
   c.Sound->Stop();
   c.Cursor.Visible = false;
   CloseFile();
+  WithdrawPrinting();
   c.Keys.clear();
   c.Decoder.Reset();
   c.Backend->DiscardInput();
@@ -128,6 +129,7 @@ void FatalErrorReport(const std::string& message, const std::string& location) {
     if (slot) close(slot->Descriptor);
     slot.reset();
   }
+  WithdrawPrinting();
   ScreenLineEnd();
   PrintText(Screen, message, NoLineEnd);
   PrintText(Screen, " in ", NoLineEnd);

@@ -31,20 +31,38 @@ void PutScreenCharacter(char ch) {
   ++c.Column;
 }
 
-void FlushPrinter() {
+// How long the console waits between two looks at a printer that keeps it
+// waiting; keys and signals are taken meanwhile.
+constexpr int PrinterWaitMs = 10;
+
+PrinterSink& PrinterOut() {
+  ConsoleState& c = Console();
+  if (!c.PrinterOut) Fail("Device fault", "Printer");
+  return *c.PrinterOut;
+}
+
+// The characters of the current line go to the printer as text: a control
+// byte among them is a character like any other.
+void PassPrinterText() {
   ConsoleState& c = Console();
   if (c.PrinterPending.empty()) return;
-  std::string bytes;
-  bytes.swap(c.PrinterPending);
-  if (!c.PrinterOut) Fail("Device fault", "Printer");
-  c.PrinterOut->Write(bytes);
+  std::string text;
+  text.swap(c.PrinterPending);
+  PrinterOut().Write(text);
+}
+
+// Lets the printer take what it holds; a printer that takes nothing for a
+// while holds the program here, with keys and signals still taken.
+void SendToPrinter() {
+  while (!PrinterOut().Send()) WaitMs(PrinterWaitMs);
 }
 
 void PrinterLineEnd() {
   ConsoleState& c = Console();
-  c.PrinterPending += "\r\n";
+  PassPrinterText();
+  PrinterOut().LineEnd();
   c.PrinterColumn = 1;
-  if (c.PrinterPending.size() >= 4096) FlushPrinter();
+  SendToPrinter();
 }
 
 void PutPrinterCharacter(char ch) {
@@ -150,10 +168,23 @@ void TabTo(Target target, int column) {
   while (ColumnOf(target) < wanted) PutCharacter(target, ' ');
 }
 
+void PrintFormFeed(LineEnd lineEnd) {
+  CheckEvents();
+  PassPrinterText();
+  PrinterOut().FormFeed();
+  if (lineEnd) PrinterLineEnd();
+}
+
 void FinishPrinting() {
-  FlushPrinter();
-  if (!Console().PrinterOut) Fail("Device fault", "Printer");
-  Console().PrinterOut->Finish();
+  PassPrinterText();
+  while (!PrinterOut().Finish()) WaitMs(PrinterWaitMs);
+}
+
+void WithdrawPrinting() {
+  ConsoleState& c = Console();
+  c.PrinterPending.clear();
+  c.PrinterColumn = 1;
+  if (c.PrinterOut) c.PrinterOut->Withdraw();
 }
 
 const ScreenGrid& ConsoleScreen() { return Console().Grid; }

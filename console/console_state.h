@@ -43,7 +43,7 @@ struct ConsoleState {
   int Foreground = 7;
   int Background = 0;
   int PrinterColumn = 1;
-  std::string PrinterPending;
+  std::string PrinterPending;  // the text of the printer's current line
   CursorState Cursor;
 
   KeyDecoder Decoder;
@@ -62,6 +62,9 @@ void PumpInput(int timeoutMs);
 
 // Waits ms milliseconds while keys are buffered and signals are noticed.
 void WaitMs(int ms);
+
+// Drops the printer job unprinted: the program ends in the middle of it.
+void WithdrawPrinting();
 
 // A line end on the screen (scrolling rows 1-24 from row 24).
 void ScreenLineEnd();

@@ -2,43 +2,70 @@
 
 #include <fcntl.h>
 #include <poll.h>
-#include <signal.h>
 #include <spawn.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstring>
-#include <thread>
-#include <vector>
 
 #include "console_errors.h"
 #include "cp437.h"
-
-extern char** environ;
+#include "print_child.h"
 
 namespace {
 
 constexpr const char* Where = "Printer";
-// How long lp may take to hand a finished job to the print queue.
+// How long lp may take to hand a finished job to the print queue, or to
+// take the next part of one.
 constexpr auto LpTimeout = std::chrono::seconds(60);
+// How long lpoptions may take to say what the queue is.
+constexpr auto QueryTimeout = std::chrono::seconds(60);
+// The longest a call waits for lp by itself; the console waits in between.
+constexpr int StepMs = 10;
+// Bytes gathered before they are handed to lp, and held for it before the
+// console is asked to pause.
+constexpr std::size_t BatchBytes = 4096;
+constexpr std::size_t HeldLimit = 64 * 1024;
 
 }  // namespace
 
-LpPrinterSink::~LpPrinterSink() {
-  // A job that was not finished (the program ended in the middle of a
-  // listing) is withdrawn rather than printed half.
-  if (child_ > 0) {
-    kill(child_, SIGTERM);
-    waitpid(child_, nullptr, 0);
+std::string LpEndText(int waitStatus) {
+  if (WIFSIGNALED(waitStatus)) {
+    int signal = WTERMSIG(waitStatus);
+    const char* name = strsignal(signal);
+    return "lp ended by signal " + std::to_string(signal) + (name ? " (" + std::string(name) + ")" : "");
   }
-  if (input_ >= 0) close(input_);
-  if (errors_ >= 0) close(errors_);
+  return "lp failed with status " + std::to_string(WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1);
+}
+
+LpPrinterSink::~LpPrinterSink() { Withdraw(); }
+
+void LpPrinterSink::Reset() {
+  EndGroup(lp_);
+  EndGroup(query_);
+  CloseFd(input_);
+  CloseFd(errors_);
+  CloseFd(queryOutput_);
+  pending_.clear();
+  pageEndHeld_ = false;
+  heldLineEnds_ = 0;
+  inputBroken_ = false;
+  inputClosed_ = false;
+}
+
+void LpPrinterSink::Withdraw() {
+  // lp has not seen the job's end: ended now, it hands nothing to the queue.
+  Reset();
+}
+
+void LpPrinterSink::Begin() {
+  if (lp_ < 0) Start();
 }
 
 void LpPrinterSink::Start() {
+  Reset();
   // A socket rather than a pipe for lp's input: a write to an lp that has
   // already failed then reports EPIPE instead of raising SIGPIPE.
   int inputPair[2];
@@ -57,24 +84,8 @@ void LpPrinterSink::Start() {
   // lp's own words never reach the terminal the screen is drawn on.
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_adddup2(&actions, errorPipe[1], STDERR_FILENO);
-  posix_spawnattr_t attributes;
-  posix_spawnattr_init(&attributes);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  sigaddset(&defaults, SIGPIPE);
-  sigaddset(&defaults, SIGINT);
-  sigaddset(&defaults, SIGTERM);
-  posix_spawnattr_setsigdefault(&attributes, &defaults);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
-
-  std::vector<std::string> arguments = {"lp", "-t", "TARVEK beam heading list"};
-  std::vector<char*> argv;
-  for (std::string& a : arguments) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  pid_t child = -1;
-  int spawned = posix_spawnp(&child, "lp", &actions, &attributes, argv.data(), environ);
+  int spawned = SpawnInOwnGroup({"lp", "-t", "TARVEK beam heading list"}, actions, lp_);
   posix_spawn_file_actions_destroy(&actions);
-  posix_spawnattr_destroy(&attributes);
   close(inputPair[0]);
   close(errorPipe[1]);
   if (spawned != 0) {
@@ -85,84 +96,200 @@ void LpPrinterSink::Start() {
     }
     FailWithErrno(spawned, Where);
   }
-  child_ = child;
   input_ = inputPair[1];
   errors_ = errorPipe[0];
+  fcntl(input_, F_SETFL, O_NONBLOCK);
+  fcntl(errors_, F_SETFL, O_NONBLOCK);
   errorText_.clear();
+  lastProgress_ = Clock::now();
+
+  // What the queue is, asked while the job is written.
+  queryText_.clear();
+  queueKind_ = QueueKind::Unknown;
+  queryDone_ = true;
+  int answer[2];
+  if (pipe2(answer, O_CLOEXEC) != 0) return;
+  posix_spawn_file_actions_t queryActions;
+  posix_spawn_file_actions_init(&queryActions);
+  posix_spawn_file_actions_addopen(&queryActions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&queryActions, answer[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addopen(&queryActions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  int asked = SpawnInOwnGroup({"lpoptions"}, queryActions, query_);
+  posix_spawn_file_actions_destroy(&queryActions);
+  close(answer[1]);
+  if (asked != 0) {
+    close(answer[0]);
+    return;
+  }
+  queryOutput_ = answer[0];
+  fcntl(queryOutput_, F_SETFL, O_NONBLOCK);
+  queryDone_ = false;
+  queryDeadline_ = Clock::now() + QueryTimeout;
 }
 
-std::string LpPrinterSink::TakeErrors() {
-  if (errors_ >= 0) {
-    fcntl(errors_, F_SETFL, O_NONBLOCK);
-    char buffer[1024];
-    ssize_t got;
-    while ((got = read(errors_, buffer, sizeof buffer)) > 0 && errorText_.size() < 4096) {
-      errorText_.append(buffer, static_cast<std::size_t>(got));
+void LpPrinterSink::Write(std::string_view pcText) {
+  if (pcText.empty()) return;
+  Begin();
+  ReleaseHeldPageEnd();
+  pending_ += PcTextToUtf8(pcText, false);
+}
+
+void LpPrinterSink::LineEnd() {
+  Begin();
+  if (pageEndHeld_) ++heldLineEnds_;
+  else pending_ += "\r\n";
+}
+
+void LpPrinterSink::FormFeed() {
+  Begin();
+  ReleaseHeldPageEnd();
+  pageEndHeld_ = true;
+  heldLineEnds_ = 0;
+}
+
+// A form feed followed by more of the job is one between pages.
+void LpPrinterSink::ReleaseHeldPageEnd() {
+  if (!pageEndHeld_) return;
+  pending_ += '\f';
+  for (int i = 0; i < heldLineEnds_; ++i) pending_ += "\r\n";
+  pageEndHeld_ = false;
+  heldLineEnds_ = 0;
+}
+
+void LpPrinterSink::TakeErrors() { DrainPipe(errors_, errorText_, 4096); }
+
+void LpPrinterSink::TakeQueueAnswer() { DrainPipe(queryOutput_, queryText_, 64 * 1024); }
+
+bool LpPrinterSink::QueueKindKnown() {
+  if (queryDone_) return true;
+  TakeQueueAnswer();
+  int status = 0;
+  pid_t done = waitpid(query_, &status, WNOHANG);
+  if (done == query_ || (done < 0 && errno != EINTR)) {
+    bool answered = done == query_ && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    query_ = -1;
+    TakeQueueAnswer();
+    CloseFd(queryOutput_);
+    queueKind_ = answered ? QueueKindFromOptions(queryText_) : QueueKind::Unknown;
+    queryDone_ = true;
+  } else if (Clock::now() >= queryDeadline_) {
+    // No answer: the job goes as the listing made it.
+    EndGroup(query_);
+    CloseFd(queryOutput_);
+    queueKind_ = QueueKind::Unknown;
+    queryDone_ = true;
+  }
+  return queryDone_;
+}
+
+// Waits at most a few milliseconds for lp: for room in its input, its
+// words, its end, or the queue's answer.
+void LpPrinterSink::WaitAMoment(bool forInput) {
+  pollfd fds[3];
+  nfds_t count = 0;
+  if (forInput && input_ >= 0) fds[count++] = {input_, POLLOUT, 0};
+  if (errors_ >= 0) fds[count++] = {errors_, POLLIN, 0};
+  if (queryOutput_ >= 0) fds[count++] = {queryOutput_, POLLIN, 0};
+  poll(fds, count, StepMs);
+  TakeErrors();
+  TakeQueueAnswer();
+}
+
+void LpPrinterSink::HandOver() {
+  if (inputBroken_) {
+    CheckBrokenLp();
+    return;
+  }
+  while (!pending_.empty() && input_ >= 0) {
+    ssize_t put = send(input_, pending_.data(), pending_.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    if (put > 0) {
+      pending_.erase(0, static_cast<std::size_t>(put));
+      lastProgress_ = Clock::now();
+      continue;
+    }
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) break;
+    // lp stopped reading before the job's end: its exit will say why.
+    CloseFd(input_);
+    inputBroken_ = true;
+    brokenSince_ = Clock::now();
+    CheckBrokenLp();
+    return;
+  }
+  if (!pending_.empty() && Clock::now() - lastProgress_ > LpTimeout) TimeOut("lp took no more of the job");
+}
+
+void LpPrinterSink::CheckBrokenLp() {
+  TakeErrors();
+  int status = 0;
+  pid_t done = waitpid(lp_, &status, WNOHANG);
+  if (done == lp_) {
+    lp_ = -1;
+    bool clean = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    FailWithLpMessage(clean ? "lp stopped taking the job" : LpEndText(status));
+  }
+  if (Clock::now() - brokenSince_ > LpTimeout) TimeOut("lp stopped taking the job");
+}
+
+bool LpPrinterSink::Send() {
+  if (lp_ < 0 || pending_.size() < BatchBytes) return true;
+  HandOver();
+  if (pending_.size() <= HeldLimit) return true;
+  WaitAMoment(true);
+  return false;
+}
+
+bool LpPrinterSink::Finish() {
+  if (lp_ < 0) return true;  // nothing was printed
+  if (pageEndHeld_) {
+    if (!QueueKindKnown()) {
+      WaitAMoment(false);
+      return false;
+    }
+    // On a queue with a driver the last page ends with the job; a raw
+    // queue, or one we know nothing of, gets the form feed.
+    if (queueKind_ == QueueKind::WithDriver) {
+      pageEndHeld_ = false;
+      heldLineEnds_ = 0;
+    } else {
+      ReleaseHeldPageEnd();
     }
   }
-  std::string first = errorText_.substr(0, errorText_.find('\n'));
-  while (!first.empty() && (first.back() == '\r' || first.back() == ' ')) first.pop_back();
-  return first;
+  HandOver();
+  if (!pending_.empty()) {
+    WaitAMoment(true);
+    return false;
+  }
+  if (!inputClosed_) {
+    CloseFd(input_);
+    inputClosed_ = true;
+    finishDeadline_ = Clock::now() + LpTimeout;
+  }
+  TakeErrors();
+  int status = 0;
+  pid_t done = waitpid(lp_, &status, WNOHANG);
+  if (done == 0 || (done < 0 && errno == EINTR)) {
+    if (Clock::now() > finishDeadline_) TimeOut("lp did not finish");
+    WaitAMoment(false);
+    return false;
+  }
+  lp_ = -1;
+  bool clean = done > 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+  if (!clean) FailWithLpMessage(done > 0 ? LpEndText(status) : "lp could not be waited for");
+  TakeErrors();
+  Reset();
+  return true;
+}
+
+void LpPrinterSink::TimeOut(const std::string& what) {
+  Reset();
+  throw ConsoleFailure("Device timeout", std::string(Where) + ": " + what);
 }
 
 void LpPrinterSink::FailWithLpMessage(const std::string& fallback) {
-  std::string said = TakeErrors();
-  if (child_ > 0) {
-    kill(child_, SIGTERM);
-    waitpid(child_, nullptr, 0);
-    child_ = -1;
-  }
-  if (input_ >= 0) close(input_);
-  if (errors_ >= 0) close(errors_);
-  input_ = errors_ = -1;
-  throw ConsoleFailure("Device fault", std::string(Where) + ": " + (said.empty() ? fallback : said));
-}
-
-void LpPrinterSink::Write(std::string_view bytes) {
-  if (bytes.empty()) return;
-  if (child_ < 0) Start();
-  std::string text = PcTextToUtf8(bytes, true);
-  std::string_view rest(text);
-  while (!rest.empty()) {
-    ssize_t put = send(input_, rest.data(), rest.size(), MSG_NOSIGNAL);
-    if (put < 0 && errno == EINTR) continue;
-    if (put < 0) {
-      // lp ended before taking the job: let its exit say why.
-      int status = 0;
-      waitpid(child_, &status, 0);
-      child_ = -1;
-      FailWithLpMessage("lp stopped taking the job");
-    }
-    rest.remove_prefix(static_cast<std::size_t>(put));
-  }
-}
-
-void LpPrinterSink::Finish() {
-  if (child_ < 0) return;  // nothing was printed
-  close(input_);
-  input_ = -1;
-  auto deadline = std::chrono::steady_clock::now() + LpTimeout;
-  int status = 0;
-  while (true) {
-    pid_t done = waitpid(child_, &status, WNOHANG);
-    if (done == child_) break;
-    if (done < 0 && errno != EINTR) {
-      status = -1;
-      break;
-    }
-    if (std::chrono::steady_clock::now() > deadline) {
-      kill(child_, SIGTERM);
-      waitpid(child_, nullptr, 0);
-      child_ = -1;
-      throw ConsoleFailure("Device timeout", std::string(Where) + ": lp did not finish");
-    }
-    pollfd wait{errors_, POLLIN, 0};
-    if (poll(&wait, 1, 20) > 0) TakeErrors();
-  }
-  child_ = -1;
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    FailWithLpMessage("lp failed with status " + std::to_string(WIFEXITED(status) ? WEXITSTATUS(status) : -1));
-  }
-  close(errors_);
-  errors_ = -1;
+  TakeErrors();
+  std::string first = errorText_.substr(0, errorText_.find('\n'));
+  while (!first.empty() && (first.back() == '\r' || first.back() == ' ')) first.pop_back();
+  Reset();
+  throw ConsoleFailure("Device fault", std::string(Where) + ": " + (first.empty() ? fallback : first));
 }

@@ -3,7 +3,10 @@
 # Usage: scripts/setup-packages.sh [extra-package ...]
 set -euo pipefail
 
-packages=(build-essential cmake libgtest-dev libbenchmark-dev libasound2-dev tmux hamradio-files "$@")
+# cups, cups-client, printer-driver-cups-pdf, ghostscript and poppler-utils: the printing tests start a
+# scheduler of their own with a PDF queue and count the printed pages.
+packages=(build-essential cmake libgtest-dev libbenchmark-dev libasound2-dev tmux hamradio-files
+          cups cups-client printer-driver-cups-pdf ghostscript poppler-utils "$@")
 # The Debian package and its manual pages: making them (scripts/package.sh) and their tests.
 packages+=(dpkg-dev lintian man-db groff-base)
 missing=()

@@ -139,19 +139,27 @@ class BeamOutputTest : public ConsoleTest {
   }
 
   // Replaces the console by one that prints through `lp`, with a fake `lp`
-  // script of the given body first on PATH.
+  // script of the given body first on PATH, and a fake `lpoptions` that
+  // knows no queue (so that no print queue of the machine has a say).
   void UseLpPrinter(const std::string& lpBody) {
     std::filesystem::path bin = workDirectory / "bin";
     std::filesystem::create_directories(bin);
     {
       std::ofstream script(bin / "lp");
       script << "#!/bin/sh\n" << lpBody << "\n";
+      std::ofstream options(bin / "lpoptions");
+      options << "#!/bin/sh\nexit 1\n";
     }
     chmod((bin / "lp").c_str(), 0755);
+    chmod((bin / "lpoptions").c_str(), 0755);
     const char* path = std::getenv("PATH");
     oldPath_ = path ? path : "/usr/bin:/bin";
     setenv("PATH", (bin.string() + ":" + oldPath_).c_str(), 1);
+    UseSystemLp();
+  }
 
+  // Replaces the console by one that prints through the `lp` on PATH.
+  void UseSystemLp() {
     StopConsole(true);
     auto scripted = std::make_unique<ScriptedBackend>();
     scripted->KeepFrames = true;

@@ -3,6 +3,7 @@
 #include "beam_output_test.h"
 #include "frame_glyphs.h"
 #include "maker_texts.h"
+#include "private_cups.h"
 
 namespace {
 
@@ -114,12 +115,20 @@ TEST_F(PrintedListing, StationAndPositionLinesAsBuilt) {
   };
   for (const Case& c : {
            Case{ChicagoStation(), "Op W9XYZ Chicago IL USA", "Located at  41.93 Degrees N 87.82 Degrees W"},
+           // South and east: the letter says it, the number has no sign,
+           // the sign's place is a blank as it is for north and west.
            Case{MakeStationRecord("Ann Smith   ", "VK2ABC", "Sydney", "NS", "Australia", -33.87f, -151.21f),
-                "Ann Smith VK2ABC Sydney NS Australia", "Located at -33.87 Degrees S-151.21 Degrees E"},
+                "Ann Smith VK2ABC Sydney NS Australia", "Located at  33.87 Degrees S 151.21 Degrees E"},
+           Case{MakeStationRecord("Ken", "JA1ABC", "Tokyo", "", "Japan", 35.68f, -139.69f), "Ken JA1ABC Tokyo  Japan",
+                "Located at  35.68 Degrees N 139.69 Degrees E"},
+           Case{MakeStationRecord("Ana", "LU1ABC", "Buenos Aires", "BA", "Argentina", -34.6f, 58.38f),
+                "Ana LU1ABC Buenos Aires BA Argentina", "Located at  34.6 Degrees S 58.38 Degrees W"},
            Case{MakeStationRecord("Zero", "K1A", "Accra", "", "Ghana", 0.0f, 0.0f), "Zero K1A Accra  Ghana",
                 "Located at  0 Degrees N 0 Degrees W"},
            Case{MakeStationRecord("Edge", "A1", "Mid", "X", "Y", -0.5f, 179.99f), "Edge A1 Mid X Y",
-                "Located at -.5 Degrees S 179.99 Degrees W"},
+                "Located at  .5 Degrees S 179.99 Degrees W"},
+           Case{MakeStationRecord("Tiny", "A2", "Mid", "X", "Y", -1e-8f, -1e-8f), "Tiny A2 Mid X Y",
+                "Located at  1E-08 Degrees S 1E-08 Degrees E"},
        }) {
     SCOPED_TRACE(c.StationLine);
     WriteStation(c.Station);
@@ -228,4 +237,105 @@ TEST_F(PrintedListing, FailingPrintQueueEndsInTheFatalErrorReport) {
   std::string_view location = "Printer: lp: Error - no default destination available.";
   EXPECT_EQ(Row(reportRow + 1).substr(0, location.size()), location);
   EXPECT_EQ(TrimTrailing(Row(reportRow + 3)), "Hit any key to return to system");
+}
+
+// Bytes of a place name or a station field that are control characters on
+// a printer (ESC, form feed, CR, LF, BEL and the other C0 bytes, DEL) print
+// as their PC glyphs, as the screen shows them; the job's own line ends and
+// form feeds are the only control bytes that reach lp.
+TEST_F(PrintedListing, ControlBytesFromTheFilesPrintAsTheirGlyphs) {
+  std::vector<PrefixRecord> records = NumberedPrefixes(3);
+  records[0].Place = "Esc\x1b" "E reset";
+  records[1].Place = "Eject\f here\r\nand\a bell";
+  records[2].Prefix = "P\x01\x7f";
+  records[2].Place = std::string("Nul\0 and \x1f", 10);
+  WritePrefixes(records);
+  WriteStation(MakeStationRecord("Op\x1b" "c", "W9\fXYZ", "Chi\rcago", "I\n", "US\aA", 41.93f, 87.82f));
+  std::string job = (workDirectory / "job").string();
+  UseLpPrinter("cat > '" + job + "'");
+  RunChoice(2, 1);
+  std::string printed = ReadFile(job);
+
+  EXPECT_NE(printed.find("Esc\u2190E reset"), std::string::npos) << "ESC prints as its arrow";
+  EXPECT_NE(printed.find("Eject\u2640 here\u266a\u25d9and\u2022 bell"), std::string::npos);
+  EXPECT_NE(printed.find("P\u263a\u2302"), std::string::npos);
+  EXPECT_NE(printed.find("Nul  and \u25bc"), std::string::npos) << "NUL is a blank";
+  EXPECT_NE(printed.find("Op\u2190c W9\u2640XYZ Chi\u266acago I\u25d9 US\u2022A"), std::string::npos);
+
+  // Every control byte left is the job's own: CR LF line ends and the two
+  // form feeds that end the cover page and the list page.
+  std::size_t formFeeds = 0;
+  for (std::size_t i = 0; i < printed.size(); ++i) {
+    auto c = static_cast<unsigned char>(printed[i]);
+    if (c == '\f') {
+      ++formFeeds;
+    } else if (c == '\r') {
+      EXPECT_EQ(printed.substr(i, 2), "\r\n") << "a CR only as part of a line end, at byte " << i;
+    } else if (c == '\n') {
+      EXPECT_EQ(i > 0 ? printed[i - 1] : ' ', '\r') << "an LF only as part of a line end, at byte " << i;
+    } else {
+      EXPECT_TRUE(c >= 0x20 && c != 0x7f) << "control byte " << int{c} << " at byte " << i;
+    }
+  }
+  EXPECT_EQ(formFeeds, 2u);
+  EXPECT_EQ(PrintedLines(printed).size(), 36u + 3u + 3u + 1u);
+}
+
+namespace {
+
+// The cups-pdf driver: a PostScript printer whose pages become a PDF.
+constexpr const char* CupsPdfPpd = "/usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd";
+
+}  // namespace
+
+// On a real scheduler (one the test starts), a queue with a driver turns
+// the job's text into pages: the form feeds between pages start new sheets,
+// and none follows the last page, so each printed page is one sheet.
+TEST_F(PrintedListing, QueueWithADriverPrintsOneSheetPerPage) {
+  PrivateCups cups;
+  if (!cups.Unavailable().empty()) GTEST_SKIP() << "no CUPS scheduler can run here: " << cups.Unavailable();
+  ASSERT_TRUE(std::filesystem::exists(CupsPdfPpd)) << "the cups-pdf driver is missing (printer-driver-cups-pdf)";
+  std::string failure;
+  ASSERT_TRUE(cups.AddQueue("tarvek-pdf", CupsPdfPpd, cups.FileDevice("pdf.ps"), failure)) << failure;
+  std::filesystem::path output = cups.OutputFile("pdf.ps");
+  ASSERT_TRUE(cups.SetDefault("tarvek-pdf", failure)) << failure;
+  UseSystemLp();
+
+  struct Case {
+    int Records;
+    int Sheets;
+  };
+  // The cover and one list page; the cover and a list page that fills on
+  // the last record; the cover and two list pages.
+  for (Case c : {Case{47, 2}, Case{55, 2}, Case{57, 3}}) {
+    SCOPED_TRACE(c.Records);
+    WritePrefixes(NumberedPrefixes(c.Records));
+    std::filesystem::remove(output);
+    RunChoice(2, 1);
+    ASSERT_TRUE(cups.WaitUntilIdle(std::chrono::seconds(90))) << cups.ErrorLog();
+    ASSERT_TRUE(std::filesystem::exists(output)) << cups.ErrorLog();
+    EXPECT_EQ(PostScriptPages(output, failure), c.Sheets) << failure;
+  }
+}
+
+// A raw queue hands the bytes to the printer as they are (here a network
+// printer on a local port): there the last page needs its form feed to
+// leave the printer.
+TEST_F(PrintedListing, RawQueueGetsTheJobWithItsLastFormFeed) {
+  PrivateCups cups;
+  if (!cups.Unavailable().empty()) GTEST_SKIP() << "no CUPS scheduler can run here: " << cups.Unavailable();
+  SocketPrinter device;
+  ASSERT_FALSE(device.Uri().empty());
+  std::string failure;
+  ASSERT_TRUE(cups.AddQueue("tarvek-raw", "", device.Uri(), failure)) << failure;
+  ASSERT_TRUE(cups.SetDefault("tarvek-raw", failure)) << failure;
+  WritePrefixes(NumberedPrefixes(47));
+  RunChoice(2, 1);
+  std::string listing = printer->Bytes;
+  ASSERT_EQ(listing.substr(listing.size() - 3), "\f\r\n");
+
+  UseSystemLp();
+  RunChoice(2, 1);
+  ASSERT_TRUE(cups.WaitUntilIdle(std::chrono::seconds(90))) << cups.ErrorLog();
+  EXPECT_EQ(device.Received(), listing) << cups.ErrorLog();
 }

@@ -153,9 +153,11 @@ TEST_F(Printing, PrinterHasItsOwnColumnAndCrLfLineEnds) {
   PrintNumber(Printer, std::int64_t{42}, WithLineEnd);
   PrintText(Printer, std::string(80, '-'), NoLineEnd);
   TabTo(Printer, 4);
-  PrintText(Printer, "\f", WithLineEnd);
+  PrintFormFeed(WithLineEnd);
   FinishPrinting();
   EXPECT_EQ(printer->Bytes, "abc       42 \r\n" + std::string(80, '-') + "\r\n   \f\r\n");
+  EXPECT_EQ(printer->LineEnds, 3);
+  EXPECT_EQ(printer->FormFeeds, 1);
   EXPECT_EQ(printer->JobsFinished, 1);
   EXPECT_EQ(Row(5), std::string(80, ' '));
 }
@@ -167,4 +169,16 @@ TEST_F(Printing, PrinterWrapsLikeTheScreen) {
   PrintText(Printer, "c", WithLineEnd);
   FinishPrinting();
   EXPECT_EQ(printer->Bytes, std::string(75, 'a') + "\r\n0123456789" + std::string(70, 'b') + "\r\nc\r\n");
+}
+
+// Printed text is characters only: control bytes in it take a column each
+// and never become the printer's line ends or form feeds.
+TEST_F(Printing, ControlBytesInPrinterTextAreCharacters) {
+  PrintText(Printer, "a\fb\r\n\x1b", NoLineEnd);
+  EXPECT_EQ(PrinterColumn(), 7);
+  PrintText(Printer, std::string(75, 'x'), WithLineEnd);
+  FinishPrinting();
+  EXPECT_EQ(printer->Bytes, "a\fb\r\n\x1b\r\n" + std::string(75, 'x') + "\r\n");
+  EXPECT_EQ(printer->LineEnds, 2);
+  EXPECT_EQ(printer->FormFeeds, 0);
 }

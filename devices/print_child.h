@@ -1,0 +1,29 @@
+// The printer's helper programs (lp, lpoptions) as child processes: started
+// in a process group of their own, ended with all they started, and their
+// output read without waiting.
+#pragma once
+
+#include <spawn.h>
+#include <sys/types.h>
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+// Starts the program (looked up on PATH) in a process group of its own, so
+// that the terminal's signals (Ctrl+C, a hang-up) reach only the program
+// that started it, with the signals that program handles or ignores back at
+// their defaults. Returns posix_spawnp's error; child is -1 then.
+int SpawnInOwnGroup(std::vector<std::string> arguments, posix_spawn_file_actions_t& actions, pid_t& child);
+
+// Ends a child and whatever it started in its group: SIGTERM, half a second
+// of grace, then SIGKILL, so that one that ignores SIGTERM cannot hold the
+// program; reaps it. child is -1 afterwards.
+void EndGroup(pid_t& child);
+
+// Appends what the pipe holds (up to most bytes in all) without waiting;
+// closes it (fd -1) at its end.
+void DrainPipe(int& fd, std::string& into, std::size_t most);
+
+// Closes a descriptor that may be open; fd is -1 afterwards.
+void CloseFd(int& fd);
