@@ -2,6 +2,7 @@
 
 #include "console.h"
 #include "look.h"
+#include "record_fields.h"
 
 void PrintListHeadings(Target target) {
   TabTo(target, 3);
@@ -27,13 +28,14 @@ void StartListPage(bool colorFlag) {
   for (int i = 0; i < ScreenColumns; ++i) PrintText(Screen, "-", NoLineEnd);
 }
 
-void PrintListRow(const BeamEntry& entry) {
-  TabTo(Screen, 4);
-  PrintText(Screen, entry.Prefix, NoLineEnd);
-  TabTo(Screen, 15);
-  PrintText(Screen, entry.Place, NoLineEnd);
-  TabTo(Screen, 60);
-  PrintNumber(Screen, entry.Bearing, NoLineEnd);
-  TabTo(Screen, 72);
-  PrintNumber(Screen, entry.Range, WithLineEnd);
+void PrintListRow(Target target, const BeamEntry& entry) {
+  bool onPaper = target == Target::Printer;
+  TabTo(target, 4);
+  PrintText(target, onPaper ? TrimTrailingBlanks(entry.Prefix) : entry.Prefix, NoLineEnd);
+  TabTo(target, 15);
+  PrintText(target, onPaper ? TrimTrailingBlanks(entry.Place) : entry.Place, NoLineEnd);
+  TabTo(target, 60);
+  PrintNumber(target, entry.Bearing, NoLineEnd);
+  TabTo(target, 72);
+  PrintNumber(target, entry.Range, WithLineEnd);
 }

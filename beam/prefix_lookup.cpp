@@ -39,9 +39,9 @@ void ShowCallsign(const PrefixLookupState& state) {
       AnswerCallsign(state.TypedPrefix, countryFile, state.StationLatitude, state.StationLongitude, state.StoredRows);
 
   SetColorPair(SchemeColors(SchemeElement::ListScreen, state.ColorFlag));
-  // pageLine is the number of rows on the page plus 3; even a full page of
+  // Below the rows of the page, which start on row 5; even a full page of
   // 18 rows leaves rows 23 and 24 for the row and the line.
-  int row = std::max(state.PageLine, 3) + 2;
+  int row = 5 + state.Pages.RowsOnPage;
   if (answer.HasRow) {
     BeamEntry entry;
     entry.Prefix = answer.Prefix;
@@ -49,7 +49,7 @@ void ShowCallsign(const PrefixLookupState& state) {
     entry.Bearing = answer.Beam.Bearing;
     entry.Range = answer.Beam.Range;
     MoveCursor(row, 1);
-    PrintListRow(entry);
+    PrintListRow(Screen, entry);
     ++row;
   }
   // 78 characters at most: from column 3, under the "Prefix" heading, the
@@ -70,9 +70,7 @@ void StartLookup(const StationRecord& station, PrefixLookupState& state) {
 }
 
 void StartPageWhenDue(PrefixLookupState& state) {
-  if (state.PageLine != 2) return;
-  StartListPage(state.ColorFlag);
-  state.PageLine = 3;
+  if (PageDue(state.Pages)) StartListPage(state.ColorFlag);
 }
 
 }  // namespace
@@ -98,22 +96,23 @@ BeamAnswer EndLookup(const PrefixLookupState& state) {
 BeamAnswer PrefixLookup(const BeamEntry& entry, const StationRecord& station, PrefixLookupState& state) {
   if (entry.RecordNumber == 1) StartLookup(station, state);
   StartPageWhenDue(state);
-  if (PrefixMatches(entry.Prefix, state.TypedPrefix)) {
-    PrintListRow(entry);
-    ++state.PageLine;
+  bool shown = PrefixMatches(entry.Prefix, state.TypedPrefix);
+  if (shown) {
+    PrintListRow(Screen, entry);
     ++state.RowsShown;
     state.StoredRows.clear();
   } else if (state.RowsShown == 0 && MayAnswerCallsign(entry.Prefix, state.TypedPrefix)) {
     state.StoredRows.push_back(entry);
   }
 
-  // The file's last record ends the run; when it also fills the page, the
-  // one prompt serves both.
-  if (entry.RecordNumber == entry.RecordCount) return EndLookup(state);
-  if (state.PageLine == LookupPageRows + 3) {
-    ContinuePrompt(25, PromptColors(state));
-    state.PageLine = 2;
-    ClearScreen();
+  // Each full page ends in the prompt; the file's last record ends the run.
+  switch (AfterEntry(state.Pages, entry, shown)) {
+    case PageEnd::None: break;
+    case PageEnd::PageFull:
+      ContinuePrompt(25, PromptColors(state));
+      ClearScreen();
+      break;
+    case PageEnd::LastRecord: return EndLookup(state);
   }
   return BeamAnswer::GoOn;
 }

@@ -10,14 +10,16 @@
 #include <vector>
 
 #include "beam_engine.h"
+#include "pager.h"
 #include "station_file.h"
+
+inline constexpr int LookupPageRows = 18;
 
 // What the lookup keeps from one record to the next within a run.
 struct PrefixLookupState {
   bool ColorFlag = true;
   std::string TypedPrefix;  // as typed, small letters a-z made capitals
-  // 2 when a page is to be started, then the number of rows on the page plus 3.
-  int PageLine = 2;
+  Pager Pages{LookupPageRows};
   int RowsShown = 0;  // rows shown in the whole run
   // While no row is shown: the rows that may answer for the typed text as a
   // callsign (MayAnswerCallsign), in file order.
@@ -52,5 +54,3 @@ bool PrefixMatches(std::string_view storedPrefix, std::string_view typedPrefix);
 
 // The text with the letters a to z made capitals; every other byte kept.
 std::string UpperCaseLetters(std::string_view text);
-
-inline constexpr int LookupPageRows = 18;

@@ -73,17 +73,6 @@ std::string DegreesText(double degrees) {
   return text;
 }
 
-void PrintListLine(const BeamEntry& entry) {
-  TabTo(Printer, 4);
-  PrintText(Printer, TrimTrailingBlanks(entry.Prefix), NoLineEnd);
-  TabTo(Printer, 15);
-  PrintText(Printer, TrimTrailingBlanks(entry.Place), NoLineEnd);
-  TabTo(Printer, 60);
-  PrintNumber(Printer, entry.Bearing, NoLineEnd);
-  TabTo(Printer, 72);
-  PrintNumber(Printer, entry.Range, WithLineEnd);
-}
-
 }  // namespace
 
 std::string StationLine(const StationRecord& station) {
@@ -105,21 +94,17 @@ BeamAnswer PrintList(const BeamEntry& entry, const StationRecord& station, Print
     state.ColorFlag = IsColorDisplay() != 0;
     ShowPrinterNotices(state.ColorFlag);
   }
-  if (state.PageLine == 1) {
+  if (!state.CoverPrinted) {
     PrintCoverPage(station);
-    state.PageLine = 2;
+    state.CoverPrinted = true;
   }
-  if (state.PageLine == 2) StartPrinterPage();
-  PrintListLine(entry);
-  ++state.PageLine;
+  if (PageDue(state.Pages)) StartPrinterPage();
+  PrintListRow(Printer, entry);
 
-  // The file's last record ends the list; when it also fills the page, the
-  // one form feed serves both.
-  bool pageFull = state.PageLine == PrintedPageLines + 2;
-  bool lastRecord = entry.RecordNumber == entry.RecordCount;
-  if (!pageFull && !lastRecord) return BeamAnswer::GoOn;
+  // Each page ends in a form feed; the one after the file's last record
+  // returns to the menu.
+  PageEnd end = AfterEntry(state.Pages, entry);
+  if (end == PageEnd::None) return BeamAnswer::GoOn;
   EndPrinterPage();
-  if (lastRecord) return BeamAnswer::ReturnToMenu;
-  state.PageLine = 2;
-  return BeamAnswer::GoOn;
+  return end == PageEnd::LastRecord ? BeamAnswer::ReturnToMenu : BeamAnswer::GoOn;
 }

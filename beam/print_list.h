@@ -5,14 +5,16 @@
 #include <string>
 
 #include "beam_engine.h"
+#include "pager.h"
 #include "station_file.h"
+
+inline constexpr int PrintedPageLines = 55;
 
 // What the printed listing keeps from one record to the next within a run.
 struct PrintListState {
   bool ColorFlag = true;
-  // 1 while the cover page is still to be printed, 2 when a list page is to
-  // be started, then the number of lines on the page plus 2.
-  int PageLine = 1;
+  bool CoverPrinted = false;
+  Pager Pages{PrintedPageLines};
 };
 
 // Prints one entry; the state starts afresh at RecordNumber 1, where the
@@ -28,5 +30,3 @@ std::string StationLine(const StationRecord& station);
 // text form without its sign (a blank in the sign's place) with "Degrees"
 // and its hemisphere letter: "Located at  33.87 Degrees S 151.21 Degrees E".
 std::string LocatedAtLine(const StationRecord& station);
-
-inline constexpr int PrintedPageLines = 55;

@@ -32,22 +32,19 @@ BeamAnswer ScreenList(const BeamEntry& entry, ScreenListState& state) {
     SetColorPair(SchemeColors(SchemeElement::ListScreen, state.ColorFlag));
     ClearScreen();
   }
-  if (state.PageLine == 1) {
+  if (!state.PanelShown) {
     ShowExplanationPanel(state.ColorFlag);
-    state.PageLine = 2;
+    state.PanelShown = true;
   }
-  if (state.PageLine == 2) StartListPage(state.ColorFlag);
-  PrintListRow(entry);
-  ++state.PageLine;
+  if (PageDue(state.Pages)) StartListPage(state.ColorFlag);
+  PrintListRow(Screen, entry);
 
-  // The file's last record ends the list; when it also fills the page, the
-  // one prompt serves both.
-  bool pageFull = state.PageLine == ScreenPageRows + 2;
-  bool lastRecord = entry.RecordNumber == entry.RecordCount;
-  if (!pageFull && !lastRecord) return BeamAnswer::GoOn;
+  // Each page ends in the prompt; the one after the file's last record
+  // returns to the menu.
+  PageEnd end = AfterEntry(state.Pages, entry);
+  if (end == PageEnd::None) return BeamAnswer::GoOn;
   ContinuePrompt(25, SchemeColors(SchemeElement::PagePrompt, state.ColorFlag));
-  if (lastRecord) return BeamAnswer::ReturnToMenu;
-  state.PageLine = 2;
+  if (end == PageEnd::LastRecord) return BeamAnswer::ReturnToMenu;
   ClearScreen();
   return BeamAnswer::GoOn;
 }
