@@ -7,17 +7,17 @@
 #include "screen_list.h"
 #include "station_refusal.h"
 
-void BeamList(int choice) {
+void BeamList(BeamChoice choice) {
   StationFileState stationFile = StationFileState::Usable;
   switch (choice) {
-    case 1: {
+    case BeamChoice::ScreenList: {
       ScreenListState state;
       stationFile = RunBeam([&state](const BeamEntry& entry, const StationRecord&) {
         return ScreenList(entry, state);
       });
       break;
     }
-    case 2: {
+    case BeamChoice::PrintedList: {
       PrintListState state;
       stationFile = RunBeam([&state](const BeamEntry& entry, const StationRecord& station) {
         return PrintList(entry, station, state);
@@ -26,7 +26,7 @@ void BeamList(int choice) {
       FinishPrinting();
       break;
     }
-    case 3: {
+    case BeamChoice::PrefixLookup: {
       PrefixLookupState state;
       // A callsign gets its answer from the country file even when QTH.DAT holds no row.
       stationFile = RunBeam([&state](const BeamEntry& entry, const StationRecord& station) {

@@ -90,7 +90,7 @@ void BM_PageFrame(benchmark::State& state) {
   for (auto _ : state) {
     // Enter at the explanation panel, then at each of the three pages' prompts.
     FrameBackend& backend = StartFrameConsole(ModeOf(state), {"\r", "\r", "\r", "\r"});
-    BeamList(1);
+    BeamList(BeamChoice::ScreenList);
     const std::vector<KeyWait>& waits = backend.Waits;
     if (waits.size() != 4 || !PageStartsWith(waits[1].Screen, records[0]) ||
         !PageStartsWith(waits[2].Screen, records[ScreenPageRows]) ||

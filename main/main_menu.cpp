@@ -9,8 +9,8 @@
 
 namespace {
 
-constexpr int ExitChoice = 4;
-constexpr int EscapeChoice = 27;
+// The item that leaves the program; the three before it are the outputs.
+constexpr int ExitItem = 4;
 
 // "Use ↑ & ↓ to choose", with the PC's arrow characters 24 and 25.
 const std::string HintLine = std::string("Use ") + '\x18' + " & " + '\x19' + " to choose";
@@ -49,17 +49,17 @@ void MainMenu() {
   // A loop, so that any number of listings leaves the stack as it was.
   while (true) {
     int choice = ShowMenu();
-    if (choice == EscapeChoice) {
+    if (choice == MenuEscape) {
       if (WantsToExit()) {
         CloseFile();
         EndProgram();
       }
-    } else if (choice == ExitChoice) {
+    } else if (choice == ExitItem) {
       CloseFile();
       ClosingNotice();
       EndProgram();
-    } else if (choice >= 1 && choice <= 3) {
-      BeamList(choice);
+    } else if (choice >= 1 && choice < ExitItem) {
+      BeamList(static_cast<BeamChoice>(choice));
     }
   }
 }

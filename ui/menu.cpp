@@ -100,7 +100,7 @@ int MenuPick(const std::vector<std::string>& items, int itemCount, std::string_v
   while (true) {
     std::string key = WaitForKey();
     if (key == KeyEnter) return current;
-    if (key == KeyEscape) return 27;
+    if (key == KeyEscape) return MenuEscape;
     if (!IsMovementKey(key)) {
       // One error sound for a burst of unknown keys: a pasted text would
       // otherwise keep the menu beeping for a tenth of a second a character.

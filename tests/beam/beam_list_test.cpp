@@ -8,7 +8,7 @@ using BeamListChoice = BeamOutputTest;
 
 TEST_F(BeamListChoice, OtherChoicesDoNothing) {
   for (int choice : {0, 4, -1}) {
-    BeamList(choice);
+    BeamList(static_cast<BeamChoice>(choice));
     EXPECT_EQ(backend->Presents, 0) << choice;
     EXPECT_FALSE(std::filesystem::exists(PrefixFileName)) << choice;
   }
@@ -19,22 +19,22 @@ TEST_F(BeamListChoice, OtherChoicesDoNothing) {
 TEST_F(BeamListChoice, EveryRunStartsItsOutputAfresh) {
   WritePrefixes(NumberedPrefixes(3));
   // A second run of each choice begins again with its first screen.
-  RunChoice(1, 2);
-  RunChoice(1, 2);
+  RunChoice(BeamChoice::ScreenList, 2);
+  RunChoice(BeamChoice::ScreenList, 2);
   EXPECT_EQ(PromptFrames(16).size(), 2u);
 
-  RunChoice(2, 1);
+  RunChoice(BeamChoice::PrintedList, 1);
   std::string once = printer->Bytes;
-  RunChoice(2, 1);
+  RunChoice(BeamChoice::PrintedList, 1);
   EXPECT_EQ(printer->Bytes, once + once);
   EXPECT_EQ(printer->JobsFinished, 2);
 
   Type("P1\r");
   Press({"x"});
-  BeamList(3);
+  BeamList(BeamChoice::PrefixLookup);
   Type("\r");
   Press({"x"});
-  BeamList(3);
+  BeamList(BeamChoice::PrefixLookup);
   EXPECT_TRUE(backend->Script.empty());
   EXPECT_EQ(Row(5).substr(3, 5), "P1   ");
   EXPECT_EQ(Row(7).substr(3, 5), "P3   ");
@@ -44,7 +44,7 @@ TEST_F(BeamListChoice, EveryRunStartsItsOutputAfresh) {
 // country file (callsign_lookup_test.cpp).
 TEST_F(BeamListChoice, EmptyPrefixFileEndsBothListingsAtOnce) {
   WritePrefixes({});
-  for (int choice : {1, 2}) BeamList(choice);
+  for (BeamChoice choice : {BeamChoice::ScreenList, BeamChoice::PrintedList}) BeamList(choice);
   EXPECT_EQ(backend->Presents, 0);
   EXPECT_TRUE(printer->Bytes.empty());
   // The printer job is ended all the same; an empty one prints nothing.
@@ -89,7 +89,7 @@ TEST_F(BeamListChoice, StationFileThatCannotServeIsRefusedByEveryChoice) {
       printer->Bytes.clear();
       // One key, for the refusal: a listing that ran would ask for more.
       try {
-        RunChoice(choice, 1);
+        RunChoice(static_cast<BeamChoice>(choice), 1);
       } catch (const ScriptExhausted&) {
         ADD_FAILURE() << "the choice ran instead of refusing";
         backend->Script.clear();
@@ -117,7 +117,7 @@ TEST_F(BeamListChoice, StationFileThatCannotServeIsRefusedByEveryChoice) {
   // Nor is a missing prefix file created when the station is refused.
   std::filesystem::remove(StationFileName);
   std::filesystem::remove(PrefixFileName);
-  RunChoice(1, 1);
+  RunChoice(BeamChoice::ScreenList, 1);
   EXPECT_FALSE(std::filesystem::exists(PrefixFileName));
   EXPECT_FALSE(std::filesystem::exists(StationFileName));
 }

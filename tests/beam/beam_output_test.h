@@ -85,7 +85,7 @@ class BeamOutputTest : public ConsoleTest {
 
   // Runs a choice with `keys` key presses queued; a run that waits once more
   // fails the test (ScriptExhausted), one that waits less leaves keys over.
-  void RunChoice(int choice, int keys) {
+  void RunChoice(BeamChoice choice, int keys) {
     for (int i = 0; i < keys; ++i) Press({"x"});
     BeamList(choice);
     EXPECT_TRUE(backend->Script.empty()) << "the run waited for fewer keys than " << keys;

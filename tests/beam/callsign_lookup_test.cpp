@@ -336,7 +336,7 @@ TEST_F(CallsignLookupRun, AnEmptyPrefixFileStillGetsTheCallsignAnswer) {
     Type("dj1abc\r");
     Press({"x"});
     backend->Frames.clear();
-    BeamList(3);
+    BeamList(BeamChoice::PrefixLookup);
     EXPECT_TRUE(backend->Script.empty()) << "the run waited for fewer keys";
     std::vector<ScreenGrid> pages = PromptFrames(25);
     ASSERT_EQ(pages.size(), 1u);

@@ -62,7 +62,7 @@ TEST_F(PrefixLookupRun, PromptWindowInputAndColoursOnBothDisplays) {
     backend->Monochrome = display.Monochrome;
     backend->Frames.clear();
     Press({"w", "1", KeyEnter, "x"});
-    BeamList(3);
+    BeamList(BeamChoice::PrefixLookup);
     EXPECT_TRUE(backend->Script.empty());
 
     // The screen while "w1" stood typed, before Enter.

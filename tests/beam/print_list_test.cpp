@@ -64,7 +64,7 @@ TEST_F(PrintedListing, NoticeScreensOnBothDisplays) {
     SCOPED_TRACE(display.Monochrome ? "monochrome" : "colour");
     backend->Monochrome = display.Monochrome;
     backend->Frames.clear();
-    RunChoice(2, 1);
+    RunChoice(BeamChoice::PrintedList, 1);
 
     // The first notice, as it stood while it waited for the paper.
     std::string_view paper = "Position paper in printer and press any key when ready.";
@@ -97,7 +97,7 @@ TEST_F(PrintedListing, NoticeScreensOnBothDisplays) {
 
 TEST_F(PrintedListing, CoverPageLineByLine) {
   WritePrefixes(NumberedPrefixes(1));
-  RunChoice(2, 1);
+  RunChoice(BeamChoice::PrintedList, 1);
   std::vector<std::string> lines = PrintedLines();
   std::vector<std::string> expected =
       CoverPage("Op W9XYZ Chicago IL USA", "Located at  41.93 Degrees N 87.82 Degrees W");
@@ -133,7 +133,7 @@ TEST_F(PrintedListing, StationAndPositionLinesAsBuilt) {
     SCOPED_TRACE(c.StationLine);
     WriteStation(c.Station);
     printer->Bytes.clear();
-    RunChoice(2, 1);
+    RunChoice(BeamChoice::PrintedList, 1);
     std::vector<std::string> lines = PrintedLines();
     ASSERT_GE(lines.size(), 36u);
     EXPECT_EQ(lines[24], Centred(c.StationLine));
@@ -155,7 +155,7 @@ TEST_F(PrintedListing, StationLineWiderThanThePaperStartsInColumnOne) {
     ASSERT_EQ(line.size(), 61 + countryWidth);
     WriteStation(station);
     printer->Bytes.clear();
-    RunChoice(2, 1);
+    RunChoice(BeamChoice::PrintedList, 1);
     std::vector<std::string> lines = PrintedLines();
     EXPECT_EQ(lines[24], line.substr(0, 80));
     std::size_t next = 25;
@@ -180,7 +180,7 @@ TEST_F(PrintedListing, PagesOf55LinesEachClosedByAFormFeed) {
     WritePrefixes(NumberedPrefixes(c.Records));
     printer->Bytes.clear();
     printer->JobsFinished = 0;
-    RunChoice(2, 1);
+    RunChoice(BeamChoice::PrintedList, 1);
     std::vector<std::string> expected =
         CoverPage("Op W9XYZ Chicago IL USA", "Located at  41.93 Degrees N 87.82 Degrees W");
     std::vector<std::string> pages = ListPages(c.Pages);
@@ -195,7 +195,7 @@ TEST_F(PrintedListing, PagesOf55LinesEachClosedByAFormFeed) {
 
 TEST_F(PrintedListing, PrefixAndPlaceLoseTheirTrailingBlanks) {
   WritePrefixes({{"VP2VI", std::string(45, 'p'), 18.43, 64.62}, {"G", "London", 51.5, 0.12}});
-  RunChoice(2, 1);
+  RunChoice(BeamChoice::PrintedList, 1);
   std::vector<std::string> lines = PrintedLines();
   ASSERT_EQ(lines.size(), 36u + 6u);
   EXPECT_EQ(lines[37], AtColumns({{3, "Prefix"}, {20, "QTH"}, {60, "Bearing"}, {72, "Range"}}));
@@ -208,13 +208,13 @@ TEST_F(PrintedListing, RealPrintQueueReceivesTheWholeListing) {
   std::vector<PrefixRecord> records = NumberedPrefixes(57);
   records[56].Place = "Montr\x82" "al";  // a PC character above 127
   WritePrefixes(records);
-  RunChoice(2, 1);
+  RunChoice(BeamChoice::PrintedList, 1);
   std::string memoryBytes = printer->Bytes;
   ASSERT_NE(memoryBytes.find("Montr\x82" "al"), std::string::npos);
 
   std::string job = (workDirectory / "job").string();
   UseLpPrinter("cat > '" + job + "'");
-  RunChoice(2, 1);
+  RunChoice(BeamChoice::PrintedList, 1);
   std::string expected = memoryBytes;
   expected.replace(expected.find('\x82'), 1, "\xc3\xa9");
   EXPECT_EQ(ReadFile(job), expected);
@@ -227,7 +227,7 @@ TEST_F(PrintedListing, FailingPrintQueueEndsInTheFatalErrorReport) {
   Press({"x"});  // the paper is in
   Pause(50);
   Press({"x"});  // the report's key
-  ProgramOutcome outcome = RunBody([] { BeamList(2); });
+  ProgramOutcome outcome = RunBody([] { BeamList(BeamChoice::PrintedList); });
   EXPECT_EQ(outcome.Status, 1);
   int reportRow = 0;
   for (int row = 1; row <= 24 && reportRow == 0; ++row) {
@@ -253,7 +253,7 @@ TEST_F(PrintedListing, ControlBytesFromTheFilesPrintAsTheirGlyphs) {
   WriteStation(MakeStationRecord("Op\x1b" "c", "W9\fXYZ", "Chi\rcago", "I\n", "US\aA", 41.93f, 87.82f));
   std::string job = (workDirectory / "job").string();
   UseLpPrinter("cat > '" + job + "'");
-  RunChoice(2, 1);
+  RunChoice(BeamChoice::PrintedList, 1);
   std::string printed = ReadFile(job);
 
   EXPECT_NE(printed.find("Esc\u2190E reset"), std::string::npos) << "ESC prints as its arrow";
@@ -311,7 +311,7 @@ TEST_F(PrintedListing, QueueWithADriverPrintsOneSheetPerPage) {
     SCOPED_TRACE(c.Records);
     WritePrefixes(NumberedPrefixes(c.Records));
     std::filesystem::remove(output);
-    RunChoice(2, 1);
+    RunChoice(BeamChoice::PrintedList, 1);
     ASSERT_TRUE(cups.WaitUntilIdle(std::chrono::seconds(90))) << cups.ErrorLog();
     ASSERT_TRUE(std::filesystem::exists(output)) << cups.ErrorLog();
     EXPECT_EQ(PostScriptPages(output, failure), c.Sheets) << failure;
@@ -330,12 +330,12 @@ TEST_F(PrintedListing, RawQueueGetsTheJobWithItsLastFormFeed) {
   ASSERT_TRUE(cups.AddQueue("tarvek-raw", "", device.Uri(), failure)) << failure;
   ASSERT_TRUE(cups.SetDefault("tarvek-raw", failure)) << failure;
   WritePrefixes(NumberedPrefixes(47));
-  RunChoice(2, 1);
+  RunChoice(BeamChoice::PrintedList, 1);
   std::string listing = printer->Bytes;
   ASSERT_EQ(listing.substr(listing.size() - 3), "\f\r\n");
 
   UseSystemLp();
-  RunChoice(2, 1);
+  RunChoice(BeamChoice::PrintedList, 1);
   ASSERT_TRUE(cups.WaitUntilIdle(std::chrono::seconds(90))) << cups.ErrorLog();
   EXPECT_EQ(device.Received(), listing) << cups.ErrorLog();
 }

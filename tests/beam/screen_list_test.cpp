@@ -31,7 +31,7 @@ TEST_F(ScreenListing, PanelTextsWindowAndColoursOnBothDisplays) {
     SCOPED_TRACE(display.Monochrome ? "monochrome" : "colour");
     backend->Monochrome = display.Monochrome;
     backend->Frames.clear();
-    RunChoice(1, 2);
+    RunChoice(BeamChoice::ScreenList, 2);
     std::vector<ScreenGrid> panels = PromptFrames(16);
     ASSERT_EQ(panels.size(), 1u);
     const ScreenGrid& panel = panels[0];
@@ -78,7 +78,7 @@ TEST_F(ScreenListing, PageRowsAtTheirColumnsAndColoursOnBothDisplays) {
     SCOPED_TRACE(display.Monochrome ? "monochrome" : "colour");
     backend->Monochrome = display.Monochrome;
     backend->Frames.clear();
-    RunChoice(1, 2);
+    RunChoice(BeamChoice::ScreenList, 2);
     std::vector<ScreenGrid> pages = PromptFrames(25);
     ASSERT_EQ(pages.size(), 1u);
     const ScreenGrid& page = pages[0];
@@ -118,7 +118,7 @@ TEST_F(ScreenListing, PagesOf19HoldEveryRecordToTheLast) {
     SCOPED_TRACE(c.Records);
     WritePrefixes(NumberedPrefixes(c.Records));
     backend->Frames.clear();
-    RunChoice(1, 1 + static_cast<int>(c.Pages.size()));
+    RunChoice(BeamChoice::ScreenList, 1 + static_cast<int>(c.Pages.size()));
     ASSERT_EQ(PromptFrames(16).size(), 1u);
     std::vector<ScreenGrid> pages = PromptFrames(25);
     ASSERT_EQ(pages.size(), c.Pages.size());

@@ -24,7 +24,7 @@ namespace fs = std::filesystem;
 namespace {
 
 using Body = void (*)();
-void Listing() { BeamList(1); }
+void Listing() { BeamList(BeamChoice::ScreenList); }
 void Startup() { StartupSequence(); }
 void SetupProgram() { StationSetup(); }
 
