@@ -20,6 +20,7 @@
 #include "console.h"
 #include "console_session.h"
 #include "console_test.h"
+#include "displays.h"
 #include "keys.h"
 #include "look.h"
 #include "lp_printer.h"

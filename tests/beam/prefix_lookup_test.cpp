@@ -46,20 +46,18 @@ std::vector<int> Numbers(int first, int last) {
   return numbers;
 }
 
-std::uint8_t AttrOf(ColorPair pair) { return MakeAttribute(pair.Foreground, pair.Background); }
 
 }  // namespace
 
 TEST_F(PrefixLookupRun, PromptWindowInputAndColoursOnBothDisplays) {
   WritePrefixes({{"W1", "Boston", 42.36, 71.06}});
   const FrameGlyphs& glyphs = FrameGlyphsOf(FrameStyle::DoubleTopBottom);
-  struct Display {
-    bool Monochrome;
-    ColorPair Screen, Window, TitleBar;
-  };
-  for (Display display : {Display{false, {14, 1}, {14, 4}, {14, 4}}, Display{true, {7, 0}, {7, 0}, {7, 0}}}) {
-    SCOPED_TRACE(display.Monochrome ? "monochrome" : "colour");
+  for (const Display& display : Displays) {
+    SCOPED_TRACE(display.Name);
     backend->Monochrome = display.Monochrome;
+    const ColorPair screen = display.Pick({14, 1}, {7, 0});
+    const ColorPair window = display.Pick({14, 4}, {7, 0});
+    const ColorPair titleBar = display.Pick({14, 4}, {7, 0});
     backend->Frames.clear();
     Press({"w", "1", KeyEnter, "x"});
     BeamList(BeamChoice::PrefixLookup);
@@ -76,11 +74,11 @@ TEST_F(PrefixLookupRun, PromptWindowInputAndColoursOnBothDisplays) {
     EXPECT_EQ(prompt.At(11, 60).Character, static_cast<std::uint8_t>(glyphs.BottomRight));
     EXPECT_EQ(prompt.At(12, 24), (Cell{219, Attr(0, 0)}));
     EXPECT_EQ(RowText(prompt, 8).substr(24, 34), "Enter a prefix, 4 letters maximum ");
-    EXPECT_EQ(prompt.At(8, 25).Attribute, AttrOf(display.Window));
+    EXPECT_EQ(prompt.At(8, 25).Attribute, AttrOf(window));
     EXPECT_EQ(RowText(prompt, 10).substr(22, 37), std::string(15, ' ') + "w1" + std::string(20, ' '));
-    EXPECT_EQ(prompt.At(10, 38).Attribute, AttrOf(display.Window));
-    EXPECT_EQ(prompt.At(10, 39).Attribute, AttrOf(display.Window));
-    EXPECT_EQ(prompt.At(3, 3).Attribute, AttrOf(display.Screen));
+    EXPECT_EQ(prompt.At(10, 38).Attribute, AttrOf(window));
+    EXPECT_EQ(prompt.At(10, 39).Attribute, AttrOf(window));
+    EXPECT_EQ(prompt.At(3, 3).Attribute, AttrOf(screen));
 
     // The result page: the title bar, the page's pair, the prompt in 31 on 1.
     std::vector<ScreenGrid> pages = PromptFrames(25);
@@ -88,7 +86,7 @@ TEST_F(PrefixLookupRun, PromptWindowInputAndColoursOnBothDisplays) {
     EXPECT_EQ(RowText(pages[0], 5).substr(3, 5), "W1   ");
     for (int row = 1; row <= 25; ++row) {
       for (int column = 1; column <= 80; ++column) {
-        std::uint8_t expected = AttrOf(row == 1 ? display.TitleBar : display.Screen);
+        std::uint8_t expected = AttrOf(row == 1 ? titleBar : screen);
         if (row == 25 && column >= 22 && column <= 56) expected = Attr(31, 1);
         ASSERT_EQ(pages[0].At(row, column).Attribute, expected) << row << "," << column;
       }

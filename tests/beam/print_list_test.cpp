@@ -49,20 +49,17 @@ class PrintedListing : public BeamOutputTest {
   }
 };
 
-std::uint8_t AttrOf(ColorPair pair) { return MakeAttribute(pair.Foreground, pair.Background); }
 
 }  // namespace
 
 TEST_F(PrintedListing, NoticeScreensOnBothDisplays) {
   WritePrefixes(NumberedPrefixes(1));
   const FrameGlyphs& glyphs = FrameGlyphsOf(FrameStyle::DoubleOuterSingleInner);
-  struct Display {
-    bool Monochrome;
-    ColorPair Screen, Window;
-  };
-  for (Display display : {Display{false, {14, 1}, {14, 4}}, Display{true, {7, 0}, {7, 0}}}) {
-    SCOPED_TRACE(display.Monochrome ? "monochrome" : "colour");
+  for (const Display& display : Displays) {
+    SCOPED_TRACE(display.Name);
     backend->Monochrome = display.Monochrome;
+    const ColorPair screen = display.Pick({14, 1}, {7, 0});
+    const ColorPair window = display.Pick({14, 4}, {7, 0});
     backend->Frames.clear();
     RunChoice(BeamChoice::PrintedList, 1);
 
@@ -78,8 +75,8 @@ TEST_F(PrintedListing, NoticeScreensOnBothDisplays) {
     EXPECT_EQ(first.At(13, 10).Character, static_cast<std::uint8_t>(glyphs.BottomLeft));
     EXPECT_EQ(first.At(13, 68).Character, static_cast<std::uint8_t>(glyphs.BottomRight));
     EXPECT_EQ(first.At(14, 12), (Cell{219, Attr(0, 0)}));
-    EXPECT_EQ(first.At(11, 12).Attribute, AttrOf(display.Window));
-    EXPECT_EQ(first.At(1, 1), (Cell{' ', AttrOf(display.Screen)}));
+    EXPECT_EQ(first.At(11, 12).Attribute, AttrOf(window));
+    EXPECT_EQ(first.At(1, 1), (Cell{' ', AttrOf(screen)}));
 
     // The second notice stays, shown, while the list goes to the printer.
     const ScreenGrid& second = ConsoleScreen();
@@ -89,8 +86,8 @@ TEST_F(PrintedListing, NoticeScreensOnBothDisplays) {
     EXPECT_EQ(second.At(16, 14), (Cell{219, Attr(0, 0)}));
     EXPECT_EQ(RowText(second, 10).substr(30, 18), "TARVEK Version 1.0");
     EXPECT_EQ(RowText(second, 13).substr(15, 48), "Please stand by while your list is being printed");
-    EXPECT_EQ(second.At(13, 16).Attribute, AttrOf(display.Window));
-    EXPECT_EQ(second.At(1, 1), (Cell{' ', AttrOf(display.Screen)}));
+    EXPECT_EQ(second.At(13, 16).Attribute, AttrOf(window));
+    EXPECT_EQ(second.At(1, 1), (Cell{' ', AttrOf(screen)}));
     EXPECT_EQ(RowText(second, 11).substr(12, 53), std::string(53, ' '));  // nothing of the first notice left
   }
 }

@@ -7,20 +7,15 @@ namespace {
 
 using ScreenListing = BeamOutputTest;
 
-struct Display {
-  bool Monochrome;
+// The pairs of the listing's screens on a display.
+struct ListingPairs {
   ColorPair Screen, Window, PanelPrompt, TitleBar;
 };
 
-const Display Displays[] = {
-    {false, {14, 1}, {0, 4}, {31, 4}, {14, 4}},
-    {true, {7, 0}, {7, 0}, {31, 0}, {7, 0}},
-};
-
-std::uint8_t AttrOf(ColorPair pair) { return MakeAttribute(pair.Foreground, pair.Background); }
-
-// The column where a centred text starts.
-int CentreColumn(std::string_view text) { return (80 - static_cast<int>(text.size())) / 2; }
+ListingPairs PairsOn(const Display& display) {
+  return {display.Pick({14, 1}, {7, 0}), display.Pick({0, 4}, {7, 0}), display.Pick({31, 4}, {31, 0}),
+          display.Pick({14, 4}, {7, 0})};
+}
 
 }  // namespace
 
@@ -28,8 +23,9 @@ TEST_F(ScreenListing, PanelTextsWindowAndColoursOnBothDisplays) {
   WritePrefixes(NumberedPrefixes(1));
   const FrameGlyphs& glyphs = FrameGlyphsOf(FrameStyle::DoubleTopBottom);
   for (const Display& display : Displays) {
-    SCOPED_TRACE(display.Monochrome ? "monochrome" : "colour");
+    SCOPED_TRACE(display.Name);
     backend->Monochrome = display.Monochrome;
+    const ListingPairs pairs = PairsOn(display);
     backend->Frames.clear();
     RunChoice(BeamChoice::ScreenList, 2);
     std::vector<ScreenGrid> panels = PromptFrames(16);
@@ -43,10 +39,10 @@ TEST_F(ScreenListing, PanelTextsWindowAndColoursOnBothDisplays) {
     EXPECT_EQ(panel.At(12, 13).Character, static_cast<std::uint8_t>(glyphs.Vertical));
     EXPECT_EQ(panel.At(17, 13).Character, static_cast<std::uint8_t>(glyphs.BottomLeft));
     EXPECT_EQ(panel.At(17, 66).Character, static_cast<std::uint8_t>(glyphs.BottomRight));
-    EXPECT_EQ(panel.At(7, 13).Attribute, AttrOf(display.Window));
-    EXPECT_EQ(panel.At(12, 20), (Cell{' ', AttrOf(display.Window)}));
-    EXPECT_EQ(panel.At(6, 13), (Cell{' ', AttrOf(display.Screen)}));
-    EXPECT_EQ(panel.At(7, 12), (Cell{' ', AttrOf(display.Screen)}));
+    EXPECT_EQ(panel.At(7, 13).Attribute, AttrOf(pairs.Window));
+    EXPECT_EQ(panel.At(12, 20), (Cell{' ', AttrOf(pairs.Window)}));
+    EXPECT_EQ(panel.At(6, 13), (Cell{' ', AttrOf(pairs.Screen)}));
+    EXPECT_EQ(panel.At(7, 12), (Cell{' ', AttrOf(pairs.Screen)}));
     // Its shadow in black, a row below and two columns right.
     EXPECT_EQ(panel.At(18, 15), (Cell{219, Attr(0, 0)}));
     EXPECT_EQ(panel.At(8, 68), (Cell{219, Attr(0, 0)}));
@@ -60,23 +56,24 @@ TEST_F(ScreenListing, PanelTextsWindowAndColoursOnBothDisplays) {
                       Note{13, "All bearings given are East of North"}, Note{14, "All ranges given in statute miles"}}) {
       int column = CentreColumn(note.Text);
       EXPECT_EQ(RowText(panel, note.Row).substr(column - 1, note.Text.size()), note.Text);
-      EXPECT_EQ(panel.At(note.Row, column).Attribute, AttrOf(display.Window));
+      EXPECT_EQ(panel.At(note.Row, column).Attribute, AttrOf(pairs.Window));
     }
-    EXPECT_EQ(panel.At(16, 22).Attribute, AttrOf(display.PanelPrompt));
-    EXPECT_EQ(panel.At(16, 56).Attribute, AttrOf(display.PanelPrompt));
+    EXPECT_EQ(panel.At(16, 22).Attribute, AttrOf(pairs.PanelPrompt));
+    EXPECT_EQ(panel.At(16, 56).Attribute, AttrOf(pairs.PanelPrompt));
 
     // The title bar over the whole of row 1.
     EXPECT_EQ(RowText(panel, 1), std::string(30, ' ') + "TARVEK Version 1.0" + std::string(32, ' '));
-    for (int column = 1; column <= 80; ++column) EXPECT_EQ(panel.At(1, column).Attribute, AttrOf(display.TitleBar));
-    EXPECT_EQ(panel.At(3, 1).Attribute, AttrOf(display.Screen));
+    for (int column = 1; column <= 80; ++column) EXPECT_EQ(panel.At(1, column).Attribute, AttrOf(pairs.TitleBar));
+    EXPECT_EQ(panel.At(3, 1).Attribute, AttrOf(pairs.Screen));
   }
 }
 
 TEST_F(ScreenListing, PageRowsAtTheirColumnsAndColoursOnBothDisplays) {
   WritePrefixes({{"G", "London", 51.5, 0.12}, {"PY1", "Rio de Janeiro", -22.9, 43.2}});
   for (const Display& display : Displays) {
-    SCOPED_TRACE(display.Monochrome ? "monochrome" : "colour");
+    SCOPED_TRACE(display.Name);
     backend->Monochrome = display.Monochrome;
+    const ListingPairs pairs = PairsOn(display);
     backend->Frames.clear();
     RunChoice(BeamChoice::ScreenList, 2);
     std::vector<ScreenGrid> pages = PromptFrames(25);
@@ -98,7 +95,7 @@ TEST_F(ScreenListing, PageRowsAtTheirColumnsAndColoursOnBothDisplays) {
     // is blinking white on blue on both displays.
     for (int row = 1; row <= 25; ++row) {
       for (int column = 1; column <= 80; ++column) {
-        std::uint8_t expected = AttrOf(row == 1 ? display.TitleBar : display.Screen);
+        std::uint8_t expected = AttrOf(row == 1 ? pairs.TitleBar : pairs.Screen);
         if (row == 25 && column >= 22 && column <= 56) expected = Attr(31, 1);
         ASSERT_EQ(page.At(row, column).Attribute, expected) << row << "," << column;
       }

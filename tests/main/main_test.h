@@ -14,20 +14,12 @@
 #include "beam_engine.h"
 #include "console.h"
 #include "console_test.h"
+#include "displays.h"
 #include "keys.h"
 #include "look.h"
 #include "prefix_file.h"
 #include "station_file.h"
 
-// The two kinds of display a screen tests for.
-struct Display {
-  bool Monochrome;
-  const char* Name;
-};
-inline constexpr Display Displays[] = {{false, "colour"}, {true, "monochrome"}};
-
-// The column where CenterText starts a text.
-inline int CentreColumn(std::string_view text) { return (ScreenColumns - static_cast<int>(text.size())) / 2; }
 
 // A frame's text from a column, as many characters as asked for.
 inline std::string TextOf(const ScreenGrid& frame, int row, int column, std::size_t length) {
