@@ -9,20 +9,23 @@ void ScriptedBackend::Present(const ScreenGrid& screen, const CursorState& curso
 }
 
 std::string ScriptedBackend::ReadInput(int timeoutMs) {
+  ++Reads;
+  bool forever = timeoutMs < 0;
   while (!Script.empty() && Script.front().Event == ConsoleEvent::None && Script.front().Bytes.empty()) {
     Step& step = Script.front();
-    if (step.DelayMs > timeoutMs) {
+    if (!forever && step.DelayMs > timeoutMs) {
       step.DelayMs -= timeoutMs;
       Now += timeoutMs;
       return "";
     }
     Now += step.DelayMs;
-    timeoutMs -= step.DelayMs;
+    if (!forever) timeoutMs -= step.DelayMs;
     Script.pop_front();
   }
   if (Script.empty()) {
     if (idleSince_ == 0 || idleSince_ > Now) idleSince_ = Now;
-    Now += timeoutMs > 0 ? timeoutMs : 1;
+    // Waiting for ever with nothing left to come: the limit is reached at once.
+    Now += forever ? IdleLimitMs + 1 : (timeoutMs > 0 ? timeoutMs : 1);
     if (Now - idleSince_ > IdleLimitMs) throw ScriptExhausted();
     return "";
   }
@@ -33,6 +36,8 @@ std::string ScriptedBackend::ReadInput(int timeoutMs) {
   Now += 1;
   return bytes;
 }
+
+void ScriptedBackend::Arrive(ConsoleEvent event) { Script.push_front({"", event, 0}); }
 
 ConsoleEvent ScriptedBackend::TakeEvent() {
   if (Script.empty() || Script.front().Event == ConsoleEvent::None) return ConsoleEvent::None;
