@@ -18,8 +18,8 @@ class ConsoleBackend {
   // Shows the grid and the cursor (one frame).
   virtual void Present(const ScreenGrid& screen, const CursorState& cursor) = 0;
 
-  // Waits at most timeoutMs for typed bytes and returns them ("" when none came).
-  // Returns early when an event arrives.
+  // Waits at most timeoutMs (negative: with no limit) for typed bytes and
+  // returns them ("" when none came). Returns early when a signal arrives.
   virtual std::string ReadInput(int timeoutMs) = 0;
 
   // Drops bytes typed but not yet read.
