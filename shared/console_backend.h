@@ -25,7 +25,8 @@ class ConsoleBackend {
   // Drops bytes typed but not yet read.
   virtual void DiscardInput() = 0;
 
-  // The oldest pending event, taken; None when there is none.
+  // The oldest pending event, taken; None when there is none. A backend
+  // raises ConsoleEventArrived (console_events.h) when an event arrives.
   virtual ConsoleEvent TakeEvent() = 0;
 
   // Milliseconds on a steady clock.

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console_backend.h"
+#include "console_events.h"
 #include "key_decoder.h"
 #include "printer.h"
 #include "screen.h"
@@ -53,9 +54,6 @@ struct ConsoleState {
 };
 
 ConsoleState& Console();
-
-// Takes pending signals: Ctrl+Break, termination, hang-up end the program here.
-void CheckEvents();
 
 // Shows the grid, then waits up to timeoutMs (negative: with no limit) for
 // typed keys and buffers them; a signal ends the wait early.

@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console_events.h"
 #include "terminal_renderer.h"
 
 namespace {
@@ -44,6 +45,7 @@ void OnEventSignal(int signalNumber) {
     ssize_t ignored = write(signalPipeWrite, &byte, 1);
     (void)ignored;
   }
+  ConsoleEventArrived.store(true, std::memory_order_relaxed);
   errno = saved;
 }
 
@@ -385,20 +387,22 @@ void TerminalBackend::DiscardInput() {
 
 ConsoleEvent TerminalBackend::TakeEvent() {
   Impl& t = *impl_;
+  // Lowered before the pipe is read: a signal that comes meanwhile raises it again.
+  ConsoleEventArrived = false;
   t.DrainSignals();
+  ConsoleEvent event = ConsoleEvent::None;
   if (t.hangupPending) {
     t.hangupPending = false;
-    return ConsoleEvent::Hangup;
-  }
-  if (t.terminatePending) {
+    event = ConsoleEvent::Hangup;
+  } else if (t.terminatePending) {
     t.terminatePending = false;
-    return ConsoleEvent::Terminate;
-  }
-  if (t.breakPending) {
+    event = ConsoleEvent::Terminate;
+  } else if (t.breakPending) {
     t.breakPending = false;
-    return ConsoleEvent::Break;
+    event = ConsoleEvent::Break;
   }
-  return ConsoleEvent::None;
+  if (t.hangupPending || t.terminatePending || t.breakPending) ConsoleEventArrived = true;
+  return event;
 }
 
 std::int64_t TerminalBackend::NowMs() {

@@ -185,7 +185,7 @@ int StartFromShell(TmuxSession& tmux, const ProgramPlace& place, const std::stri
 }
 
 int StartUnderPlainShell(TmuxSession& tmux, const ProgramPlace& place, const std::string& program) {
-  tmux.Type("sh -c '" + place.Framed(program) + "'", true);
+  tmux.Type("bash -c '" + place.Framed(program) + "'", true);
   return DescendantPid(tmux, program);
 }
 

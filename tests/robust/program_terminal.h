@@ -66,9 +66,10 @@ int DescendantPid(TmuxSession& tmux, const std::string& name);
 // terminal's settings are written down; returns its process id.
 int StartFromShell(TmuxSession& tmux, const ProgramPlace& place, const std::string& program);
 
-// Starts a program through a plain sh -c of ProgramPlace::Framed: unlike the
-// interactive shell, sh does not mend the settings of a program that a
-// signal ended. Returns the program's process id.
+// Starts a program through a non-interactive bash -c of ProgramPlace::Framed:
+// unlike the interactive shell, it does not mend the settings of a program
+// that a signal ended (and, unlike sh, it outlives a Ctrl+C the program
+// takes). Returns the program's process id.
 int StartUnderPlainShell(TmuxSession& tmux, const ProgramPlace& place, const std::string& program);
 
 // The title screen's prompt, which trvmain's main menu follows.

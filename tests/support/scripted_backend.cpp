@@ -1,6 +1,7 @@
 #include "scripted_backend.h"
 
 #include "console_errors.h"
+#include "console_events.h"
 
 void ScriptedBackend::Present(const ScreenGrid& screen, const CursorState& cursor) {
   ++Presents;
@@ -37,9 +38,13 @@ std::string ScriptedBackend::ReadInput(int timeoutMs) {
   return bytes;
 }
 
-void ScriptedBackend::Arrive(ConsoleEvent event) { Script.push_front({"", event, 0}); }
+void ScriptedBackend::Arrive(ConsoleEvent event) {
+  Script.push_front({"", event, 0});
+  ConsoleEventArrived = true;
+}
 
 ConsoleEvent ScriptedBackend::TakeEvent() {
+  ConsoleEventArrived = false;
   if (Script.empty() || Script.front().Event == ConsoleEvent::None) return ConsoleEvent::None;
   ConsoleEvent event = Script.front().Event;
   Script.pop_front();
