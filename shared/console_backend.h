@@ -2,6 +2,7 @@
 // typed bytes, a clock, the display kind and starting another program.
 #pragma once
 
+#include <csignal>
 #include <cstdint>
 #include <string>
 
@@ -28,6 +29,11 @@ class ConsoleBackend {
   // The oldest pending event, taken; None when there is none. A backend
   // raises ConsoleEventArrived (console_events.h) when an event arrives.
   virtual ConsoleEvent TakeEvent() = 0;
+
+  // The signal behind the Terminate event taken last: SIGTERM, or another
+  // signal whose default is to end a program (SIGUSR1, SIGALRM, a real-time
+  // signal ...). The program ends by that signal once the terminal is back.
+  virtual int TerminateSignal() { return SIGTERM; }
 
   // Milliseconds on a steady clock.
   virtual std::int64_t NowMs() = 0;

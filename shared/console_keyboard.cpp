@@ -25,7 +25,7 @@ void CheckEvents() {
       c.Keys.clear();
       c.Decoder.Reset();
       throw BreakRequested{};
-    case ConsoleEvent::Terminate: throw ProgramExit{143, false};
+    case ConsoleEvent::Terminate: throw ProgramExit{128 + c.Backend->TerminateSignal(), false};
     case ConsoleEvent::Hangup: throw ProgramExit{129, true};
   }
 }

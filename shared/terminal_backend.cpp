@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <iterator>
 #include <string_view>
 #include <vector>
 
@@ -35,21 +36,86 @@ char suspendSequence[64] = "\x1b[0m\x1b[?25h\x1b[?7h\r\n";
 std::atomic<int> suspendLength{static_cast<int>(sizeof "\x1b[0m\x1b[?25h\x1b[?7h\r\n" - 1)};
 std::atomic<bool> rawModeOn{false};
 
-const int eventSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGCONT, SIGWINCH, SIGQUIT};
-const int crashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Told to the main loop through the self-pipe: Ctrl+C and Ctrl+\ (a break),
+// the end of the program asked for, a hang-up, being continued, a resize.
+const int inputSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCONT, SIGWINCH};
+// The other signals whose default is to end a program, the real-time ones
+// besides: ended in good order like SIGTERM, then by the same signal.
+const int endingSignals[] = {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+                             SIGXFSZ, SIGPIPE, SIGIO,   SIGPWR,    SIGSTKFLT};
+// Faults, and the signals that mostly come of one (a breakpoint, a system
+// call refused by a filter): the terminal is given back in the handler
+// itself, then the program ends by the signal.
+const int crashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 
-void OnEventSignal(int signalNumber) {
-  int saved = errno;
+std::vector<int> EventSignals() {
+  std::vector<int> all(std::begin(inputSignals), std::end(inputSignals));
+  all.insert(all.end(), std::begin(endingSignals), std::end(endingSignals));
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) all.push_back(s);
+  return all;
+}
+
+void TellMainLoop(int signalNumber) {
   auto byte = static_cast<unsigned char>(signalNumber);
   if (signalPipeWrite >= 0) {
     ssize_t ignored = write(signalPipeWrite, &byte, 1);
     (void)ignored;
   }
   ConsoleEventArrived.store(true, std::memory_order_relaxed);
+}
+
+void OnEventSignal(int signalNumber, siginfo_t* info, void*) {
+  // A write into a closed pipe or past the file size limit: the system
+  // signals the writer itself, and the write fails with an error that the
+  // program reports ("Disk full").
+  if ((signalNumber == SIGPIPE || signalNumber == SIGXFSZ) && info != nullptr && info->si_code == SI_USER &&
+      info->si_pid == getpid()) {
+    return;
+  }
+  int saved = errno;
+  TellMainLoop(signalNumber);
   errno = saved;
 }
 
-void SetHandler(int signalNumber, void (*handler)(int));
+void SetHandler(int signalNumber, void (*handler)(int)) {
+  struct sigaction action{};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(signalNumber, &action, nullptr);
+}
+
+void SetEventHandler(int signalNumber) {
+  struct sigaction action{};
+  action.sa_sigaction = OnEventSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART | SA_SIGINFO;
+  sigaction(signalNumber, &action, nullptr);
+}
+
+// One attempt to write, never waiting: the terminal may have hung up, or be
+// there but not reading. Safe in a signal handler.
+void WriteWithoutWaiting(const char* bytes, std::size_t length) {
+  int flags = fcntl(STDOUT_FILENO, F_GETFL);
+  if (flags < 0) return;
+  if (!(flags & O_NONBLOCK)) fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
+  ssize_t ignored = write(STDOUT_FILENO, bytes, length);
+  (void)ignored;
+  if (!(flags & O_NONBLOCK)) fcntl(STDOUT_FILENO, F_SETFL, flags);
+}
+
+// The user's settings back at once, without waiting for output to drain;
+// from the background too, where the system would stop the program for it
+// (SIGTTOU is ignored meanwhile). Safe in a signal handler.
+void RestoreSettingsNow() {
+  if (!termiosSaved.load()) return;
+  struct sigaction ignoreTtou{};
+  struct sigaction previousTtou{};
+  ignoreTtou.sa_handler = SIG_IGN;
+  sigaction(SIGTTOU, &ignoreTtou, &previousTtou);
+  tcsetattr(STDIN_FILENO, TCSANOW, &savedTermios);
+  sigaction(SIGTTOU, &previousTtou, nullptr);
+}
 
 // Ctrl+Z, handled at once rather than through the main loop: a shell that
 // sees the program's job stop prints its "Stopped" line at once, and a
@@ -84,9 +150,8 @@ void OnSuspendSignal(int) {
 }
 
 void EmergencyRestore() {
-  ssize_t ignored = write(STDOUT_FILENO, restoreSequence, sizeof restoreSequence - 1);
-  (void)ignored;
-  if (termiosSaved.load()) tcsetattr(STDIN_FILENO, TCSANOW, &savedTermios);
+  if (rawModeOn.load()) WriteWithoutWaiting(restoreSequence, sizeof restoreSequence - 1);
+  RestoreSettingsNow();
 }
 
 void OnCrashSignal(int signalNumber) {
@@ -113,14 +178,6 @@ bool WriteAll(std::string_view bytes) {
     bytes.remove_prefix(static_cast<std::size_t>(put));
   }
   return true;
-}
-
-void SetHandler(int signalNumber, void (*handler)(int)) {
-  struct sigaction action{};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(signalNumber, &action, nullptr);
 }
 
 bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
@@ -150,7 +207,9 @@ struct TerminalBackend::Impl {
   bool gone = false;  // the terminal hung up
   bool breakPending = false;
   bool terminatePending = false;
+  int terminateSignal = SIGTERM;
   bool hangupPending = false;
+  std::vector<int> eventSignals = EventSignals();
   ScreenGrid lastScreen{};
   CursorState lastCursor{};
   bool haveScreen = false;
@@ -235,6 +294,27 @@ struct TerminalBackend::Impl {
     tcsetattr(STDIN_FILENO, TCSADRAIN, &savedTermios);
   }
 
+  // After a hang-up the terminal may still be there (SIGHUP sent by a
+  // session manager or a script) or not: the settings go back, and the
+  // modes are reset with one write that cannot block either way.
+  void LeaveQuietly() {
+    std::string out = BelowScreen();
+    WriteWithoutWaiting(out.data(), out.size());
+    rawModeOn = false;
+    RestoreSettingsNow();
+  }
+
+  void InstallHandlers() {
+    for (int s : eventSignals) SetEventHandler(s);
+    SetHandler(SIGTSTP, OnSuspendSignal);
+  }
+
+  // A program started in this process begins with the dispositions of a fresh one.
+  void ResetHandlers() {
+    for (int s : eventSignals) signal(s, SIG_DFL);
+    signal(SIGTSTP, SIG_DFL);
+  }
+
   void ShowNotice() {
     std::string out = "\x1b[0m\x1b[H\x1b[2J";
     out += "Please enlarge the terminal\r\n";
@@ -264,7 +344,6 @@ struct TerminalBackend::Impl {
       for (unsigned char signalByte : bytes) {
         switch (signalByte) {
           case SIGINT: case SIGQUIT: breakPending = true; break;
-          case SIGTERM: terminatePending = true; break;
           case SIGHUP: hangupPending = true; gone = true; break;
           case SIGCONT:
             // Back from Ctrl+Z (or any stop): the terminal again, and a full repaint.
@@ -280,7 +359,11 @@ struct TerminalBackend::Impl {
             noticeShown = false;
             Redraw();
             break;
-          default: break;
+          default:
+            // SIGTERM and every other signal that ends a program; the first one counts.
+            if (!terminatePending) terminateSignal = signalByte;
+            terminatePending = true;
+            break;
         }
       }
     }
@@ -308,11 +391,8 @@ TerminalBackend::TerminalBackend() : impl_(std::make_unique<Impl>()) {
   t.raw.c_cc[VTIME] = 0;
   t.raw.c_cc[VQUIT] = _POSIX_VDISABLE;
 
-  for (int s : eventSignals) SetHandler(s, OnEventSignal);
+  t.InstallHandlers();
   for (int s : crashSignals) SetHandler(s, OnCrashSignal);
-  SetHandler(SIGTSTP, OnSuspendSignal);
-  signal(SIGPIPE, SIG_IGN);
-  signal(SIGXFSZ, SIG_IGN);
   std::set_terminate(OnTerminate);
 
   t.mode = DetectColorMode(std::getenv("NO_COLOR"), std::getenv("TERM"), std::getenv("COLORTERM"));
@@ -323,14 +403,15 @@ TerminalBackend::TerminalBackend() : impl_(std::make_unique<Impl>()) {
 TerminalBackend::~TerminalBackend() {
   Impl& t = *impl_;
   if (termiosSaved.load()) {
-    if (!t.gone) t.LeaveRawMode(Impl::Leave::NewLine);
+    if (t.gone) {
+      t.LeaveQuietly();
+    } else {
+      t.LeaveRawMode(Impl::Leave::NewLine);
+    }
     termiosSaved = false;
   }
-  for (int s : eventSignals) signal(s, SIG_DFL);
+  t.ResetHandlers();
   for (int s : crashSignals) signal(s, SIG_DFL);
-  signal(SIGTSTP, SIG_DFL);
-  signal(SIGPIPE, SIG_DFL);
-  signal(SIGXFSZ, SIG_DFL);
   if (signalPipeWrite >= 0) close(signalPipeWrite);
   signalPipeWrite = -1;
   if (t.pipeRead >= 0) close(t.pipeRead);
@@ -405,6 +486,8 @@ ConsoleEvent TerminalBackend::TakeEvent() {
   return event;
 }
 
+int TerminalBackend::TerminateSignal() { return impl_->terminateSignal; }
+
 std::int64_t TerminalBackend::NowMs() {
   using namespace std::chrono;
   return duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
@@ -420,19 +503,12 @@ bool TerminalBackend::IsMonochrome() { return impl_->mode == ColorMode::Monochro
 int TerminalBackend::ExecProgram(const std::string& path) {
   Impl& t = *impl_;
   t.LeaveRawMode(Impl::Leave::InPlace);
-  // The new program starts with the signal dispositions of a fresh process.
-  for (int s : eventSignals) signal(s, SIG_DFL);
-  signal(SIGTSTP, SIG_DFL);
-  signal(SIGPIPE, SIG_DFL);
-  signal(SIGXFSZ, SIG_DFL);
+  t.ResetHandlers();
   std::string name = path.substr(path.rfind('/') + 1);
   char* arguments[] = {name.data(), nullptr};
   execv(path.c_str(), arguments);
   int error = errno;
-  for (int s : eventSignals) SetHandler(s, OnEventSignal);
-  SetHandler(SIGTSTP, OnSuspendSignal);
-  signal(SIGPIPE, SIG_IGN);
-  signal(SIGXFSZ, SIG_IGN);
+  t.InstallHandlers();
   t.EnterRawMode();
   t.Redraw();
   return error;
@@ -442,7 +518,11 @@ void TerminalBackend::Finish(bool silent) {
   Impl& t = *impl_;
   if (silent) t.gone = true;
   if (termiosSaved.load()) {
-    if (!t.gone) t.LeaveRawMode(Impl::Leave::BelowScreen);
+    if (t.gone) {
+      t.LeaveQuietly();
+    } else {
+      t.LeaveRawMode(Impl::Leave::BelowScreen);
+    }
     termiosSaved = false;
   }
 }

@@ -95,5 +95,6 @@ TEST_P(LongRun, SignalInTheMiddleOfTheLookupIsAnsweredAtOnce) {
 }
 
 INSTANTIATE_TEST_SUITE_P(CtrlCAndEndingSignals, LongRun,
-                         ::testing::Values(LongRunCase{"CtrlC", 0}, LongRunCase{"SIGTERM", SIGTERM}),
+                         ::testing::Values(LongRunCase{"CtrlC", 0}, LongRunCase{"SIGTERM", SIGTERM},
+                                           LongRunCase{"SIGHUP", SIGHUP}, LongRunCase{"SIGUSR1", SIGUSR1}),
                          [](const ::testing::TestParamInfo<LongRunCase>& info) { return info.param.Name; });

@@ -179,7 +179,7 @@ TEST_F(RobustTerminal, ResizesDuringAListingRepaintThePageAndKeepKeys) {
   LeaveFromMenu(tmux, place, pid);
 }
 
-TEST_F(RobustTerminal, HangupEndsAtOnceAndWritesNothing) {
+TEST_F(RobustTerminal, HangupEndsAtOnceAndDrawsNothingMore) {
   ProgramPlace place;
   place.WriteWork("TRVMAIN.CFG", TwoRecords);
   TmuxSession tmux(place.Work.string());
@@ -217,7 +217,17 @@ TEST_F(RobustTerminal, HangupEndsAtOnceAndWritesNothing) {
   }
   EXPECT_EQ(signal, SIGHUP) << "it ends by the hang-up signal";
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  EXPECT_EQ(fs::file_size(output), written) << "nothing is written to the terminal after the hang-up";
+  // A terminal that is still there gets its modes back (colours, cursor,
+  // line wrap) and the cursor under the text, in one short write; nothing
+  // of the screen is drawn any more.
+  std::string after;
+  {
+    std::ifstream in(output, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(written));
+    after.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  EXPECT_TRUE(after.starts_with("\x1b[0m\x1b[?25h\x1b[?7h")) << "the modes are given back";
+  EXPECT_LT(after.size(), 32u) << "nothing but the modes and the cursor's place is written after the hang-up";
   EXPECT_EQ(place.ReadWork("TRVMAIN.CFG"), TwoRecords) << "the station file stays as it was";
 }
 
