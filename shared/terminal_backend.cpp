@@ -35,6 +35,8 @@ constexpr char restoreSequence[] = "\x1b[0m\x1b[?25h\x1b[?7h\r\n";
 char suspendSequence[64] = "\x1b[0m\x1b[?25h\x1b[?7h\r\n";
 std::atomic<int> suspendLength{static_cast<int>(sizeof "\x1b[0m\x1b[?25h\x1b[?7h\r\n" - 1)};
 std::atomic<bool> rawModeOn{false};
+// The SIGCONTs so far: Ctrl+Z tells by them whether the program was stopped at all.
+std::atomic<unsigned> continueCount{0};
 
 // Told to the main loop through the self-pipe: Ctrl+C and Ctrl+\ (a break),
 // the end of the program asked for, a hang-up, being continued, a resize.
@@ -73,6 +75,7 @@ void OnEventSignal(int signalNumber, siginfo_t* info, void*) {
     return;
   }
   int saved = errno;
+  if (signalNumber == SIGCONT) continueCount.fetch_add(1);
   TellMainLoop(signalNumber);
   errno = saved;
 }
@@ -122,18 +125,18 @@ void RestoreSettingsNow() {
 // restore written later would land on top of it. Only calls that are safe
 // in a signal handler are made.
 void OnSuspendSignal(int) {
+  // The process group of the session's leader has no job-control shell
+  // above it (the terminal started the program, or a shell without job
+  // control did): nobody could continue it, so the system would not stop
+  // it. Ctrl+Z is ignored there, and the terminal stays the program's.
+  if (getpgrp() == getsid(0)) return;
   int saved = errno;
   if (rawModeOn.load()) {
     ssize_t ignored = write(STDOUT_FILENO, suspendSequence, static_cast<std::size_t>(suspendLength.load()));
     (void)ignored;
     // The shell may have taken the terminal already; giving the settings
     // back from the background must not stop the program before it is done.
-    struct sigaction ignoreTtou{};
-    struct sigaction previousTtou{};
-    ignoreTtou.sa_handler = SIG_IGN;
-    sigaction(SIGTTOU, &ignoreTtou, &previousTtou);
-    tcsetattr(STDIN_FILENO, TCSANOW, &savedTermios);
-    sigaction(SIGTTOU, &previousTtou, nullptr);
+    RestoreSettingsNow();
   }
   struct sigaction stop{};
   stop.sa_handler = SIG_DFL;
@@ -142,10 +145,13 @@ void OnSuspendSignal(int) {
   sigemptyset(&set);
   sigaddset(&set, SIGTSTP);
   sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  unsigned continues = continueCount.load();
   raise(SIGTSTP);
-  // Continued: SIGCONT has been sent, and its handler tells the main loop to
-  // take the terminal again and draw everything anew.
   SetHandler(SIGTSTP, OnSuspendSignal);
+  // Continued: SIGCONT's handler has told the main loop to take the terminal
+  // again and draw everything anew. Without a SIGCONT the system ignored
+  // the stop (a process group whose shell is gone): the same, at once.
+  if (continueCount.load() == continues) TellMainLoop(SIGCONT);
   errno = saved;
 }
 
@@ -346,7 +352,8 @@ struct TerminalBackend::Impl {
           case SIGINT: case SIGQUIT: breakPending = true; break;
           case SIGHUP: hangupPending = true; gone = true; break;
           case SIGCONT:
-            // Back from Ctrl+Z (or any stop): the terminal again, and a full repaint.
+            // Back from Ctrl+Z (or any stop, or a stop that did not happen):
+            // the terminal again, and a full repaint.
             if (!gone) {
               ReadSize();
               EnterRawMode();
