@@ -69,7 +69,7 @@ void TellMainLoop(int signalNumber) {
 void OnEventSignal(int signalNumber, siginfo_t* info, void*) {
   // A write into a closed pipe or past the file size limit: the system
   // signals the writer itself, and the write fails with an error that the
-  // program reports ("Disk full").
+  // program reports as such (a printer gone, "Disk full").
   if ((signalNumber == SIGPIPE || signalNumber == SIGXFSZ) && info != nullptr && info->si_code == SI_USER &&
       info->si_pid == getpid()) {
     return;
