@@ -4,6 +4,7 @@
 
 #include "beam_math.h"
 #include "console.h"
+#include "console_events.h"
 #include "prefix_file.h"
 
 namespace {
@@ -49,6 +50,9 @@ StationFileState RunBeam(const BeamOutput& output, const BeamEmptyOutput& whenEm
   if (entry.RecordCount == 0 && whenEmpty) whenEmpty(station);
   PrefixRecordBytes bytes{};
   for (std::int64_t number = 1; number <= entry.RecordCount; ++number) {
+    // An output that shows nothing for many records makes no console call
+    // that would notice Ctrl+C or a signal; the run looks for itself.
+    NoticeEvents();
     ReadRecord(PrefixFileNumber, number, bytes);
     entry.Prefix.assign(reinterpret_cast<const char*>(bytes.data()), PrefixWidth);
     entry.Place.assign(reinterpret_cast<const char*>(bytes.data()) + PrefixWidth, PlaceWidth);

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Waiting for a key: the share of one core trvmain uses while it is left
-# waiting 5 seconds in an 80x25 tmux window, at four waits:
+# waiting 5 seconds in an 80x25 tmux window, and how often it wakes up
+# meanwhile (idle_WAIT_wakeups, per second), at four waits:
 #   idle_menu_pct     the main menu,
 #   idle_break_pct    the break report after Ctrl+C at the main menu,
 #   idle_panel_pct    the panel before the screen listing (its continue prompt),
@@ -15,15 +16,16 @@ trap 'StopTrvmain; rm -rf "$TMUX_WORK"' EXIT
 . bench/trvmain_tmux.sh
 seconds=5
 
-# Sample NAME: trvmain's CPU time over the next 5 s, as a percentage of one core.
+# Sample WAIT: trvmain's CPU time over the next 5 s, as a percentage of one
+# core (idle_WAIT_pct), and its wakeups per second (idle_WAIT_wakeups).
 Sample() {
   sleep 0.5  # the screen has just been drawn: let what follows a key settle
-  local cpu0 cpu1 wall0 wall1
-  wall0=$(NowNs); cpu0=$(CpuNs "$TRVMAIN_PID")
+  local cpu0 cpu1 wall0 wall1 woken0 woken1
+  wall0=$(NowNs); cpu0=$(CpuNs "$TRVMAIN_PID"); woken0=$(Wakeups "$TRVMAIN_PID")
   sleep "$seconds"
-  wall1=$(NowNs); cpu1=$(CpuNs "$TRVMAIN_PID")
-  awk -v name="$1" -v cpu=$((cpu1 - cpu0)) -v wall=$((wall1 - wall0)) \
-    'BEGIN { printf "%s %.3f\n", name, 100 * cpu / wall }'
+  wall1=$(NowNs); cpu1=$(CpuNs "$TRVMAIN_PID"); woken1=$(Wakeups "$TRVMAIN_PID")
+  awk -v name="$1" -v cpu=$((cpu1 - cpu0)) -v wall=$((wall1 - wall0)) -v woken=$((woken1 - woken0)) \
+    'BEGIN { printf "idle_%s_pct %.3f\nidle_%s_wakeups %.2f\n", name, 100 * cpu / wall, name, woken * 1e9 / wall }'
 }
 
 # From the start to the main menu: the title screen's own pause of 2 s runs
@@ -38,17 +40,17 @@ ToMainMenu() {
 "$build/bench/tarvek_bench_files" "$TMUX_WORK/cfg" 100
 
 ToMainMenu
-Sample idle_menu_pct
+Sample menu
 TmuxRun send-keys C-c
 WaitForText "Hit any key to return to system"
-Sample idle_break_pct
+Sample break
 StopTrvmain
 
 ToMainMenu
 TmuxRun send-keys Enter  # the highlighted first item: the screen listing
 WaitForText "All bearings are computed to"
-Sample idle_panel_pct
+Sample panel
 TmuxRun send-keys Enter
 WaitForText "Bearing"
-Sample idle_listing_pct
+Sample listing
 StopTrvmain

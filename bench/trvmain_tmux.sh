@@ -43,4 +43,16 @@ CpuNs() {
   echo "$total"
 }
 
+# Wakeups PID: how many times the process's threads have gone to sleep so far
+# (their voluntary context switches, added up); each sleep ends in a wakeup.
+Wakeups() {
+  local total=0 name count task
+  for task in /proc/"$1"/task/*; do
+    while read -r name count; do
+      [ "$name" = "voluntary_ctxt_switches:" ] && total=$((total + count))
+    done <"$task/status" || continue
+  done
+  echo "$total"
+}
+
 NowNs() { date +%s%N; }

@@ -35,7 +35,7 @@ void TabTo(Target target, int column);
 
 // Keyboard.
 std::string ReadKey();                // never waits long: "" when no key is there
-std::string WaitForKey();             // ReadKey until it returns a key
+std::string WaitForKey();             // sleeps until a key comes
 bool KeyWaiting();                    // a key is in the buffer (it stays there)
 void PauseForKey(int seconds);        // 0: no limit; the key stays in the buffer
 std::string PromptText(std::string_view prompt, QuestionMark questionMark, LineEnd lineEndAfterEnter);

@@ -2,6 +2,7 @@
 // typed bytes, a clock, the display kind and starting another program.
 #pragma once
 
+#include <csignal>
 #include <cstdint>
 #include <string>
 
@@ -17,15 +18,21 @@ class ConsoleBackend {
   // Shows the grid and the cursor (one frame).
   virtual void Present(const ScreenGrid& screen, const CursorState& cursor) = 0;
 
-  // Waits at most timeoutMs for typed bytes and returns them ("" when none came).
-  // Returns early when an event arrives.
+  // Waits at most timeoutMs (negative: with no limit) for typed bytes and
+  // returns them ("" when none came). Returns early when a signal arrives.
   virtual std::string ReadInput(int timeoutMs) = 0;
 
   // Drops bytes typed but not yet read.
   virtual void DiscardInput() = 0;
 
-  // The oldest pending event, taken; None when there is none.
+  // The oldest pending event, taken; None when there is none. A backend
+  // raises ConsoleEventArrived (console_events.h) when an event arrives.
   virtual ConsoleEvent TakeEvent() = 0;
+
+  // The signal behind the Terminate event taken last: SIGTERM, or another
+  // signal whose default is to end a program (SIGUSR1, SIGALRM, a real-time
+  // signal ...). The program ends by that signal once the terminal is back.
+  virtual int TerminateSignal() { return SIGTERM; }
 
   // Milliseconds on a steady clock.
   virtual std::int64_t NowMs() = 0;

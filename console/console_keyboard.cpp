@@ -12,6 +12,8 @@ namespace {
 constexpr std::size_t KeyBufferLimit = 1 << 16;
 // How long ReadKey may sleep for a key that is not there yet.
 constexpr int ReadKeySleepMs = 20;
+// A wait with no end of its own: until a key or a signal comes.
+constexpr int Forever = -1;
 
 }  // namespace
 
@@ -23,7 +25,7 @@ void CheckEvents() {
       c.Keys.clear();
       c.Decoder.Reset();
       throw BreakRequested{};
-    case ConsoleEvent::Terminate: throw ProgramExit{143, false};
+    case ConsoleEvent::Terminate: throw ProgramExit{128 + c.Backend->TerminateSignal(), false};
     case ConsoleEvent::Hangup: throw ProgramExit{129, true};
   }
 }
@@ -33,7 +35,11 @@ void PumpInput(int timeoutMs) {
   CheckEvents();
   c.Backend->Present(c.Grid, c.Cursor);
   std::int64_t now = c.Backend->NowMs();
-  if (c.Decoder.Pending()) timeoutMs = static_cast<int>(std::clamp<std::int64_t>(c.Decoder.PendingDeadline() - now, 0, timeoutMs));
+  if (c.Decoder.Pending()) {
+    // The rest of an escape sequence has until its deadline to come.
+    std::int64_t untilDeadline = std::max<std::int64_t>(c.Decoder.PendingDeadline() - now, 0);
+    if (timeoutMs < 0 || untilDeadline < timeoutMs) timeoutMs = static_cast<int>(untilDeadline);
+  }
   std::string bytes = c.Backend->ReadInput(timeoutMs);
   now = c.Backend->NowMs();
   std::vector<std::string> keys;
@@ -54,7 +60,7 @@ void WaitMs(int ms) {
   ConsoleState& c = Console();
   std::int64_t end = c.Backend->NowMs() + ms;
   for (std::int64_t now = c.Backend->NowMs(); now < end; now = c.Backend->NowMs()) {
-    PumpInput(static_cast<int>(std::min<std::int64_t>(end - now, ReadKeySleepMs)));
+    PumpInput(static_cast<int>(end - now));
   }
 }
 
@@ -68,11 +74,14 @@ std::string ReadKey() {
   return key;
 }
 
+// Sleeps until a key comes that can be seen: the backend wakes the wait for
+// typed bytes and for signals (a resize among them) only.
 std::string WaitForKey() {
-  while (true) {
-    std::string key = ReadKey();
-    if (!key.empty()) return key;
-  }
+  ConsoleState& c = Console();
+  while (c.Keys.empty() || !c.Backend->ScreenVisible()) PumpInput(Forever);
+  std::string key = std::move(c.Keys.front());
+  c.Keys.pop_front();
+  return key;
 }
 
 bool KeyWaiting() {
@@ -87,8 +96,7 @@ void PauseForKey(int seconds) {
   while (c.Keys.empty() || !c.Backend->ScreenVisible()) {
     std::int64_t now = c.Backend->NowMs();
     if (seconds > 0 && now >= end) return;
-    int wait = seconds > 0 ? static_cast<int>(std::min<std::int64_t>(end - now, ReadKeySleepMs)) : ReadKeySleepMs;
-    PumpInput(wait);
+    PumpInput(seconds > 0 ? static_cast<int>(end - now) : Forever);
   }
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "console_backend.h"
+#include "console_events.h"
 #include "key_decoder.h"
 #include "printer.h"
 #include "screen.h"
@@ -54,10 +55,8 @@ struct ConsoleState {
 
 ConsoleState& Console();
 
-// Takes pending signals: Ctrl+Break, termination, hang-up end the program here.
-void CheckEvents();
-
-// Shows the grid, then waits up to timeoutMs for typed keys and buffers them.
+// Shows the grid, then waits up to timeoutMs (negative: with no limit) for
+// typed keys and buffers them; a signal ends the wait early.
 void PumpInput(int timeoutMs);
 
 // Waits ms milliseconds while keys are buffered and signals are noticed.

@@ -89,10 +89,11 @@ identical=$([ "$(BeamFailed BM_NaiveFormula)" = false ] && echo yes || echo NO)
     printf "Peak memory, 1,000,000 vs 10 records|%d vs %d KiB: %+d KiB|<= +1024 KiB|%s\n",
       l, s, l - s, l - s <= 1024 ? "met" : "MISSED" }'
   for wait in menu break panel listing; do
-    awk -v p="$(Value idle_${wait}_pct)" -v w="$wait" 'BEGIN {
+    awk -v p="$(Value idle_${wait}_pct)" -v k="$(Value idle_${wait}_wakeups)" -v w="$wait" 'BEGIN {
       names["menu"] = "main menu"; names["break"] = "break report"
       names["panel"] = "listing panel prompt"; names["listing"] = "listing page prompt"
-      printf "Waiting 5 s, %s|%.3f %% of a core|< 1 %%|%s\n", names[w], p, p < 1 ? "met" : "MISSED" }'
+      printf "Waiting 5 s, %s|%.3f %% of a core|< 1 %%|%s\n", names[w], p, p < 1 ? "met" : "MISSED"
+      printf "Waiting 5 s, %s, wakeups|%.2f per second|<= 1 per second|%s\n", names[w], k, k <= 1 ? "met" : "MISSED" }'
   done
   awk -v n="$(Value startup_nocfg_ms)" -v t="$(Value startup_title_ms)" 'BEGIN {
     printf "Start-up, no TRVMAIN.CFG notice|%.1f ms CPU|< 20 ms|%s\n", n, n < 20 ? "met" : "MISSED"

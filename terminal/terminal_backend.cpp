@@ -13,9 +13,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <iterator>
 #include <string_view>
 #include <vector>
 
+#include "console_events.h"
 #include "terminal_renderer.h"
 
 namespace {
@@ -33,39 +35,108 @@ constexpr char restoreSequence[] = "\x1b[0m\x1b[?25h\x1b[?7h\r\n";
 char suspendSequence[64] = "\x1b[0m\x1b[?25h\x1b[?7h\r\n";
 std::atomic<int> suspendLength{static_cast<int>(sizeof "\x1b[0m\x1b[?25h\x1b[?7h\r\n" - 1)};
 std::atomic<bool> rawModeOn{false};
+// The SIGCONTs so far: Ctrl+Z tells by them whether the program was stopped at all.
+std::atomic<unsigned> continueCount{0};
 
-const int eventSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGCONT, SIGWINCH, SIGQUIT};
-const int crashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+// Told to the main loop through the self-pipe: Ctrl+C and Ctrl+\ (a break),
+// the end of the program asked for, a hang-up, being continued, a resize.
+const int inputSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCONT, SIGWINCH};
+// The other signals whose default is to end a program, the real-time ones
+// besides: ended in good order like SIGTERM, then by the same signal.
+const int endingSignals[] = {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+                             SIGXFSZ, SIGPIPE, SIGIO,   SIGPWR,    SIGSTKFLT};
+// Faults, and the signals that mostly come of one (a breakpoint, a system
+// call refused by a filter): the terminal is given back in the handler
+// itself, then the program ends by the signal.
+const int crashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
 
-void OnEventSignal(int signalNumber) {
-  int saved = errno;
+std::vector<int> EventSignals() {
+  std::vector<int> all(std::begin(inputSignals), std::end(inputSignals));
+  all.insert(all.end(), std::begin(endingSignals), std::end(endingSignals));
+  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) all.push_back(s);
+  return all;
+}
+
+void TellMainLoop(int signalNumber) {
   auto byte = static_cast<unsigned char>(signalNumber);
   if (signalPipeWrite >= 0) {
     ssize_t ignored = write(signalPipeWrite, &byte, 1);
     (void)ignored;
   }
+  ConsoleEventArrived.store(true, std::memory_order_relaxed);
+}
+
+void OnEventSignal(int signalNumber, siginfo_t* info, void*) {
+  // A write into a closed pipe or past the file size limit: the system
+  // signals the writer itself, and the write fails with an error that the
+  // program reports as such (a printer gone, "Disk full").
+  if ((signalNumber == SIGPIPE || signalNumber == SIGXFSZ) && info != nullptr && info->si_code == SI_USER &&
+      info->si_pid == getpid()) {
+    return;
+  }
+  int saved = errno;
+  if (signalNumber == SIGCONT) continueCount.fetch_add(1);
+  TellMainLoop(signalNumber);
   errno = saved;
 }
 
-void SetHandler(int signalNumber, void (*handler)(int));
+void SetHandler(int signalNumber, void (*handler)(int)) {
+  struct sigaction action{};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(signalNumber, &action, nullptr);
+}
+
+void SetEventHandler(int signalNumber) {
+  struct sigaction action{};
+  action.sa_sigaction = OnEventSignal;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART | SA_SIGINFO;
+  sigaction(signalNumber, &action, nullptr);
+}
+
+// One attempt to write, never waiting: the terminal may have hung up, or be
+// there but not reading. Safe in a signal handler.
+void WriteWithoutWaiting(const char* bytes, std::size_t length) {
+  int flags = fcntl(STDOUT_FILENO, F_GETFL);
+  if (flags < 0) return;
+  if (!(flags & O_NONBLOCK)) fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
+  ssize_t ignored = write(STDOUT_FILENO, bytes, length);
+  (void)ignored;
+  if (!(flags & O_NONBLOCK)) fcntl(STDOUT_FILENO, F_SETFL, flags);
+}
+
+// The user's settings back at once, without waiting for output to drain;
+// from the background too, where the system would stop the program for it
+// (SIGTTOU is ignored meanwhile). Safe in a signal handler.
+void RestoreSettingsNow() {
+  if (!termiosSaved.load()) return;
+  struct sigaction ignoreTtou{};
+  struct sigaction previousTtou{};
+  ignoreTtou.sa_handler = SIG_IGN;
+  sigaction(SIGTTOU, &ignoreTtou, &previousTtou);
+  tcsetattr(STDIN_FILENO, TCSANOW, &savedTermios);
+  sigaction(SIGTTOU, &previousTtou, nullptr);
+}
 
 // Ctrl+Z, handled at once rather than through the main loop: a shell that
 // sees the program's job stop prints its "Stopped" line at once, and a
 // restore written later would land on top of it. Only calls that are safe
 // in a signal handler are made.
 void OnSuspendSignal(int) {
+  // The process group of the session's leader has no job-control shell
+  // above it (the terminal started the program, or a shell without job
+  // control did): nobody could continue it, so the system would not stop
+  // it. Ctrl+Z is ignored there, and the terminal stays the program's.
+  if (getpgrp() == getsid(0)) return;
   int saved = errno;
   if (rawModeOn.load()) {
     ssize_t ignored = write(STDOUT_FILENO, suspendSequence, static_cast<std::size_t>(suspendLength.load()));
     (void)ignored;
     // The shell may have taken the terminal already; giving the settings
     // back from the background must not stop the program before it is done.
-    struct sigaction ignoreTtou{};
-    struct sigaction previousTtou{};
-    ignoreTtou.sa_handler = SIG_IGN;
-    sigaction(SIGTTOU, &ignoreTtou, &previousTtou);
-    tcsetattr(STDIN_FILENO, TCSANOW, &savedTermios);
-    sigaction(SIGTTOU, &previousTtou, nullptr);
+    RestoreSettingsNow();
   }
   struct sigaction stop{};
   stop.sa_handler = SIG_DFL;
@@ -74,17 +145,19 @@ void OnSuspendSignal(int) {
   sigemptyset(&set);
   sigaddset(&set, SIGTSTP);
   sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  unsigned continues = continueCount.load();
   raise(SIGTSTP);
-  // Continued: SIGCONT has been sent, and its handler tells the main loop to
-  // take the terminal again and draw everything anew.
   SetHandler(SIGTSTP, OnSuspendSignal);
+  // Continued: SIGCONT's handler has told the main loop to take the terminal
+  // again and draw everything anew. Without a SIGCONT the system ignored
+  // the stop (a process group whose shell is gone): the same, at once.
+  if (continueCount.load() == continues) TellMainLoop(SIGCONT);
   errno = saved;
 }
 
 void EmergencyRestore() {
-  ssize_t ignored = write(STDOUT_FILENO, restoreSequence, sizeof restoreSequence - 1);
-  (void)ignored;
-  if (termiosSaved.load()) tcsetattr(STDIN_FILENO, TCSANOW, &savedTermios);
+  if (rawModeOn.load()) WriteWithoutWaiting(restoreSequence, sizeof restoreSequence - 1);
+  RestoreSettingsNow();
 }
 
 void OnCrashSignal(int signalNumber) {
@@ -111,14 +184,6 @@ bool WriteAll(std::string_view bytes) {
     bytes.remove_prefix(static_cast<std::size_t>(put));
   }
   return true;
-}
-
-void SetHandler(int signalNumber, void (*handler)(int)) {
-  struct sigaction action{};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(signalNumber, &action, nullptr);
 }
 
 bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
@@ -148,7 +213,9 @@ struct TerminalBackend::Impl {
   bool gone = false;  // the terminal hung up
   bool breakPending = false;
   bool terminatePending = false;
+  int terminateSignal = SIGTERM;
   bool hangupPending = false;
+  std::vector<int> eventSignals = EventSignals();
   ScreenGrid lastScreen{};
   CursorState lastCursor{};
   bool haveScreen = false;
@@ -233,6 +300,27 @@ struct TerminalBackend::Impl {
     tcsetattr(STDIN_FILENO, TCSADRAIN, &savedTermios);
   }
 
+  // After a hang-up the terminal may still be there (SIGHUP sent by a
+  // session manager or a script) or not: the settings go back, and the
+  // modes are reset with one write that cannot block either way.
+  void LeaveQuietly() {
+    std::string out = BelowScreen();
+    WriteWithoutWaiting(out.data(), out.size());
+    rawModeOn = false;
+    RestoreSettingsNow();
+  }
+
+  void InstallHandlers() {
+    for (int s : eventSignals) SetEventHandler(s);
+    SetHandler(SIGTSTP, OnSuspendSignal);
+  }
+
+  // A program started in this process begins with the dispositions of a fresh one.
+  void ResetHandlers() {
+    for (int s : eventSignals) signal(s, SIG_DFL);
+    signal(SIGTSTP, SIG_DFL);
+  }
+
   void ShowNotice() {
     std::string out = "\x1b[0m\x1b[H\x1b[2J";
     out += "Please enlarge the terminal\r\n";
@@ -262,10 +350,10 @@ struct TerminalBackend::Impl {
       for (unsigned char signalByte : bytes) {
         switch (signalByte) {
           case SIGINT: case SIGQUIT: breakPending = true; break;
-          case SIGTERM: terminatePending = true; break;
           case SIGHUP: hangupPending = true; gone = true; break;
           case SIGCONT:
-            // Back from Ctrl+Z (or any stop): the terminal again, and a full repaint.
+            // Back from Ctrl+Z (or any stop, or a stop that did not happen):
+            // the terminal again, and a full repaint.
             if (!gone) {
               ReadSize();
               EnterRawMode();
@@ -278,7 +366,11 @@ struct TerminalBackend::Impl {
             noticeShown = false;
             Redraw();
             break;
-          default: break;
+          default:
+            // SIGTERM and every other signal that ends a program; the first one counts.
+            if (!terminatePending) terminateSignal = signalByte;
+            terminatePending = true;
+            break;
         }
       }
     }
@@ -306,11 +398,8 @@ TerminalBackend::TerminalBackend() : impl_(std::make_unique<Impl>()) {
   t.raw.c_cc[VTIME] = 0;
   t.raw.c_cc[VQUIT] = _POSIX_VDISABLE;
 
-  for (int s : eventSignals) SetHandler(s, OnEventSignal);
+  t.InstallHandlers();
   for (int s : crashSignals) SetHandler(s, OnCrashSignal);
-  SetHandler(SIGTSTP, OnSuspendSignal);
-  signal(SIGPIPE, SIG_IGN);
-  signal(SIGXFSZ, SIG_IGN);
   std::set_terminate(OnTerminate);
 
   t.mode = DetectColorMode(std::getenv("NO_COLOR"), std::getenv("TERM"), std::getenv("COLORTERM"));
@@ -321,14 +410,15 @@ TerminalBackend::TerminalBackend() : impl_(std::make_unique<Impl>()) {
 TerminalBackend::~TerminalBackend() {
   Impl& t = *impl_;
   if (termiosSaved.load()) {
-    if (!t.gone) t.LeaveRawMode(Impl::Leave::NewLine);
+    if (t.gone) {
+      t.LeaveQuietly();
+    } else {
+      t.LeaveRawMode(Impl::Leave::NewLine);
+    }
     termiosSaved = false;
   }
-  for (int s : eventSignals) signal(s, SIG_DFL);
+  t.ResetHandlers();
   for (int s : crashSignals) signal(s, SIG_DFL);
-  signal(SIGTSTP, SIG_DFL);
-  signal(SIGPIPE, SIG_DFL);
-  signal(SIGXFSZ, SIG_DFL);
   if (signalPipeWrite >= 0) close(signalPipeWrite);
   signalPipeWrite = -1;
   if (t.pipeRead >= 0) close(t.pipeRead);
@@ -385,21 +475,25 @@ void TerminalBackend::DiscardInput() {
 
 ConsoleEvent TerminalBackend::TakeEvent() {
   Impl& t = *impl_;
+  // Lowered before the pipe is read: a signal that comes meanwhile raises it again.
+  ConsoleEventArrived = false;
   t.DrainSignals();
+  ConsoleEvent event = ConsoleEvent::None;
   if (t.hangupPending) {
     t.hangupPending = false;
-    return ConsoleEvent::Hangup;
-  }
-  if (t.terminatePending) {
+    event = ConsoleEvent::Hangup;
+  } else if (t.terminatePending) {
     t.terminatePending = false;
-    return ConsoleEvent::Terminate;
-  }
-  if (t.breakPending) {
+    event = ConsoleEvent::Terminate;
+  } else if (t.breakPending) {
     t.breakPending = false;
-    return ConsoleEvent::Break;
+    event = ConsoleEvent::Break;
   }
-  return ConsoleEvent::None;
+  if (t.hangupPending || t.terminatePending || t.breakPending) ConsoleEventArrived = true;
+  return event;
 }
+
+int TerminalBackend::TerminateSignal() { return impl_->terminateSignal; }
 
 std::int64_t TerminalBackend::NowMs() {
   using namespace std::chrono;
@@ -416,19 +510,12 @@ bool TerminalBackend::IsMonochrome() { return impl_->mode == ColorMode::Monochro
 int TerminalBackend::ExecProgram(const std::string& path) {
   Impl& t = *impl_;
   t.LeaveRawMode(Impl::Leave::InPlace);
-  // The new program starts with the signal dispositions of a fresh process.
-  for (int s : eventSignals) signal(s, SIG_DFL);
-  signal(SIGTSTP, SIG_DFL);
-  signal(SIGPIPE, SIG_DFL);
-  signal(SIGXFSZ, SIG_DFL);
+  t.ResetHandlers();
   std::string name = path.substr(path.rfind('/') + 1);
   char* arguments[] = {name.data(), nullptr};
   execv(path.c_str(), arguments);
   int error = errno;
-  for (int s : eventSignals) SetHandler(s, OnEventSignal);
-  SetHandler(SIGTSTP, OnSuspendSignal);
-  signal(SIGPIPE, SIG_IGN);
-  signal(SIGXFSZ, SIG_IGN);
+  t.InstallHandlers();
   t.EnterRawMode();
   t.Redraw();
   return error;
@@ -438,7 +525,11 @@ void TerminalBackend::Finish(bool silent) {
   Impl& t = *impl_;
   if (silent) t.gone = true;
   if (termiosSaved.load()) {
-    if (!t.gone) t.LeaveRawMode(Impl::Leave::BelowScreen);
+    if (t.gone) {
+      t.LeaveQuietly();
+    } else {
+      t.LeaveRawMode(Impl::Leave::BelowScreen);
+    }
     termiosSaved = false;
   }
 }

@@ -30,6 +30,7 @@ class TerminalBackend : public ConsoleBackend {
   std::string ReadInput(int timeoutMs) override;
   void DiscardInput() override;
   ConsoleEvent TakeEvent() override;
+  int TerminateSignal() override;
   std::int64_t NowMs() override;
   bool ScreenVisible() override;
   bool IsMonochrome() override;

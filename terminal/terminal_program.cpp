@@ -1,12 +1,34 @@
 #include "terminal_program.h"
 
 #include <signal.h>
+#include <sys/resource.h>
 
 #include <cctype>
 #include <cstdio>
 
 #include "console_session.h"
 #include "terminal_backend.h"
+
+namespace {
+
+// The terminal is back: the program ends as the signal would have ended it,
+// so that the shell and the parent see that signal. No core dump: the
+// program ended in good order, there is nothing in it to look into.
+void EndBySignal(int signalNumber) {
+  rlimit core{};
+  if (getrlimit(RLIMIT_CORE, &core) == 0) {
+    core.rlim_cur = 0;
+    setrlimit(RLIMIT_CORE, &core);
+  }
+  signal(signalNumber, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signalNumber);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(signalNumber);
+}
+
+}  // namespace
 
 int RunOnTerminal(std::string programName, std::unique_ptr<Speaker> speaker, std::unique_ptr<PrinterSink> printer,
                   const std::function<void()>& body) {
@@ -21,9 +43,6 @@ int RunOnTerminal(std::string programName, std::unique_ptr<Speaker> speaker, std
   parts.Sound = std::move(speaker);
   parts.Printer = std::move(printer);
   ProgramOutcome outcome = RunConsoleProgram(std::move(programName), std::move(parts), body);
-  if (outcome.Signal == SIGTERM || outcome.Signal == SIGHUP) {
-    signal(outcome.Signal, SIG_DFL);
-    raise(outcome.Signal);
-  }
+  if (outcome.Signal > 0) EndBySignal(outcome.Signal);
   return outcome.Status;
 }

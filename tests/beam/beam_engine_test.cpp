@@ -84,3 +84,28 @@ TEST_F(BeamEngine, TrailingPartRecordIsIgnored) {
 TEST_F(BeamEngine, PrefixFileInTheWorkingDirectoryWins) {
   EXPECT_EQ(PrefixFilePath(), "QTH.DAT");
 }
+
+// A run whose output shows nothing (a lookup that matches no prefix) makes
+// no console call on its own; a signal that comes meanwhile still ends it at
+// the next record, not once the whole file has been read.
+TEST_F(BeamEngine, SignalDuringARunThatShowsNothingEndsTheRunAtOnce) {
+  WritePrefixes(std::vector<PrefixRecord>(100000, PrefixRecord{"A", "a", 1, 1}));
+  const struct {
+    ConsoleEvent Event;
+    int Status;
+  } cases[] = {{ConsoleEvent::Break, 130}, {ConsoleEvent::Terminate, 143}, {ConsoleEvent::Hangup, 129}};
+  for (const auto& c : cases) {
+    Type("x");  // the key for the break report
+    std::int64_t seen = 0;
+    ProgramOutcome outcome = RunBody([&] {
+      RunBeam([&](const BeamEntry& entry, const StationRecord&) {
+        ++seen;
+        if (entry.RecordNumber == 1000) backend->Arrive(c.Event);
+        return BeamAnswer::GoOn;
+      });
+    });
+    EXPECT_EQ(outcome.Status, c.Status);
+    EXPECT_LE(seen, 1001) << "status " << c.Status << ": the run stops when the signal comes";
+    backend->Script.clear();
+  }
+}

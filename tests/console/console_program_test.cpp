@@ -2,6 +2,7 @@
 #include <sys/stat.h>
 
 #include <filesystem>
+#include <functional>
 
 #include "console.h"
 #include "console_errors.h"
@@ -164,4 +165,40 @@ TEST_F(ConsoleProgram, AnimationFramesArePresentedOneByOne) {
   EXPECT_EQ(RowText(backend->Frames[0], 1).substr(0, 2), "1 ");
   EXPECT_EQ(RowText(backend->Frames[1], 1).substr(0, 2), "12");
   EXPECT_GE(backend->Now - start, 24);
+}
+
+// Every wait for a key sleeps until the key comes (or its own time is up):
+// twenty seconds of waiting take a few waits for input, not one every few
+// milliseconds, and the key is taken as soon as it comes.
+TEST_F(ConsoleProgram, WaitsForAKeySleepUntilItComes) {
+  const struct {
+    const char* Name;
+    std::function<void()> Wait;
+  } waits[] = {
+      {"WaitForKey", [] { WaitForKey(); }},
+      {"PauseForKey without a limit", [] { PauseForKey(0); }},
+      {"PauseForKey of 60 s", [] { PauseForKey(60); }},
+      {"PromptText", [] { PromptText("Name", WithQuestionMark, NoLineEnd); }},
+  };
+  for (const auto& wait : waits) {
+    Pause(20000);
+    Type("k\r");
+    std::int64_t start = backend->Now;
+    int reads = backend->Reads;
+    wait.Wait();
+    EXPECT_LE(backend->Reads - reads, 4) << wait.Name;
+    EXPECT_LT(backend->Now - start, 20000 + 100) << wait.Name << ": the key ends the wait";
+    backend->Script.clear();
+    ReadKey();
+    ReadKey();
+  }
+}
+
+TEST_F(ConsoleProgram, TimedPauseWithoutAKeySleepsItsWholeTime) {
+  std::int64_t start = backend->Now;
+  int reads = backend->Reads;
+  PauseForKey(30);
+  EXPECT_GE(backend->Now - start, 30000);
+  EXPECT_LT(backend->Now - start, 30100);
+  EXPECT_LE(backend->Reads - reads, 2);
 }

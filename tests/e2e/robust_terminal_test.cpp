@@ -14,55 +14,7 @@ namespace fs = std::filesystem;
 
 namespace {
 
-const std::string TitlePrompt = ".....Press any key to continue.....";
 const std::string TwoRecords = ChicagoStation() + std::string(98, 'S');
-
-bool SameCells(const CapturedScreen& a, const CapturedScreen& b, int fromRow = 1, int toRow = 25) {
-  if (a.Cells.size() < static_cast<std::size_t>(toRow) || b.Cells.size() < static_cast<std::size_t>(toRow)) return false;
-  for (int row = fromRow; row <= toRow; ++row) {
-    if (a.Cells[row - 1].size() != b.Cells[row - 1].size()) return false;
-    for (std::size_t column = 0; column < a.Cells[row - 1].size(); ++column) {
-      const CapturedCell& x = a.Cells[row - 1][column];
-      const CapturedCell& y = b.Cells[row - 1][column];
-      if (x.Glyph != y.Glyph || x.Foreground != y.Foreground || x.Background != y.Background || x.Blink != y.Blink) {
-        return false;
-      }
-    }
-  }
-  return true;
-}
-
-// The screen once it has stopped changing.
-CapturedScreen Settled(TmuxSession& tmux) {
-  CapturedScreen last = tmux.Capture();
-  for (int i = 0; i < 50; ++i) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(250));
-    CapturedScreen now = tmux.Capture();
-    if (SameCells(now, last)) return now;
-    last = now;
-  }
-  return last;
-}
-
-// The main-menu item (1 to 4) whose row carries the highlight bar in columns
-// 28 to 50, light grey behind red; 0 unless exactly one does and the others
-// show the window's red.
-int HighlightedItem(const CapturedScreen& screen) {
-  if (screen.Cells.size() < 25 || screen.Cells[0].size() < 80) return 0;
-  int found = 0;
-  for (int item = 1; item <= 4; ++item) {
-    int row = 9 + item;
-    bool bar = true, normal = true;
-    for (int column = 28; column <= 50; ++column) {
-      bar = bar && screen.At(row, column).Background == 7;
-      normal = normal && screen.At(row, column).Background == 1;
-    }
-    if (bar && found != 0) return 0;
-    if (bar) found = item;
-    if (!bar && !normal) return 0;
-  }
-  return found;
-}
 
 class RobustTerminal : public ::testing::Test {
  protected:
@@ -70,20 +22,11 @@ class RobustTerminal : public ::testing::Test {
     if (!TmuxSession::Available()) GTEST_FAIL() << "tmux is needed for the terminal tests";
   }
 
-  // Starts a program straight from the shell, as a user does, after the
-  // terminal's settings are written down; returns its process id.
   int Start(TmuxSession& tmux, const ProgramPlace& place, const std::string& program) {
-    place.SaveTerminalSettings(tmux);
-    tmux.Type(place.Program(program), true);
-    return ProgramPid(tmux, program);
+    return StartFromShell(tmux, place, program);
   }
 
-  // From trvmain's title screen to its main menu, highlight on item 1.
-  CapturedScreen ToMainMenu(TmuxSession& tmux) {
-    tmux.WaitForText(TitlePrompt, std::chrono::seconds(15));
-    tmux.Keys({"Enter"});
-    return tmux.WaitFor([](const CapturedScreen& s) { return s.Contains("Main Menu") && HighlightedItem(s) == 1; });
-  }
+  CapturedScreen ToMainMenu(TmuxSession& tmux) { return ReachMainMenu(tmux); }
 
   // Esc and Y at the main menu; the program ends with status 0 and the terminal as it was.
   void LeaveFromMenu(TmuxSession& tmux, const ProgramPlace& place, int pid) {
@@ -99,6 +42,7 @@ class RobustTerminal : public ::testing::Test {
     EXPECT_EQ(place.ReadOut("status"), status);
     EXPECT_FALSE(place.ReadOut("before").empty());
     EXPECT_EQ(place.ReadOut("before"), place.ReadOut("after")) << "the terminal's settings are given back";
+    ExpectCleanPrompt(tmux);
   }
 };
 
@@ -237,7 +181,7 @@ TEST_F(RobustTerminal, ResizesDuringAListingRepaintThePageAndKeepKeys) {
   LeaveFromMenu(tmux, place, pid);
 }
 
-TEST_F(RobustTerminal, HangupEndsAtOnceAndWritesNothing) {
+TEST_F(RobustTerminal, HangupEndsAtOnceAndDrawsNothingMore) {
   ProgramPlace place;
   place.WriteWork("TRVMAIN.CFG", TwoRecords);
   TmuxSession tmux(place.Work.string());
@@ -275,7 +219,17 @@ TEST_F(RobustTerminal, HangupEndsAtOnceAndWritesNothing) {
   }
   EXPECT_EQ(signal, SIGHUP) << "it ends by the hang-up signal";
   std::this_thread::sleep_for(std::chrono::milliseconds(200));
-  EXPECT_EQ(fs::file_size(output), written) << "nothing is written to the terminal after the hang-up";
+  // A terminal that is still there gets its modes back (colours, cursor,
+  // line wrap) and the cursor under the text, in one short write; nothing
+  // of the screen is drawn any more.
+  std::string after;
+  {
+    std::ifstream in(output, std::ios::binary);
+    in.seekg(static_cast<std::streamoff>(written));
+    after.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  EXPECT_TRUE(after.starts_with("\x1b[0m\x1b[?25h\x1b[?7h")) << "the modes are given back";
+  EXPECT_LT(after.size(), 32u) << "nothing but the modes and the cursor's place is written after the hang-up";
   EXPECT_EQ(place.ReadWork("TRVMAIN.CFG"), TwoRecords) << "the station file stays as it was";
 }
 

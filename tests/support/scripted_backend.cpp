@@ -1,6 +1,7 @@
 #include "scripted_backend.h"
 
 #include "console_errors.h"
+#include "console_events.h"
 
 void ScriptedBackend::Present(const ScreenGrid& screen, const CursorState& cursor) {
   ++Presents;
@@ -9,20 +10,23 @@ void ScriptedBackend::Present(const ScreenGrid& screen, const CursorState& curso
 }
 
 std::string ScriptedBackend::ReadInput(int timeoutMs) {
+  ++Reads;
+  bool forever = timeoutMs < 0;
   while (!Script.empty() && Script.front().Event == ConsoleEvent::None && Script.front().Bytes.empty()) {
     Step& step = Script.front();
-    if (step.DelayMs > timeoutMs) {
+    if (!forever && step.DelayMs > timeoutMs) {
       step.DelayMs -= timeoutMs;
       Now += timeoutMs;
       return "";
     }
     Now += step.DelayMs;
-    timeoutMs -= step.DelayMs;
+    if (!forever) timeoutMs -= step.DelayMs;
     Script.pop_front();
   }
   if (Script.empty()) {
     if (idleSince_ == 0 || idleSince_ > Now) idleSince_ = Now;
-    Now += timeoutMs > 0 ? timeoutMs : 1;
+    // Waiting for ever with nothing left to come: the limit is reached at once.
+    Now += forever ? IdleLimitMs + 1 : (timeoutMs > 0 ? timeoutMs : 1);
     if (Now - idleSince_ > IdleLimitMs) throw ScriptExhausted();
     return "";
   }
@@ -34,7 +38,13 @@ std::string ScriptedBackend::ReadInput(int timeoutMs) {
   return bytes;
 }
 
+void ScriptedBackend::Arrive(ConsoleEvent event) {
+  Script.push_front({"", event, 0});
+  ConsoleEventArrived = true;
+}
+
 ConsoleEvent ScriptedBackend::TakeEvent() {
+  ConsoleEventArrived = false;
   if (Script.empty() || Script.front().Event == ConsoleEvent::None) return ConsoleEvent::None;
   ConsoleEvent event = Script.front().Event;
   Script.pop_front();

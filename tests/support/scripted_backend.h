@@ -23,6 +23,7 @@ class ScriptedBackend : public ConsoleBackend {
   };
 
   void Present(const ScreenGrid& screen, const CursorState& cursor) override;
+  // A negative timeout waits until the script gives something.
   std::string ReadInput(int timeoutMs) override;
   void DiscardInput() override { ++Discards; }
   ConsoleEvent TakeEvent() override;
@@ -36,6 +37,10 @@ class ScriptedBackend : public ConsoleBackend {
     FinishedSilently = silent;
   }
 
+  // A signal that arrives now, while the program is busy: it comes before
+  // everything left in the script.
+  void Arrive(ConsoleEvent event);
+
   std::deque<Step> Script;
   std::int64_t Now = 0;
   std::int64_t IdleLimitMs = 10 * 60 * 1000;  // waiting longer than this with no script left fails the test
@@ -47,6 +52,7 @@ class ScriptedBackend : public ConsoleBackend {
   bool KeepFrames = false;
   std::vector<ScreenGrid> Frames;  // each presented grid that differs from the one before
   int Presents = 0;
+  int Reads = 0;  // each time the program waited for input
   CursorState LastCursor;
   int Discards = 0;
   std::vector<std::string> ExecutedPrograms;
