@@ -15,7 +15,7 @@
 class NullBackend : public ConsoleBackend {
  public:
   void Present(const ScreenGrid&, const CursorState&) override {}
-  std::string ReadInput(int) override { return ""; }
+  void ReadKeys(int, std::vector<std::string>&) override {}
   void DiscardInput() override {}
   ConsoleEvent TakeEvent() override { return ConsoleEvent::None; }
   std::int64_t NowMs() override { return 0; }

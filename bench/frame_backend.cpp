@@ -9,12 +9,11 @@ void FrameBackend::Present(const ScreenGrid& screen, const CursorState& cursor) 
   shown_ = screen;
 }
 
-std::string FrameBackend::ReadInput(int) {
+void FrameBackend::ReadKeys(int, std::vector<std::string>& keys) {
   Waits.push_back({BytesSent, shown_});
   if (keys_.empty()) throw ScriptEnd{};
-  std::string key = std::move(keys_.front());
+  decoder_.Feed(keys_.front(), 0, keys);
   keys_.pop_front();
-  return key;
 }
 
 std::size_t VisibleGlyphBytes(const ScreenGrid& screen) {

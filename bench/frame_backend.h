@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "console_backend.h"
+#include "key_decoder.h"
 #include "screen.h"
 #include "terminal_renderer.h"
 
@@ -27,7 +28,7 @@ class FrameBackend : public ConsoleBackend {
   FrameBackend(ColorMode mode, std::deque<std::string> keys) : mode_(mode), keys_(std::move(keys)) {}
 
   void Present(const ScreenGrid& screen, const CursorState& cursor) override;
-  std::string ReadInput(int timeoutMs) override;
+  void ReadKeys(int timeoutMs, std::vector<std::string>& keys) override;
   void DiscardInput() override {}
   ConsoleEvent TakeEvent() override { return ConsoleEvent::None; }
   std::int64_t NowMs() override { return 0; }
@@ -44,7 +45,8 @@ class FrameBackend : public ConsoleBackend {
 
  private:
   ColorMode mode_;
-  std::deque<std::string> keys_;
+  std::deque<std::string> keys_;  // the bytes of one key each
+  KeyDecoder decoder_;
   RendererState renderer_;
   ScreenGrid shown_{};
 };

@@ -5,6 +5,7 @@
 #include <csignal>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "screen.h"
 
@@ -18,11 +19,13 @@ class ConsoleBackend {
   // Shows the grid and the cursor (one frame).
   virtual void Present(const ScreenGrid& screen, const CursorState& cursor) = 0;
 
-  // Waits at most timeoutMs (negative: with no limit) for typed bytes and
-  // returns them ("" when none came). Returns early when a signal arrives.
-  virtual std::string ReadInput(int timeoutMs) = 0;
+  // Waits at most timeoutMs (negative: until something comes) for typed
+  // keys and appends them to keys as PC key values; returns early when an
+  // event arrives. A sequence of bytes that is not complete yet waits here
+  // for the rest until its own short deadline.
+  virtual void ReadKeys(int timeoutMs, std::vector<std::string>& keys) = 0;
 
-  // Drops bytes typed but not yet read.
+  // Drops what was typed but not yet read, a half-typed sequence among it.
   virtual void DiscardInput() = 0;
 
   // The oldest pending event, taken; None when there is none. A backend

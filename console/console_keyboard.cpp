@@ -23,7 +23,6 @@ void CheckEvents() {
     case ConsoleEvent::None: return;
     case ConsoleEvent::Break:
       c.Keys.clear();
-      c.Decoder.Reset();
       throw BreakRequested{};
     case ConsoleEvent::Terminate: throw ProgramExit{128 + c.Backend->TerminateSignal(), false};
     case ConsoleEvent::Hangup: throw ProgramExit{129, true};
@@ -34,21 +33,11 @@ void PumpInput(int timeoutMs) {
   ConsoleState& c = Console();
   CheckEvents();
   c.Backend->Present(c.Grid, c.Cursor);
-  std::int64_t now = c.Backend->NowMs();
-  if (c.Decoder.Pending()) {
-    // The rest of an escape sequence has until its deadline to come.
-    std::int64_t untilDeadline = std::max<std::int64_t>(c.Decoder.PendingDeadline() - now, 0);
-    if (timeoutMs < 0 || untilDeadline < timeoutMs) timeoutMs = static_cast<int>(untilDeadline);
-  }
-  std::string bytes = c.Backend->ReadInput(timeoutMs);
-  now = c.Backend->NowMs();
   std::vector<std::string> keys;
-  c.Decoder.Feed(bytes, now, keys);
-  c.Decoder.Expire(now, keys);
+  c.Backend->ReadKeys(timeoutMs, keys);
   for (std::string& key : keys) {
     if (key == KeyBreak) {
       c.Keys.clear();
-      c.Decoder.Reset();
       throw BreakRequested{};
     }
     if (c.Keys.size() < KeyBufferLimit) c.Keys.push_back(std::move(key));

@@ -109,7 +109,6 @@ void BreakReport() {
   CloseFile();
   WithdrawPrinting();
   c.Keys.clear();
-  c.Decoder.Reset();
   c.Backend->DiscardInput();
   PrintText(Screen, "*Break*", WithLineEnd);
   PrintText(Screen, "Hit any key to return to system", NoLineEnd);
@@ -142,7 +141,6 @@ void FatalErrorReport(const std::string& message, const std::string& location) {
   c.Backend->Present(c.Grid, c.Cursor);
   c.Backend->DiscardInput();
   c.Keys.clear();
-  c.Decoder.Reset();
   WaitForKey();
   ScreenLineEnd();
 }

@@ -11,7 +11,6 @@
 
 #include "console_backend.h"
 #include "console_events.h"
-#include "key_decoder.h"
 #include "printer.h"
 #include "screen.h"
 #include "speaker.h"
@@ -47,7 +46,6 @@ struct ConsoleState {
   std::string PrinterPending;  // the text of the printer's current line
   CursorState Cursor;
 
-  KeyDecoder Decoder;
   std::deque<std::string> Keys;
 
   std::array<std::optional<RecordFile>, MaxFileNumber + 1> Files;

@@ -30,6 +30,7 @@
 #include "console_session.h"
 #include "fuzz_check.h"
 #include "input_items.h"
+#include "key_decoder.h"
 
 namespace {
 
@@ -40,14 +41,17 @@ class TypingBackend : public ConsoleBackend {
   explicit TypingBackend(std::string typed) : typed_(std::move(typed)) {}
 
   void Present(const ScreenGrid&, const CursorState&) override {}
-  std::string ReadInput(int) override {
+  void ReadKeys(int, std::vector<std::string>& keys) override {
     ++Reads;
     now_ += 1;
-    if (Reads == 1) return typed_;
+    if (Reads == 1) {
+      decoder_.Feed(typed_, now_, keys);
+      return;
+    }
     Require(Reads == 2, "the console asks at most once more, and takes the empty line then");
     AskedAgainScreen = ConsoleScreen();
     AskedAgainRow = OutputRow();
-    return "\r";
+    decoder_.Feed("\r", now_, keys);
   }
   void DiscardInput() override {}
   ConsoleEvent TakeEvent() override { return ConsoleEvent::None; }
@@ -64,6 +68,7 @@ class TypingBackend : public ConsoleBackend {
 
  private:
   std::string typed_;
+  KeyDecoder decoder_;
   std::int64_t now_ = 0;
 };
 

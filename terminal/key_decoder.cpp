@@ -155,6 +155,12 @@ void KeyDecoder::Expire(std::int64_t nowMs, std::vector<std::string>& keys) {
   if (!pending_.empty() && nowMs >= PendingDeadline()) Decode(keys, true);
 }
 
+int KeyDecoder::WaitLimit(int timeoutMs, std::int64_t nowMs) const {
+  if (!Pending()) return timeoutMs;
+  std::int64_t untilDeadline = PendingDeadline() > nowMs ? PendingDeadline() - nowMs : 0;
+  return timeoutMs < 0 || untilDeadline < timeoutMs ? static_cast<int>(untilDeadline) : timeoutMs;
+}
+
 void KeyDecoder::Reset() {
   pending_.clear();
   afterCarriageReturn_ = false;

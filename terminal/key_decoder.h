@@ -23,6 +23,10 @@ class KeyDecoder {
   bool Pending() const { return !pending_.empty(); }
   std::int64_t PendingDeadline() const { return lastByteMs_ + EscapeTimeoutMs; }
 
+  // timeoutMs (negative: no limit) shortened to the deadline of an
+  // unfinished sequence, so that a lone Esc is given as a key in time.
+  int WaitLimit(int timeoutMs, std::int64_t nowMs) const;
+
   void Reset();
 
  private:

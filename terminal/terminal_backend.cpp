@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "console_events.h"
+#include "key_decoder.h"
 #include "terminal_renderer.h"
 
 namespace {
@@ -219,6 +220,10 @@ struct TerminalBackend::Impl {
   ScreenGrid lastScreen{};
   CursorState lastCursor{};
   bool haveScreen = false;
+  KeyDecoder decoder;
+
+  // Waits at most timeoutMs (negative: no limit) for typed bytes; "" when none came.
+  std::string ReadBytes(int timeoutMs);
 
   void ReadSize() {
     winsize size{};
@@ -442,8 +447,8 @@ void TerminalBackend::Present(const ScreenGrid& screen, const CursorState& curso
   }
 }
 
-std::string TerminalBackend::ReadInput(int timeoutMs) {
-  Impl& t = *impl_;
+std::string TerminalBackend::Impl::ReadBytes(int timeoutMs) {
+  Impl& t = *this;
   t.DrainSignals();
   if (t.gone || t.breakPending || t.terminatePending) return "";
   pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {t.pipeRead, POLLIN, 0}};
@@ -469,7 +474,16 @@ std::string TerminalBackend::ReadInput(int timeoutMs) {
   return std::string(buffer, static_cast<std::size_t>(got));
 }
 
+void TerminalBackend::ReadKeys(int timeoutMs, std::vector<std::string>& keys) {
+  Impl& t = *impl_;
+  std::string bytes = t.ReadBytes(t.decoder.WaitLimit(timeoutMs, NowMs()));
+  std::int64_t now = NowMs();
+  t.decoder.Feed(bytes, now, keys);
+  t.decoder.Expire(now, keys);
+}
+
 void TerminalBackend::DiscardInput() {
+  impl_->decoder.Reset();
   if (!impl_->gone) tcflush(STDIN_FILENO, TCIFLUSH);
 }
 

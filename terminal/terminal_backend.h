@@ -27,7 +27,7 @@ class TerminalBackend : public ConsoleBackend {
   TerminalBackend& operator=(const TerminalBackend&) = delete;
 
   void Present(const ScreenGrid& screen, const CursorState& cursor) override;
-  std::string ReadInput(int timeoutMs) override;
+  void ReadKeys(int timeoutMs, std::vector<std::string>& keys) override;
   void DiscardInput() override;
   ConsoleEvent TakeEvent() override;
   int TerminateSignal() override;

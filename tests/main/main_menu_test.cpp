@@ -26,14 +26,14 @@ class ProbingBackend : public ScriptedBackend {
     ScriptedBackend::Present(screen, cursor);
     menuShown_ = IsMenuScreen(screen);
   }
-  std::string ReadInput(int timeoutMs) override {
+  void ReadKeys(int timeoutMs, std::vector<std::string>& keys) override {
     if (menuShown_) {
       auto depth = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
       ++MenuWaits;
       Deepest = std::min(Deepest, depth);
       Shallowest = std::max(Shallowest, depth);
     }
-    return ScriptedBackend::ReadInput(timeoutMs);
+    ScriptedBackend::ReadKeys(timeoutMs, keys);
   }
 
   int MenuWaits = 0;

@@ -9,7 +9,13 @@ void ScriptedBackend::Present(const ScreenGrid& screen, const CursorState& curso
   if (KeepFrames && (Frames.empty() || !(Frames.back() == screen))) Frames.push_back(screen);
 }
 
-std::string ScriptedBackend::ReadInput(int timeoutMs) {
+void ScriptedBackend::ReadKeys(int timeoutMs, std::vector<std::string>& keys) {
+  std::string bytes = ReadBytes(decoder_.WaitLimit(timeoutMs, Now));
+  decoder_.Feed(bytes, Now, keys);
+  decoder_.Expire(Now, keys);
+}
+
+std::string ScriptedBackend::ReadBytes(int timeoutMs) {
   ++Reads;
   bool forever = timeoutMs < 0;
   while (!Script.empty() && Script.front().Event == ConsoleEvent::None && Script.front().Bytes.empty()) {

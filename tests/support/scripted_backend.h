@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "console_backend.h"
+#include "key_decoder.h"
 
 // The program waited for input that the script does not have.
 struct ScriptExhausted : std::runtime_error {
@@ -23,9 +24,13 @@ class ScriptedBackend : public ConsoleBackend {
   };
 
   void Present(const ScreenGrid& screen, const CursorState& cursor) override;
-  // A negative timeout waits until the script gives something.
-  std::string ReadInput(int timeoutMs) override;
-  void DiscardInput() override { ++Discards; }
+  // A negative timeout waits until the script gives something. The bytes
+  // are decoded as the terminal decodes them.
+  void ReadKeys(int timeoutMs, std::vector<std::string>& keys) override;
+  void DiscardInput() override {
+    ++Discards;
+    decoder_.Reset();
+  }
   ConsoleEvent TakeEvent() override;
   std::int64_t NowMs() override { return Now; }
   bool ScreenVisible() override { return Visible; }
@@ -60,5 +65,9 @@ class ScriptedBackend : public ConsoleBackend {
   bool FinishedSilently = false;
 
  private:
+  // Reads one step of the script: its bytes, or "" after a wait.
+  std::string ReadBytes(int timeoutMs);
+
+  KeyDecoder decoder_;
   std::int64_t idleSince_ = 0;
 };
