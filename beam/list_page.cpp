@@ -21,11 +21,11 @@ void StartListPage(bool colorFlag) {
   ClearScreen();
   DrawTitleBar(colorFlag);
   SetColorPair(page);
-  PrintText(Screen, "", WithLineEnd);
-  PrintText(Screen, "", WithLineEnd);
-  PrintListHeadings(Screen);
+  PrintText(Target::Screen, "", WithLineEnd);
+  PrintText(Target::Screen, "", WithLineEnd);
+  PrintListHeadings(Target::Screen);
   // 80 dashes fill row 4 exactly; the first row's TabTo then starts row 5.
-  for (int i = 0; i < ScreenColumns; ++i) PrintText(Screen, "-", NoLineEnd);
+  for (int i = 0; i < ScreenColumns; ++i) PrintText(Target::Screen, "-", NoLineEnd);
 }
 
 void PrintListRow(Target target, const BeamEntry& entry) {

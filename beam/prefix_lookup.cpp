@@ -20,7 +20,7 @@ void AskForPrefix(PrefixLookupState& state) {
   DrawWindow(7, 22, 11, 60, window.Foreground, window.Background, WindowLayout::Plain, FrameStyle::DoubleTopBottom, BlackShadow,
              ExplodeMode::ProportionalStep, "");
   MoveCursor(8, 25);
-  PrintText(Screen, "Enter a prefix, 4 letters maximum ", WithLineEnd);
+  PrintText(Target::Screen, "Enter a prefix, 4 letters maximum ", WithLineEnd);
   MoveCursor(10, 38);
   state.TypedPrefix = UpperCaseLetters(PromptText("", NoQuestionMark, NoLineEnd));
 }
@@ -49,13 +49,13 @@ void ShowCallsign(const PrefixLookupState& state) {
     entry.Bearing = answer.Beam.Bearing;
     entry.Range = answer.Beam.Range;
     MoveCursor(row, 1);
-    PrintListRow(Screen, entry);
+    PrintListRow(Target::Screen, entry);
     ++row;
   }
   // 78 characters at most: from column 3, under the "Prefix" heading, the
   // line ends at column 80 at the latest.
   MoveCursor(row, 3);
-  PrintText(Screen, answer.Line, NoLineEnd);
+  PrintText(Target::Screen, answer.Line, NoLineEnd);
 }
 
 // A fresh state for a run, with the station kept and the prefix asked for.
@@ -98,7 +98,7 @@ BeamAnswer PrefixLookup(const BeamEntry& entry, const StationRecord& station, Pr
   StartPageWhenDue(state);
   bool shown = PrefixMatches(entry.Prefix, state.TypedPrefix);
   if (shown) {
-    PrintListRow(Screen, entry);
+    PrintListRow(Target::Screen, entry);
     ++state.RowsShown;
     state.StoredRows.clear();
   } else if (state.RowsShown == 0 && MayAnswerCallsign(entry.Prefix, state.TypedPrefix)) {

@@ -33,7 +33,7 @@ void ShowPrinterNotices(bool colorFlag) {
 }
 
 void EmptyLines(int count) {
-  for (int i = 0; i < count; ++i) PrintText(Printer, "", WithLineEnd);
+  for (int i = 0; i < count; ++i) PrintText(Target::Printer, "", WithLineEnd);
 }
 
 void EndPrinterPage() { PrintFormFeed(WithLineEnd); }
@@ -60,8 +60,8 @@ void PrintCoverPage(const StationRecord& station) {
 // The dashes fill the line exactly; the next list line's TabTo starts a new one.
 void StartPrinterPage() {
   EmptyLines(1);
-  PrintListHeadings(Printer);
-  for (int i = 0; i < ScreenColumns; ++i) PrintText(Printer, "-", NoLineEnd);
+  PrintListHeadings(Target::Printer);
+  for (int i = 0; i < ScreenColumns; ++i) PrintText(Target::Printer, "-", NoLineEnd);
 }
 
 // A position's number as the cover prints it: the letter beside it gives
@@ -99,7 +99,7 @@ BeamAnswer PrintList(const BeamEntry& entry, const StationRecord& station, Print
     state.CoverPrinted = true;
   }
   if (PageDue(state.Pages)) StartPrinterPage();
-  PrintListRow(Printer, entry);
+  PrintListRow(Target::Printer, entry);
 
   // Each page ends in a form feed; the one after the file's last record
   // returns to the menu.

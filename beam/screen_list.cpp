@@ -37,7 +37,7 @@ BeamAnswer ScreenList(const BeamEntry& entry, ScreenListState& state) {
     state.PanelShown = true;
   }
   if (PageDue(state.Pages)) StartListPage(state.ColorFlag);
-  PrintListRow(Screen, entry);
+  PrintListRow(Target::Screen, entry);
 
   // Each page ends in the prompt; the one after the file's last record
   // returns to the menu.

@@ -9,7 +9,7 @@
 
 #include "screen.h"
 
-enum Target { Screen, Printer };
+enum class Target { Screen, Printer };
 enum LineEnd : bool { NoLineEnd = false, WithLineEnd = true };
 enum QuestionMark : bool { NoQuestionMark = false, WithQuestionMark = true };
 

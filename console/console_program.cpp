@@ -110,8 +110,8 @@ void BreakReport() {
   WithdrawPrinting();
   c.Keys.clear();
   c.Backend->DiscardInput();
-  PrintText(Screen, "*Break*", WithLineEnd);
-  PrintText(Screen, "Hit any key to return to system", NoLineEnd);
+  PrintText(Target::Screen, "*Break*", WithLineEnd);
+  PrintText(Target::Screen, "Hit any key to return to system", NoLineEnd);
   // Keys typed before the prompt appeared do not count.
   c.Backend->Present(c.Grid, c.Cursor);
   c.Backend->DiscardInput();
@@ -130,14 +130,14 @@ void FatalErrorReport(const std::string& message, const std::string& location) {
   }
   WithdrawPrinting();
   ScreenLineEnd();
-  PrintText(Screen, message, NoLineEnd);
-  PrintText(Screen, " in ", NoLineEnd);
-  PrintText(Screen, "module ", NoLineEnd);
-  PrintText(Screen, c.ProgramName, NoLineEnd);
-  PrintText(Screen, " at address ", NoLineEnd);
-  PrintText(Screen, location, WithLineEnd);
+  PrintText(Target::Screen, message, NoLineEnd);
+  PrintText(Target::Screen, " in ", NoLineEnd);
+  PrintText(Target::Screen, "module ", NoLineEnd);
+  PrintText(Target::Screen, c.ProgramName, NoLineEnd);
+  PrintText(Target::Screen, " at address ", NoLineEnd);
+  PrintText(Target::Screen, location, WithLineEnd);
   ScreenLineEnd();
-  PrintText(Screen, "Hit any key to return to system", NoLineEnd);
+  PrintText(Target::Screen, "Hit any key to return to system", NoLineEnd);
   c.Backend->Present(c.Grid, c.Cursor);
   c.Backend->DiscardInput();
   c.Keys.clear();

@@ -72,15 +72,15 @@ void PutPrinterCharacter(char ch) {
   ++c.PrinterColumn;
 }
 
-int& ColumnOf(Target target) { return target == Screen ? Console().Column : Console().PrinterColumn; }
+int& ColumnOf(Target target) { return target == Target::Screen ? Console().Column : Console().PrinterColumn; }
 
 void PutCharacter(Target target, char ch) {
-  if (target == Screen) PutScreenCharacter(ch);
+  if (target == Target::Screen) PutScreenCharacter(ch);
   else PutPrinterCharacter(ch);
 }
 
 void DoLineEnd(Target target) {
-  if (target == Screen) ScreenLineEnd();
+  if (target == Target::Screen) ScreenLineEnd();
   else PrinterLineEnd();
 }
 
@@ -111,7 +111,7 @@ void ScreenLineEnd() {
   c.Column = 1;
 }
 
-void PrintScreenItem(std::string_view text) { PrintItem(Screen, text); }
+void PrintScreenItem(std::string_view text) { PrintItem(Target::Screen, text); }
 
 void SetTextScreen() {
   CheckEvents();

@@ -20,7 +20,7 @@ constexpr const char* LongitudePrompt = "Enter your Longitude such as:87.82. Use
 // line of an earlier question may have run onto it.
 void StartQuestion(int row) {
   MoveCursor(row, 1);
-  PrintText(Screen, std::string(ScreenColumns - 1, ' '), NoLineEnd);
+  PrintText(Target::Screen, std::string(ScreenColumns - 1, ' '), NoLineEnd);
   MoveCursor(row, 7);
 }
 
@@ -54,7 +54,7 @@ bool AskLatitudeOrLocator(float& latitude, float& longitude) {
     PositionAnswer answer = TakePosition(line, 'N', 'S', 90, latitude);
     if (answer == PositionAnswer::Taken) return false;
     if (answer == PositionAnswer::OffTheGlobe) {
-      PrintText(Screen, "The latitude must lie between -90 and 90.", WithLineEnd);
+      PrintText(Target::Screen, "The latitude must lie between -90 and 90.", WithLineEnd);
       continue;
     }
     std::size_t first = line.find_first_not_of(" \t");
@@ -78,7 +78,7 @@ float AskLongitude() {
     PositionAnswer answer = TakePosition(line, 'W', 'E', 180, longitude);
     if (answer == PositionAnswer::Taken) return longitude;
     if (answer == PositionAnswer::OffTheGlobe) {
-      PrintText(Screen, "The longitude must lie between -180 and 180.", WithLineEnd);
+      PrintText(Target::Screen, "The longitude must lie between -180 and 180.", WithLineEnd);
       continue;
     }
     RedoFromStart(WithLineEnd, answer == PositionAnswer::Overflow);
@@ -108,20 +108,20 @@ bool Confirm(const StationRecord& record) {
                             TrimTrailingBlanks(record.City) + " " + TrimTrailingBlanks(record.State) + " " +
                             TrimTrailingBlanks(record.Country);
   ClearScreen();
-  for (int i = 0; i < 5; ++i) PrintText(Screen, "", WithLineEnd);
-  TabTo(Screen, RoundToEven((80.0 - static_cast<double>(summaryLine.size())) / 2));
-  PrintText(Screen, summaryLine, WithLineEnd);
-  TabTo(Screen, 25);
-  PrintText(Screen, "Latitude", NoLineEnd);
+  for (int i = 0; i < 5; ++i) PrintText(Target::Screen, "", WithLineEnd);
+  TabTo(Target::Screen, RoundToEven((80.0 - static_cast<double>(summaryLine.size())) / 2));
+  PrintText(Target::Screen, summaryLine, WithLineEnd);
+  TabTo(Target::Screen, 25);
+  PrintText(Target::Screen, "Latitude", NoLineEnd);
   // The stored doubles were widened from these single-precision values.
-  PrintNumber(Screen, static_cast<float>(record.Latitude), NoLineEnd);
-  PrintText(Screen, " Longitude", NoLineEnd);
-  PrintNumber(Screen, static_cast<float>(record.Longitude), NoLineEnd);
-  PrintText(Screen, "", WithLineEnd);
-  PrintText(Screen, "", WithLineEnd);
+  PrintNumber(Target::Screen, static_cast<float>(record.Latitude), NoLineEnd);
+  PrintText(Target::Screen, " Longitude", NoLineEnd);
+  PrintNumber(Target::Screen, static_cast<float>(record.Longitude), NoLineEnd);
+  PrintText(Target::Screen, "", WithLineEnd);
+  PrintText(Target::Screen, "", WithLineEnd);
   const std::string question = "Is this information correct (Y/N)";
-  TabTo(Screen, RoundToEven((80.0 - static_cast<double>(question.size())) / 2));
-  PrintText(Screen, question, NoLineEnd);
+  TabTo(Target::Screen, RoundToEven((80.0 - static_cast<double>(question.size())) / 2));
+  PrintText(Target::Screen, question, NoLineEnd);
   std::string answer = PromptText("", WithQuestionMark, WithLineEnd);
   // Any answer that begins with N (no, nope, N) asks again; everything else accepts.
   return answer.empty() || std::toupper(static_cast<unsigned char>(answer[0])) != 'N';

@@ -9,7 +9,7 @@ void SetColorPair(ColorPair pair) { SetColors(pair.Foreground, pair.Background);
 void CenterText(std::string_view text, int row) {
   int column = (ScreenColumns - static_cast<int>(text.size())) / 2;
   MoveCursor(row, column);
-  PrintText(Screen, text, NoLineEnd);
+  PrintText(Target::Screen, text, NoLineEnd);
 }
 
 void CenterBetween(std::string_view text, int row, float left, float right) {
@@ -18,13 +18,13 @@ void CenterBetween(std::string_view text, int row, float left, float right) {
   if (length > width) return;
   int column = static_cast<int>(std::lround(left + std::floor((width - length) / 2)));
   MoveCursor(row, column);
-  PrintText(Screen, text, WithLineEnd);
+  PrintText(Target::Screen, text, WithLineEnd);
 }
 
 void CenterLprint(std::string_view text) {
   int column = (ScreenColumns - static_cast<int>(text.size())) / 2;
-  TabTo(Printer, column);
-  PrintText(Printer, text, WithLineEnd);
+  TabTo(Target::Printer, column);
+  PrintText(Target::Printer, text, WithLineEnd);
 }
 
 int IsColorDisplayFor(std::uint8_t videoPortByte) { return videoPortByte == 0xB4 ? 0 : 1; }

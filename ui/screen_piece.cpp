@@ -14,9 +14,9 @@ void PrintPiece(int row, int column, std::string_view text) {
   text = text.substr(0, static_cast<std::size_t>(ScreenColumns - column + 1));
   MoveCursor(row, column);
   if (row < ScreenRows - 1) {
-    PrintText(Screen, text, WithLineEnd);
+    PrintText(Target::Screen, text, WithLineEnd);
   } else {
-    PrintText(Screen, text, NoLineEnd);
+    PrintText(Target::Screen, text, NoLineEnd);
     if (row == ScreenRows - 1) MoveCursor(ScreenRows, 1);
   }
 }

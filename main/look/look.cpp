@@ -12,7 +12,7 @@ ColorPair SchemeColors(SchemeElement element, bool colorFlag) {
 void DrawTitleBar(bool colorFlag) {
   SetColorPair(SchemeColors(SchemeElement::TitleBar, colorFlag));
   MoveCursor(1, 1);
-  for (int i = 0; i < ScreenColumns; ++i) PrintText(Screen, " ", NoLineEnd);
+  for (int i = 0; i < ScreenColumns; ++i) PrintText(Target::Screen, " ", NoLineEnd);
   CenterText(TitleText, 1);
 }
 

@@ -53,7 +53,7 @@ TEST_F(ConsoleProgram, BreakReportEmptiesTheBufferAndWaitsForAFreshKey) {
   Signal(ConsoleEvent::Break);
   Type("z");
   MoveCursor(5, 1);
-  PrintText(Screen, "busy", NoLineEnd);
+  PrintText(Target::Screen, "busy", NoLineEnd);
   ProgramOutcome outcome = RunBody([] {
     while (true) ReadKey();
   });
@@ -157,9 +157,9 @@ TEST_F(ConsoleProgram, AnimationFramesArePresentedOneByOne) {
   backend->PaceMs = 12;
   std::int64_t start = backend->Now;
   MoveCursor(1, 1);
-  PrintText(Screen, "1", NoLineEnd);
+  PrintText(Target::Screen, "1", NoLineEnd);
   AnimationFrame();
-  PrintText(Screen, "2", NoLineEnd);
+  PrintText(Target::Screen, "2", NoLineEnd);
   AnimationFrame();
   ASSERT_EQ(backend->Frames.size(), 2u);
   EXPECT_EQ(RowText(backend->Frames[0], 1).substr(0, 2), "1 ");

@@ -69,7 +69,7 @@ class PrinterWait : public ConsoleTest {
 
 // A listing of many lines, then the end of the job.
 void PrintJob(int lines) {
-  for (int i = 0; i < lines; ++i) PrintText(Printer, std::string(70, 'x'), WithLineEnd);
+  for (int i = 0; i < lines; ++i) PrintText(Target::Printer, std::string(70, 'x'), WithLineEnd);
   FinishPrinting();
 }
 

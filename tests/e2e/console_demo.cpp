@@ -11,19 +11,19 @@ int main() {
     DrawTitleBar(true);
     SetColors(15, 4);
     MoveCursor(5, 10);
-    PrintText(Screen, "Box \xda\xc4\xbf \x18\x19 \x01", NoLineEnd);
+    PrintText(Target::Screen, "Box \xda\xc4\xbf \x18\x19 \x01", NoLineEnd);
     SetColors(14, 1);
     MoveCursor(8, 7);
     std::string name = PromptText("Name", WithQuestionMark, WithLineEnd);
     MoveCursor(10, 7);
-    PrintText(Screen, "Hello " + name, NoLineEnd);
+    PrintText(Target::Screen, "Hello " + name, NoLineEnd);
     SetColors(31, 1);
     CenterText(ContinueText, 25);
     while (true) {
       std::string key = WaitForKey();
       SetColors(14, 1);
       MoveCursor(12, 7);
-      PrintText(Screen, key == "q" ? "Bye   " : "Key " + std::to_string(key.size()) + "  ", NoLineEnd);
+      PrintText(Target::Screen, key == "q" ? "Bye   " : "Key " + std::to_string(key.size()) + "  ", NoLineEnd);
       if (key == "q") EndProgram();
     }
   });

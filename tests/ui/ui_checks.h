@@ -24,7 +24,7 @@ inline void MarkScreen(char marker) {
   SetColors(7, 0);
   for (int row = 1; row <= ScreenRows; ++row) {
     MoveCursor(row, 1);
-    PrintText(Screen, std::string(ScreenColumns, marker), NoLineEnd);
+    PrintText(Target::Screen, std::string(ScreenColumns, marker), NoLineEnd);
   }
   MoveCursor(1, 1);
 }

@@ -37,7 +37,7 @@ TEST_F(WindowEdges, ShadowAtTheRightEdgeIsCutAtColumnEighty) {
 TEST_F(WindowEdges, ShadowOnRowTwentyFourDoesNotScroll) {
   MarkScreen('.');
   MoveCursor(1, 1);
-  PrintText(Screen, "first row", NoLineEnd);
+  PrintText(Target::Screen, "first row", NoLineEnd);
   DrawWindow(15, 10, 23, 40, 14, 4, WindowLayout::Footer, FrameStyle::DoubleLine, 0, ExplodeMode::StepOne, "");
   EXPECT_EQ(TextAt(1, 1, 10), "first row.");
   EXPECT_EQ(TextAt(23, 10, 31), Pc({200}) + Repeat(205, 29) + Pc({188}));

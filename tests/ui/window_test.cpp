@@ -270,7 +270,7 @@ TEST_F(Window, ColourPairOfTheWindowIsLeftSet) {
   DrawWindow(4, 4, 10, 20, 11, 5, WindowLayout::TwoRows, FrameStyle::DoubleSides, 6, ExplodeMode::StepThree, "x");
   EXPECT_EQ(CurrentForeground(), 11);
   EXPECT_EQ(CurrentBackground(), 5);
-  PrintText(Screen, "after", NoLineEnd);  // text printed next comes out in the window's pair
+  PrintText(Target::Screen, "after", NoLineEnd);  // text printed next comes out in the window's pair
   EXPECT_EQ(At(5, 1).Attribute, Attr(11, 5));
 }
 
