@@ -102,6 +102,22 @@ void EndProgram() {
   throw ProgramExit{0, false};
 }
 
+namespace {
+
+// How both reports end: the prompt, a key typed once it stands there (keys
+// typed before do not count), and the line end below it.
+void HitAnyKeyToReturn() {
+  ConsoleState& c = Console();
+  PrintText(Target::Screen, "Hit any key to return to system", NoLineEnd);
+  c.Backend->Present(c.Grid, c.Cursor);
+  c.Backend->DiscardInput();
+  c.Keys.clear();
+  WaitForKey();
+  ScreenLineEnd();
+}
+
+}  // namespace
+
 void BreakReport() {
   ConsoleState& c = Console();
   c.Sound->Stop();
@@ -111,13 +127,7 @@ void BreakReport() {
   c.Keys.clear();
   c.Backend->DiscardInput();
   PrintText(Target::Screen, "*Break*", WithLineEnd);
-  PrintText(Target::Screen, "Hit any key to return to system", NoLineEnd);
-  // Keys typed before the prompt appeared do not count.
-  c.Backend->Present(c.Grid, c.Cursor);
-  c.Backend->DiscardInput();
-  c.Keys.clear();
-  WaitForKey();
-  ScreenLineEnd();
+  HitAnyKeyToReturn();
 }
 
 void FatalErrorReport(const std::string& message, const std::string& location) {
@@ -137,12 +147,7 @@ void FatalErrorReport(const std::string& message, const std::string& location) {
   PrintText(Target::Screen, " at address ", NoLineEnd);
   PrintText(Target::Screen, location, WithLineEnd);
   ScreenLineEnd();
-  PrintText(Target::Screen, "Hit any key to return to system", NoLineEnd);
-  c.Backend->Present(c.Grid, c.Cursor);
-  c.Backend->DiscardInput();
-  c.Keys.clear();
-  WaitForKey();
-  ScreenLineEnd();
+  HitAnyKeyToReturn();
 }
 
 namespace {

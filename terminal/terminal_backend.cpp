@@ -187,6 +187,24 @@ bool WriteAll(std::string_view bytes) {
   return true;
 }
 
+// Ctrl+Z held back while it lives: its handler then never sees a frame or
+// its own restore sequence half written.
+class HoldBackSuspend {
+ public:
+  HoldBackSuspend() {
+    sigset_t block;
+    sigemptyset(&block);
+    sigaddset(&block, SIGTSTP);
+    sigprocmask(SIG_BLOCK, &block, &previous_);
+  }
+  ~HoldBackSuspend() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+  HoldBackSuspend(const HoldBackSuspend&) = delete;
+  HoldBackSuspend& operator=(const HoldBackSuspend&) = delete;
+
+ private:
+  sigset_t previous_;
+};
+
 bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
 }  // namespace
@@ -239,12 +257,11 @@ struct TerminalBackend::Impl {
   // half-written escape sequence.
   void Write(std::string_view bytes) {
     if (gone) return;
-    sigset_t block, previous;
-    sigemptyset(&block);
-    sigaddset(&block, SIGTSTP);
-    sigprocmask(SIG_BLOCK, &block, &previous);
-    bool written = WriteAll(bytes);
-    sigprocmask(SIG_SETMASK, &previous, nullptr);
+    bool written;
+    {
+      HoldBackSuspend hold;
+      written = WriteAll(bytes);
+    }
     if (!written) {
       gone = true;
       hangupPending = true;
@@ -285,13 +302,9 @@ struct TerminalBackend::Impl {
         std::memcmp(sequence.data(), suspendSequence, sequence.size()) == 0) {
       return;
     }
-    sigset_t block, previous;
-    sigemptyset(&block);
-    sigaddset(&block, SIGTSTP);
-    sigprocmask(SIG_BLOCK, &block, &previous);
+    HoldBackSuspend hold;
     std::memcpy(suspendSequence, sequence.data(), sequence.size());
     suspendLength = static_cast<int>(sequence.size());
-    sigprocmask(SIG_SETMASK, &previous, nullptr);
   }
 
   enum class Leave { BelowScreen, InPlace, NewLine };
