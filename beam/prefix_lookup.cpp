@@ -63,7 +63,7 @@ void StartLookup(const StationRecord& station, PrefixLookupState& state) {
   PrefixLookupState fresh;
   fresh.CountryFilePlaces = std::move(state.CountryFilePlaces);
   state = std::move(fresh);
-  state.ColorFlag = IsColorDisplay() != 0;
+  state.ColorFlag = ColorFlag();
   state.StationLatitude = station.Latitude;
   state.StationLongitude = station.Longitude;
   AskForPrefix(state);

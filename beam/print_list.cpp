@@ -91,7 +91,7 @@ std::string LocatedAtLine(const StationRecord& station) {
 BeamAnswer PrintList(const BeamEntry& entry, const StationRecord& station, PrintListState& state) {
   if (entry.RecordNumber == 1) {
     state = PrintListState{};
-    state.ColorFlag = IsColorDisplay() != 0;
+    state.ColorFlag = ColorFlag();
     ShowPrinterNotices(state.ColorFlag);
   }
   if (!state.CoverPrinted) {

@@ -28,7 +28,7 @@ void ShowExplanationPanel(bool colorFlag) {
 BeamAnswer ScreenList(const BeamEntry& entry, ScreenListState& state) {
   if (entry.RecordNumber == 1) {
     state = ScreenListState{};
-    state.ColorFlag = IsColorDisplay() != 0;
+    state.ColorFlag = ColorFlag();
     SetColorPair(SchemeColors(SchemeElement::ListScreen, state.ColorFlag));
     ClearScreen();
   }

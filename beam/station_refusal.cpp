@@ -21,7 +21,7 @@ std::string_view ReasonLine(StationFileState state) {
 }  // namespace
 
 void StationFileRefusal(StationFileState state) {
-  bool colorFlag = IsColorDisplay() != 0;
+  bool colorFlag = ColorFlag();
   SetColorPair(SchemeColors(SchemeElement::ListScreen, colorFlag));
   ClearScreen();
   ColorPair window = SchemeColors(SchemeElement::ListNotesWindow, colorFlag);

@@ -9,7 +9,7 @@
 #include "window.h"
 
 void ClosingNotice() {
-  bool colorFlag = IsColorDisplay() != 0;
+  bool colorFlag = ColorFlag();
   SetColorPair(SchemeColors(SchemeElement::NoticeScreen, colorFlag));
   ClearScreen();
   const std::array<std::string_view, 18> noticeLines = {

@@ -17,7 +17,7 @@ const std::string HintLine = std::string("Use ") + '\x18' + " & " + '\x19' + " t
 
 // Draws the menu afresh and lets the user choose; returns the choice.
 int ShowMenu() {
-  bool colorFlag = IsColorDisplay() != 0;
+  bool colorFlag = ColorFlag();
   SetColorPair(SchemeColors(SchemeElement::MenuScreen, colorFlag));
   ClearScreen();
   ColorPair normal = SchemeColors(SchemeElement::MenuWindow, colorFlag);

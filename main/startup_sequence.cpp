@@ -51,7 +51,7 @@ IntroLines MakeIntroLines() {
 }
 
 void TitleScreen() {
-  bool colorFlag = IsColorDisplay() != 0;
+  bool colorFlag = ColorFlag();
   SetColorPair(SchemeColors(SchemeElement::TitleScreen, colorFlag));
   ClearScreen();
   const IntroLines introLines = MakeIntroLines();

@@ -29,6 +29,8 @@ void CenterLprint(std::string_view text) {
 
 int IsColorDisplayFor(std::uint8_t videoPortByte) { return videoPortByte == 0xB4 ? 0 : 1; }
 
+bool ColorFlag() { return IsColorDisplay() != 0; }
+
 int IsColorDisplay() { return IsColorDisplayFor(ConsoleIsMonochrome() ? 0xB4 : 0xD4); }
 
 int RoundToEven(double value) { return static_cast<int>(std::nearbyint(value)); }

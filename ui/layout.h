@@ -33,5 +33,8 @@ void CenterLprint(std::string_view text);
 int IsColorDisplay();
 int IsColorDisplayFor(std::uint8_t videoPortByte);
 
+// The colour flag a screen takes when it starts drawing: true on a colour display.
+bool ColorFlag();
+
 // A real value as a screen row or column: the nearest whole number, halves to the even neighbour.
 int RoundToEven(double value);
