@@ -3,7 +3,8 @@
 # Usage: scripts/setup-packages.sh [extra-package ...]
 set -euo pipefail
 
-packages=(build-essential cmake libgtest-dev libbenchmark-dev libasound2-dev tmux hamradio-files "$@")
+packages=(build-essential cmake pkg-config libgtest-dev libbenchmark-dev libasound2-dev tmux hamradio-files
+  libhamlib-dev libhamlib-utils "$@")
 missing=()
 for package in "${packages[@]}"; do
   dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")

@@ -1,9 +1,14 @@
 // A real rotctld (hamlib's dummy rotator behind its network daemon) on a
 // free loopback port, turned through the session and read back with rotctl.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <cmath>
+#include <vector>
 
 #include "rotator_polling.h"
 #include "rotator_processes.h"
@@ -101,6 +106,41 @@ TEST(Rotctld, NoDaemonIsToldAtOnce) {
   Polled failed = PollUntil(session, Settled, FaultLimit);
   EXPECT_EQ(failed.Report.Message,
             "Rotator: nothing answers at 127.0.0.1:" + std::to_string(port) + " (is rotctld running?)");
+}
+
+// A port whose queue of connections is full drops the next one's request
+// unanswered, as a host that is gone does: the connect waits as long as the
+// system lets it, and the session gives it up at its limit for opening.
+TEST(Rotctld, ConnectThatIsNeverAnsweredIsGivenUpAtTheOpenLimit) {
+  int listener = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(listen(listener, 0), 0);
+  socklen_t length = sizeof address;
+  getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+  // Connections that are never taken fill the queue.
+  std::vector<int> waiting;
+  for (int i = 0; i < 4; ++i) {
+    int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
+    connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    waiting.push_back(fd);
+  }
+  std::this_thread::sleep_for(milliseconds(200));
+  RotatorConfig config;
+  config.Model = 2;
+  config.Device = "127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+  {
+    RotatorSession session(config);
+    session.Turn(90);
+    Polled failed = PollUntil(session, Settled, FaultLimit);
+    EXPECT_EQ(failed.Report.Message, "Rotator: " + config.Device + " gave no answer within 3 seconds");
+    EXPECT_GE(failed.Took, RotatorOpenLimit);
+    EXPECT_LT(failed.Longest, PollLimit);
+  }
+  for (int fd : waiting) close(fd);
+  close(listener);
 }
 
 // A daemon that takes the connection but answers nothing (stopped) is given
