@@ -162,7 +162,6 @@ RotatorOpening OpenRotator(const RotatorConfig& config) {
 }
 
 RotatorAnswer SendRotatorTo(s_rot* rotator, const std::string& where, int bearing, double azimuth) {
-  QuietHamlib();
   int sent = rot_set_position(rotator, static_cast<azimuth_t>(azimuth), 0);
   if (sent == RIG_OK) return Answered(azimuth);
   std::string refused = "Rotator refused " + std::to_string(bearing) + " degrees";
@@ -171,7 +170,6 @@ RotatorAnswer SendRotatorTo(s_rot* rotator, const std::string& where, int bearin
 }
 
 RotatorAnswer ReadRotatorPosition(s_rot* rotator, const std::string& where) {
-  QuietHamlib();
   azimuth_t azimuth = 0;
   elevation_t elevation = 0;
   int read = rot_get_position(rotator, &azimuth, &elevation);

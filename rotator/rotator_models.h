@@ -10,10 +10,12 @@ struct RotatorModel {
   RotatorPort Port = RotatorPort::None;
 };
 
-// Looks the model up in hamlib's list; loads the backend that holds it. No I/O.
+// Looks the model up in hamlib's list; loads the backend that holds it. No
+// I/O. Quiets hamlib first: every use of hamlib begins here (the check of
+// ROTATOR.CFG, and opening the rotator).
 RotatorModel FindRotatorModel(int model);
 
 // Turns hamlib's debug output off and sends whatever it still says to a sink
-// that drops it, so nothing of hamlib's reaches the screen. Called before
-// every use of hamlib; setting it again does no harm.
+// that drops it, so nothing of hamlib's reaches the screen. Setting it again
+// does no harm.
 void QuietHamlib();

@@ -92,6 +92,12 @@ TEST_F(RotatorTry, MalformedFileNamesItsLine) {
   }
 }
 
+TEST_F(RotatorTry, UnreadableFileIsAFault) {
+  Write("2 localhost:4533\n");
+  chmod((directory / "ROTATOR.CFG").c_str(), 0);
+  EXPECT_EQ(Line(90, true), "ROTATOR.CFG: cannot be read: Permission denied");
+}
+
 TEST_F(RotatorTry, SerialDeviceMissingBusyForbiddenOrSilent) {
   Write("603 /dev/tarvek-no-such-port 9600\n");
   EXPECT_EQ(Line(90), "Rotator: no device /dev/tarvek-no-such-port (is it plugged in?)");
