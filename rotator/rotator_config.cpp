@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::size_t LargestConfig = 64 * 1024;
 
-// The serial speeds a serial port can be set to.
+// The serial speeds hamlib can set a serial port to.
 constexpr std::array<int, 12> SerialSpeeds = {150,   300,   600,   1200,  2400,   4800,  9600,
                                               19200, 38400, 57600, 115200, 230400};
 
@@ -44,20 +44,19 @@ bool ReadWholeNumber(std::string_view field, int& value) {
   return true;
 }
 
-// "ROTATOR.CFG line N: " before, then the field in quotes, then after: the
-// quoted field is cut to what room the row leaves.
-RotatorSetup Faulty(int lineNumber, const std::string& before, std::string_view field = {},
-                    const std::string& after = "") {
+// "ROTATOR.CFG line N: " and the text, then the field in quotes, cut to
+// what room the row leaves.
+RotatorSetup Faulty(int lineNumber, const std::string& before, std::string_view field = {}) {
   RotatorSetup setup;
   setup.State = RotatorSetupState::Fault;
   std::string text = std::string(RotatorConfigName) + (lineNumber > 0 ? " line " + std::to_string(lineNumber) : "") +
                      ": " + before;
   if (!field.empty()) {
-    std::size_t used = text.size() + after.size() + 2;
+    std::size_t used = text.size() + 2;
     std::size_t room = used < RotatorMessageWidth ? RotatorMessageWidth - used : 0;
     text += "\"" + ShownRotatorText(field, std::max<std::size_t>(room, 5)) + "\"";
   }
-  setup.Message = ShownRotatorText(text + after, RotatorMessageWidth);
+  setup.Message = ShownRotatorText(text, RotatorMessageWidth);
   return setup;
 }
 
@@ -91,7 +90,10 @@ std::string ShownRotatorText(std::string_view text, std::size_t width) {
   std::string shown(text.substr(0, std::min(text.size(), width)));
   for (char& c : shown)
     if (c < ' ' || c > '~') c = '?';
-  if (text.size() > width) shown.replace(width >= 3 ? width - 3 : 0, std::string::npos, std::string("...").substr(0, width));
+  if (text.size() > width) {
+    std::size_t dots = std::min<std::size_t>(width, 3);
+    shown.replace(width - dots, dots, dots, '.');
+  }
   return shown;
 }
 
