@@ -56,7 +56,9 @@ StationFileState RunBeam(const BeamOutput& output, const BeamEmptyOutput& whenEm
     ReadRecord(PrefixFileNumber, number, bytes);
     entry.Prefix.assign(reinterpret_cast<const char*>(bytes.data()), PrefixWidth);
     entry.Place.assign(reinterpret_cast<const char*>(bytes.data()) + PrefixWidth, PlaceWidth);
-    BeamResult result = ComputeBeam(position, PrefixLatitude(bytes), PrefixLongitude(bytes));
+    entry.Latitude = PrefixLatitude(bytes);
+    entry.Longitude = PrefixLongitude(bytes);
+    BeamResult result = ComputeBeam(position, entry.Latitude, entry.Longitude);
     entry.Bearing = result.Bearing;
     entry.Range = result.Range;
     entry.RecordNumber = number;

@@ -16,6 +16,8 @@ struct BeamEntry {
   std::string Place;   // 45 characters as stored
   int Bearing = 0;     // degrees east of north, 0 to 359
   int Range = 0;       // statute miles
+  double Latitude = 0;   // the place, decimal degrees, north positive
+  double Longitude = 0;  // the place, decimal degrees, west positive
   std::int64_t RecordNumber = 0;
   std::int64_t RecordCount = 0;
 };

@@ -58,6 +58,8 @@ CallsignAnswer AnswerCallsign(std::string_view typedText, const std::filesystem:
     answer.Prefix = row.Prefix;
     answer.Place = row.Place;
     answer.Beam = BeamResult{row.Bearing, row.Range};
+    answer.Latitude = row.Latitude;
+    answer.Longitude = row.Longitude;
     std::string_view stored = row.Prefix;
     stored = stored.substr(0, stored.find_last_not_of(' ') + 1);
     answer.Line = DescribeStoredAnswer(result, choice.Way, stored, load.Table.Version);
@@ -66,6 +68,8 @@ CallsignAnswer AnswerCallsign(std::string_view typedText, const std::filesystem:
   answer.Line = DescribeResolution(result, load.Table.Version);
   answer.Prefix = ShownText(WithoutExactMark(result.Matched), CallsignRowPrefixWidth);
   answer.Place = ShownText(result.EntityName, CallsignRowPlaceWidth);
+  answer.Latitude = result.Latitude;
+  answer.Longitude = result.Longitude;
   answer.Beam = ComputeBeam(stationLatitude, stationLongitude, result.Latitude, result.Longitude);
   return answer;
 }

@@ -27,6 +27,11 @@ struct CallsignAnswer {
   std::string Prefix;
   std::string Place;
   BeamResult Beam;
+  // The place whose bearing the row shows: the stored row's position, else
+  // the country file's (an exact call's own <lat/lon> where it has one).
+  // Decimal degrees, north and west positive.
+  double Latitude = 0;
+  double Longitude = 0;
   std::string Line;  // how it was resolved, or why not; at most 78 characters
 };
 

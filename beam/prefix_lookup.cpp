@@ -9,6 +9,10 @@
 #include "country_file_path.h"
 #include "look.h"
 #include "list_page.h"
+#include "place_detail.h"
+#include "rotator_config.h"
+#include "rotator_line.h"
+#include "rotator_session.h"
 #include "window.h"
 
 namespace {
@@ -29,10 +33,29 @@ ColorPair PromptColors(const PrefixLookupState& state) {
   return SchemeColors(SchemeElement::PagePrompt, state.ColorFlag);
 }
 
+// How often the page asks a turning rotator where it stands, between keys.
+constexpr int RotatorPollMs = 300;
+
+// The one place a page ends on: its position, and the first row free below.
+struct OnePlace {
+  double Latitude = 0;
+  double Longitude = 0;
+  int NextRow = 0;
+};
+
+// A line from column 3 on a row of the page, blanked to column 80 first.
+void ShowRowLine(int row, const std::string& line) {
+  MoveCursor(row, 3);
+  PrintText(Target::Screen, ShownRotatorText(line, RotatorMessageWidth), NoLineEnd);
+  PrintText(Target::Screen, std::string(RotatorMessageWidth - std::min(line.size(), RotatorMessageWidth), ' '),
+            NoLineEnd);
+}
+
 // The typed text as a callsign, on the page below the rows: its row where
 // the next row would stand, then the line that says how it was resolved.
-// The country file is read here only, once a run has shown no row.
-void ShowCallsign(const PrefixLookupState& state) {
+// The country file is read here only, once a run has shown no row. The
+// callsign's row is the one place, when it has one.
+std::optional<OnePlace> ShowCallsign(const PrefixLookupState& state) {
   std::filesystem::path countryFile =
       state.CountryFilePlaces.empty() ? FindCountryFile(InstalledDataDirectory()) : FirstExistingFile(state.CountryFilePlaces);
   CallsignAnswer answer =
@@ -42,7 +65,9 @@ void ShowCallsign(const PrefixLookupState& state) {
   // Below the rows of the page, which start on row 5; even a full page of
   // 18 rows leaves rows 23 and 24 for the row and the line.
   int row = 5 + state.Pages.RowsOnPage;
+  std::optional<OnePlace> place;
   if (answer.HasRow) {
+    place = OnePlace{answer.Latitude, answer.Longitude, 0};
     BeamEntry entry;
     entry.Prefix = answer.Prefix;
     entry.Place = answer.Place;
@@ -56,12 +81,78 @@ void ShowCallsign(const PrefixLookupState& state) {
   // line ends at column 80 at the latest.
   MoveCursor(row, 3);
   PrintText(Target::Screen, answer.Line, NoLineEnd);
+  if (place) place->NextRow = row + 1;
+  return place;
+}
+
+// Both paths and the sun times under the rows, after one empty row; answers
+// the paths and the row left for the rotator (after one more empty row).
+BothPaths ShowPlaceDetail(const PrefixLookupState& state, const OnePlace& place, int& rotatorRow) {
+  PlaceDetail detail = DescribePlace(state.StationLatitude, state.StationLongitude, place.Latitude, place.Longitude,
+                                     state.Date.value_or(std::chrono::sys_days{}));
+  SetColorPair(SchemeColors(SchemeElement::ListScreen, state.ColorFlag));
+  int row = place.NextRow + 1;
+  for (const std::string& line : detail.Lines) {
+    if (!line.empty()) {
+      MoveCursor(row, 3);
+      PrintText(Target::Screen, line, NoLineEnd);
+    }
+    ++row;
+  }
+  rotatorRow = row + 1;
+  return detail.Paths;
+}
+
+bool IsKey(const std::string& key, char letter) {
+  return key.size() == 1 && (key[0] == letter || key[0] == letter - 'A' + 'a');
+}
+
+// The end prompt of a page with one place and two paths. Without a
+// ROTATOR.CFG it is the plain prompt; a fault in the file is said on the
+// rotator's row; a rotator offers R (short path) and L (long path), and
+// while it turns the row shows its reports between short waits for a key.
+// Any other key leaves the page; the rotator is never waited for.
+void RotatorPrompt(const PrefixLookupState& state, const BothPaths& paths, int row) {
+  RotatorSetup setup = ReadRotatorConfig(".");
+  SetColorPair(SchemeColors(SchemeElement::ListScreen, state.ColorFlag));
+  if (setup.State == RotatorSetupState::Fault) ShowRowLine(row, setup.Message);
+  if (setup.State != RotatorSetupState::Ready) {
+    ContinuePrompt(25, PromptColors(state));
+    return;
+  }
+  ShowRowLine(row, RotatorOfferLine(paths.ShortBearing, paths.LongBearing));
+  SetColorPair(PromptColors(state));
+  ShowContinuePrompt(25);
+  RotatorSession session(setup.Config);
+  bool turning = false;
+  auto showReport = [&] {
+    RotatorReport report = session.Poll();
+    SetColorPair(SchemeColors(SchemeElement::ListScreen, state.ColorFlag));
+    ShowRowLine(row, RotatorReportLine(report));
+    turning = report.Step == RotatorStep::Turning;
+  };
+  while (true) {
+    std::string key = turning ? WaitForKeyMs(RotatorPollMs) : WaitForKey();
+    if (IsKey(key, 'R')) {
+      session.Turn(paths.ShortBearing);
+      turning = true;
+    } else if (IsKey(key, 'L')) {
+      session.Turn(paths.LongBearing);
+      turning = true;
+    } else if (!key.empty()) {
+      break;
+    }
+    if (turning) showReport();
+  }
+  // Where the rotator stands as the page is left.
+  if (turning) showReport();
 }
 
 // A fresh state for a run, with the station kept and the prefix asked for.
 void StartLookup(const StationRecord& station, PrefixLookupState& state) {
   PrefixLookupState fresh;
   fresh.CountryFilePlaces = std::move(state.CountryFilePlaces);
+  fresh.Date = state.Date ? state.Date : std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
   state = std::move(fresh);
   state.ColorFlag = ColorFlag();
   state.StationLatitude = station.Latitude;
@@ -88,8 +179,20 @@ bool PrefixMatches(std::string_view storedPrefix, std::string_view typedPrefix) 
 }
 
 BeamAnswer EndLookup(const PrefixLookupState& state) {
-  if (state.RowsShown == 0) ShowCallsign(state);
-  ContinuePrompt(25, PromptColors(state));
+  std::optional<OnePlace> place;
+  if (state.RowsShown == 0) {
+    place = ShowCallsign(state);
+  } else if (state.RowsShown == 1) {
+    place = OnePlace{state.ShownRow.Latitude, state.ShownRow.Longitude, 5 + state.Pages.RowsOnPage};
+  }
+  BothPaths paths;
+  int rotatorRow = 0;
+  if (place) paths = ShowPlaceDetail(state, *place, rotatorRow);
+  if (paths.Kind == PathKind::Directions) {
+    RotatorPrompt(state, paths, rotatorRow);
+  } else {
+    ContinuePrompt(25, PromptColors(state));
+  }
   return BeamAnswer::ReturnToMenu;
 }
 
@@ -100,6 +203,7 @@ BeamAnswer PrefixLookup(const BeamEntry& entry, const StationRecord& station, Pr
   if (shown) {
     PrintListRow(Target::Screen, entry);
     ++state.RowsShown;
+    state.ShownRow = entry;
     state.StoredRows.clear();
   } else if (state.RowsShown == 0 && MayAnswerCallsign(entry.Prefix, state.TypedPrefix)) {
     state.StoredRows.push_back(entry);

@@ -4,7 +4,9 @@
 // and a stored row of the call's country answers where one fits the call.
 #pragma once
 
+#include <chrono>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,6 +23,7 @@ struct PrefixLookupState {
   std::string TypedPrefix;  // as typed, small letters a-z made capitals
   Pager Pages{LookupPageRows};
   int RowsShown = 0;  // rows shown in the whole run
+  BeamEntry ShownRow;  // the last row shown: the one place when RowsShown is 1
   // While no row is shown: the rows that may answer for the typed text as a
   // callsign (MayAnswerCallsign), in file order.
   std::vector<BeamEntry> StoredRows;
@@ -31,6 +34,9 @@ struct PrefixLookupState {
   // Where the country file is looked for, in order; empty: the program's own
   // places (FindCountryFile). Kept when a run starts afresh.
   std::vector<std::filesystem::path> CountryFilePlaces;
+  // The UTC day of the sun times on the page: taken from the system clock
+  // at the run's start unless given (as tests do). Kept when a run starts afresh.
+  std::optional<std::chrono::sys_days> Date;
 };
 
 // Examines one entry; the state starts afresh at RecordNumber 1, where the
@@ -46,6 +52,10 @@ void PrefixLookupWithoutRecords(const StationRecord& station, PrefixLookupState&
 // its rows (state.RowsShown in the whole run) and the prompt waits on row 25.
 // With no row shown, the typed text is first resolved as a callsign: its row
 // and the line that says how (or why there is none) follow on the page.
+// A page that ends on one place (one stored row, or the callsign's row)
+// shows below its rows both paths and the sun times (PlaceDetail); with a
+// ROTATOR.CFG, the row under them offers R and L at the prompt, and shows
+// what the rotator reports while the prompt waits.
 BeamAnswer EndLookup(const PrefixLookupState& state);
 
 // True when the stored prefix (5 characters, trailing blanks included) begins

@@ -38,6 +38,8 @@ std::string ReadKey();                // never waits long: "" when no key is the
 std::string WaitForKey();             // sleeps until a key comes
 bool KeyWaiting();                    // a key is in the buffer (it stays there)
 void PauseForKey(int seconds);        // 0: no limit; the key stays in the buffer
+// Sleeps until a key comes or milliseconds have passed: the key, or "".
+std::string WaitForKeyMs(int milliseconds);
 std::string PromptText(std::string_view prompt, QuestionMark questionMark, LineEnd lineEndAfterEnter);
 float PromptNumber(std::string_view prompt, QuestionMark questionMark, LineEnd lineEndAfterEnter);
 // The typed line itself, for callers that take it apart their own way, and

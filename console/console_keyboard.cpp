@@ -89,6 +89,24 @@ void PauseForKey(int seconds) {
   }
 }
 
+std::string WaitForKeyMs(int milliseconds) {
+  ConsoleState& c = Console();
+  std::int64_t end = c.Backend->NowMs() + std::max(milliseconds, 0);
+  while (c.Keys.empty() || !c.Backend->ScreenVisible()) {
+    std::int64_t now = c.Backend->NowMs();
+    if (now >= end) {
+      // Input that came with the deadline still counts.
+      if (c.Keys.empty()) PumpInput(0);
+      if (c.Keys.empty() || !c.Backend->ScreenVisible()) return "";
+      break;
+    }
+    PumpInput(static_cast<int>(end - now));
+  }
+  std::string key = std::move(c.Keys.front());
+  c.Keys.pop_front();
+  return key;
+}
+
 void AnimationFrame() {
   ConsoleState& c = Console();
   CheckEvents();

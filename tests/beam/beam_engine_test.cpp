@@ -51,6 +51,9 @@ TEST_F(BeamEngine, HandsEveryRecordInOrderWithItsComputation) {
   EXPECT_EQ(seen[0].Bearing, 48);
   EXPECT_EQ(seen[0].Range, 3954);
   EXPECT_EQ(seen[2].Bearing, 274);
+  // The place's own position as stored, for what the lookup shows of it.
+  EXPECT_NEAR(seen[1].Latitude, -22.9, 1e-5);
+  EXPECT_NEAR(seen[1].Longitude, 43.2, 1e-5);
   for (std::size_t i = 0; i < seen.size(); ++i) {
     EXPECT_EQ(seen[i].RecordNumber, static_cast<std::int64_t>(i + 1));
     EXPECT_EQ(seen[i].RecordCount, 3);

@@ -55,6 +55,15 @@ inline std::string AtColumns(const std::vector<std::pair<int, std::string>>& pie
   return line;
 }
 
+// A row of the detail that the lookup shows under a page's one place (both
+// paths and the sun times, tested on their own in place_detail_test.cpp).
+inline bool IsPlaceDetailRow(const std::string& row) {
+  for (const char* start : {"  Short path ", "  Long path ", "  Sun at the ", "  The place is "}) {
+    if (row.starts_with(start)) return true;
+  }
+  return false;
+}
+
 class BeamOutputTest : public ConsoleTest {
  protected:
   void SetUp() override {

@@ -95,7 +95,11 @@ class CallsignLookupRun : public BeamOutputTest {
     EXPECT_EQ(RowText(page, 4), std::string(80, '-'));
     int row = 5;
     for (const std::string& text : rows) EXPECT_EQ(RowText(page, row++), text) << "row " << (row - 1);
-    for (; row <= 24; ++row) EXPECT_EQ(RowText(page, row), std::string(80, ' ')) << "row " << row;
+    // Under a page's one place, its detail; blank rows else.
+    for (; row <= 24; ++row) {
+      if (IsPlaceDetailRow(RowText(page, row))) continue;
+      EXPECT_EQ(RowText(page, row), std::string(80, ' ')) << "row " << row;
+    }
     EXPECT_EQ(RowText(page, 25).substr(21, ContinueText.size()), ContinueText);
   }
 };

@@ -34,7 +34,12 @@ class PrefixLookupRun : public BeamOutputTest {
       EXPECT_EQ(RowText(frames[i], 4), std::string(80, '-'));
       int row = 5;
       for (int record : pages[i]) ExpectScreenRow(frames[i], row++, records_[static_cast<std::size_t>(record - 1)]);
-      for (; row <= 24 && !callsignBelow; ++row) EXPECT_EQ(RowText(frames[i], row), std::string(80, ' ')) << row;
+      // A run that shows one row in all has its detail below it.
+      bool onePlace = pages.size() == 1 && pages[0].size() == 1;
+      for (; row <= 24 && !callsignBelow; ++row) {
+        if (onePlace && IsPlaceDetailRow(RowText(frames[i], row))) continue;
+        EXPECT_EQ(RowText(frames[i], row), std::string(80, ' ')) << row;
+      }
     }
     EXPECT_EQ(ConsoleScreen(), frames.back());
   }

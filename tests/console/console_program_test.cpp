@@ -28,6 +28,28 @@ TEST_F(ConsoleProgram, PauseWithoutKeyLastsItsSeconds) {
   EXPECT_EQ(ReadKey(), "");
 }
 
+// The wait of a page that polls something between keys: a key ends it at
+// once and is taken; without one it lasts its milliseconds, no longer.
+TEST_F(ConsoleProgram, WaitForKeyMsTakesAKeyOrEndsAtItsDeadline) {
+  Pause(100);
+  Type("k");
+  std::int64_t start = backend->Now;
+  EXPECT_EQ(WaitForKeyMs(300), "k");
+  EXPECT_LT(backend->Now - start, 300);
+  EXPECT_EQ(ReadKey(), "");
+
+  start = backend->Now;
+  EXPECT_EQ(WaitForKeyMs(300), "");
+  EXPECT_GE(backend->Now - start, 300);
+  EXPECT_LT(backend->Now - start, 400);
+
+  Type("a");
+  backend->Visible = false;
+  EXPECT_EQ(WaitForKeyMs(200), "");
+  backend->Visible = true;
+  EXPECT_EQ(WaitForKeyMs(200), "a");
+}
+
 TEST_F(ConsoleProgram, ReadKeyNeverWaitsLong) {
   std::int64_t start = backend->Now;
   EXPECT_EQ(ReadKey(), "");

@@ -1,0 +1,67 @@
+#include "place_detail.h"
+
+#include <cmath>
+#include <cstdio>
+
+namespace {
+
+std::string ClockTime(int minutes) {
+  char text[8];
+  std::snprintf(text, sizeof text, "%02d:%02d", (minutes / 60) % 24, minutes % 60);
+  return text;
+}
+
+std::string DateText(std::chrono::sys_days date) {
+  std::chrono::year_month_day day{date};
+  char text[16];
+  std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(day.year()),
+                static_cast<unsigned>(day.month()), static_cast<unsigned>(day.day()));
+  return text;
+}
+
+}  // namespace
+
+std::string PathLine(const char* name, int bearing, int miles, int kilometres) {
+  char text[80];
+  std::snprintf(text, sizeof text, "%-10s %3d degrees  %5d miles  %5d km", name, bearing, miles, kilometres);
+  return text;
+}
+
+std::string SunLine(const SunTimes& sun) {
+  switch (sun.State) {
+    case SunState::NoAnswer: return "no sun times";
+    case SunState::MidnightSun: return "midnight sun, up all day";
+    case SunState::PolarNight: return "polar night, down all day";
+    case SunState::RisesOrSets: break;
+  }
+  std::string rises = sun.Sunrise == NoSunEvent ? "no sunrise" : "rises " + ClockTime(sun.Sunrise);
+  std::string sets = sun.Sunset == NoSunEvent ? "no sunset" : "sets " + ClockTime(sun.Sunset);
+  return rises + ", " + sets;
+}
+
+PlaceDetail DescribePlace(double stationLatitude, double stationLongitude, double latitude, double longitude,
+                          std::chrono::sys_days date) {
+  PlaceDetail detail;
+  detail.Paths = ComputeBothPaths(stationLatitude, stationLongitude, latitude, longitude);
+  const BothPaths& paths = detail.Paths;
+  switch (paths.Kind) {
+    case PathKind::NoAnswer: return detail;
+    case PathKind::StationItself:
+      detail.Lines.push_back("The place is where the station is: no direction, 0 miles, 0 km");
+      break;
+    case PathKind::Antipode:
+      detail.Lines.push_back("The antipode, " + std::to_string(paths.ShortMiles) + " miles (" +
+                             std::to_string(paths.ShortKilometres) + " km) away: every direction is a long path");
+      break;
+    case PathKind::Directions:
+      detail.Lines.push_back(PathLine("Short path", paths.ShortBearing, paths.ShortMiles, paths.ShortKilometres));
+      detail.Lines.push_back(PathLine("Long path", paths.LongBearing, paths.LongMiles, paths.LongKilometres));
+      break;
+  }
+  std::string day = " (" + DateText(date) + " UTC): ";
+  detail.Lines.push_back("");
+  detail.Lines.push_back("Sun at the place  " + day + SunLine(ComputeSunTimes(latitude, longitude, date)));
+  detail.Lines.push_back("Sun at the station" + day +
+                         SunLine(ComputeSunTimes(stationLatitude, stationLongitude, date)));
+  return detail;
+}
