@@ -126,3 +126,45 @@ TEST_F(PlacePage, NoDirectionAntipodeAndPolarDaysAreSaidInWords) {
     for (const auto& [row, text] : c.Rows) EXPECT_EQ(RowText(page, row), PadRow(text)) << "row " << row;
   }
 }
+
+// ROTATOR.CFG decides the row left for the rotator (row 13 under a stored
+// row): no file, or one of comments only, leaves the page exactly as it is
+// without a rotator; a file that cannot be used says why on that row; a
+// rotator is offered, and any key but R or L leaves the page as before.
+TEST_F(PlacePage, TheRotatorsRowIsAsRotatorCfgSays) {
+  WritePrefixes({{"W6", "Los Angeles", 34.05, 118.24}, {"K1", "Maine", 45.0, 69.0}});
+  ScreenGrid without = Run("w6", Solstice);
+  EXPECT_EQ(RowText(without, 13), Blank());
+
+  WriteFile("ROTATOR.CFG", "# 2 localhost:4533\n\n   # 603 /dev/ttyUSB0 9600\n");
+  EXPECT_EQ(Run("w6", Solstice), without);
+
+  WriteFile("ROTATOR.CFG", "# the station's rotator\nrotctld localhost:4533\n");
+  ScreenGrid fault = Run("w6", Solstice);
+  EXPECT_EQ(RowText(fault, 13).substr(0, 30), "  ROTATOR.CFG line 2: the mode");
+  for (int row = 1; row <= 24; ++row) {
+    if (row != 13) EXPECT_EQ(RowText(fault, row), RowText(without, row)) << "row " << row;
+  }
+
+  WriteFile("ROTATOR.CFG", "1\n");
+  ScreenGrid offer = Run("w6", Solstice);
+  EXPECT_EQ(RowText(offer, 13), PadRow("  R turns the rotator to 262 degrees, L to the long path, 82"));
+  for (int row = 1; row <= 24; ++row) {
+    if (row != 13) EXPECT_EQ(RowText(offer, row), RowText(without, row)) << "row " << row;
+  }
+  EXPECT_EQ(offer.At(13, 3).Attribute, Attr(14, 1));
+}
+
+// R and L turn hamlib's dummy rotator (in this process): the row then tells
+// what it reports, and the next other key leaves the page.
+TEST_F(PlacePage, RAndLTurnTheRotatorAndTheRowTellsIt) {
+  WritePrefixes({{"W6", "Los Angeles", 34.05, 118.24}, {"K1", "Maine", 45.0, 69.0}});
+  WriteFile("ROTATOR.CFG", "1\n");
+  for (const auto& [key, bearing] : {std::pair{"r", "262"}, std::pair{"L", "82"}}) {
+    SCOPED_TRACE(key);
+    ScreenGrid page = Run("w6", Solstice, {key, "x"});
+    std::string line = RowText(page, 13);
+    EXPECT_TRUE(line.starts_with(std::string("  Rotator: s")) && line.find(" " + std::string(bearing) + " degrees") != std::string::npos)
+        << line;
+  }
+}

@@ -1,0 +1,117 @@
+// trvmain in a real terminal: "Choose a prefix" ending on one stored prefix
+// shows both paths and the sun times below its row; with a ROTATOR.CFG for a
+// real rotctld (hamlib's dummy rotator on a free loopback port), R turns it,
+// rotctl reads the azimuth back, and a daemon that has gone is one line.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "rotator_processes.h"
+#include "station_file.h"
+#include "temp_directory.h"
+#include "tmux_session.h"
+
+namespace {
+
+const std::string Continue = ".....Press any key to continue.....";
+
+class PlacePageTerminal : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (!TmuxSession::Available()) GTEST_FAIL() << "tmux is needed for the terminal tests";
+    // The supplied prefix list and the station of the set-up example.
+    std::filesystem::copy_file(TARVEK_QTH_DAT, directory / "QTH.DAT");
+    StationRecord station = MakeStationRecord("Op", "W9XYZ", "Chicago", "IL", "USA", 41.93f, 87.82f);
+    StationRecordBytes bytes = EncodeStationRecord(station);
+    std::ofstream(directory / StationFileName, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  }
+
+  // Starts trvmain and looks up W6, the one stored prefix that begins so.
+  CapturedScreen LookUpW6(TmuxSession& tmux) {
+    tmux.Type("bash -c '" + std::string(TRVMAIN_PROGRAM) + "; echo status=$? > status'", true);
+    CapturedScreen screen = tmux.WaitForText(Continue);
+    tmux.Keys({"Space"});
+    screen = tmux.WaitForText("Choose a prefix");
+    EXPECT_TRUE(screen.Contains("Choose a prefix")) << screen.Dump();
+    tmux.Keys({"Down", "Down", "Enter"});
+    screen = tmux.WaitForText("Enter a prefix");
+    EXPECT_TRUE(screen.Contains("Enter a prefix")) << screen.Dump();
+    tmux.Type("w6", true);
+    return tmux.WaitFor([](const CapturedScreen& s) { return s.Contains(Continue) && s.Contains("Sun at the station"); });
+  }
+
+  // A key leaves the page; Esc and y leave the program.
+  void Leave(TmuxSession& tmux) {
+    tmux.Keys({"Space"});
+    CapturedScreen screen = tmux.WaitFor(
+        [](const CapturedScreen& s) { return s.Contains("Choose a prefix") && !s.Contains("Short path"); });
+    ASSERT_TRUE(screen.Contains("Choose a prefix")) << screen.Dump();
+    tmux.Keys({"Escape"});
+    screen = tmux.WaitForText("Do you wish to exit? (Y/N)");
+    tmux.Type("y");
+    tmux.WaitFor([&](const CapturedScreen&) { return ReadWholeFile(directory / "status") == "status=0\n"; });
+    EXPECT_EQ(ReadWholeFile(directory / "status"), "status=0\n");
+  }
+
+  TempDirectory place{"tarvek-place-page-"};
+  const std::filesystem::path& directory = place.Path();
+};
+
+}  // namespace
+
+// Los Angeles from Chicago: the row on row 5 as always, the two paths, the
+// sun at both ends today (the system's UTC date), and no rotator's line.
+TEST_F(PlacePageTerminal, OneStoredPrefixShowsBothPathsAndTheSun) {
+  TmuxSession tmux(directory.string());
+  CapturedScreen screen = LookUpW6(tmux);
+  ASSERT_TRUE(screen.Contains("Sun at the station")) << screen.Dump();
+  EXPECT_EQ(screen.TextAt(5, 15, 30), "United States: Los Angeles, CA");
+  EXPECT_EQ(screen.TextAt(5, 60, 5), " 262 ");
+  EXPECT_EQ(screen.TextAt(5, 72, 6), " 1733 ");
+  EXPECT_EQ(screen.TextAt(6, 1, 80), std::string(80, ' '));
+  EXPECT_EQ(screen.TextAt(7, 1, 80), "  Short path 262 degrees   1733 miles   2789 km" + std::string(33, ' '));
+  EXPECT_EQ(screen.TextAt(8, 1, 80), "  Long path   82 degrees  23149 miles  37255 km" + std::string(33, ' '));
+  EXPECT_EQ(screen.TextAt(10, 1, 23), "  Sun at the place   (2");
+  EXPECT_EQ(screen.TextAt(11, 1, 23), "  Sun at the station (2");
+  EXPECT_EQ(screen.TextAt(10, 33, 14), " UTC): rises 1");
+  for (int row = 12; row <= 24; ++row) EXPECT_EQ(screen.TextAt(row, 1, 80), std::string(80, ' ')) << row;
+  EXPECT_EQ(screen.TextAt(25, 22, 35), Continue);
+  // The page's own colours, yellow on blue, on the new rows.
+  EXPECT_EQ(screen.At(7, 3).Foreground, 11);
+  EXPECT_EQ(screen.At(7, 3).Background, 4);
+  Leave(tmux);
+}
+
+// R turns a real rotctld to the short path, in its rotator's own range (one
+// that counts -180 to 180, which also turns the dummy the shorter way: it
+// moves some 6 degrees a second); rotctl reads it back. Then the daemon is
+// killed, and the next R says so on the same row.
+TEST_F(PlacePageTerminal, RTurnsARealRotctldAndAGoneDaemonIsOneLine) {
+  RotctldDaemon daemon("min_az=-180,max_az=180");
+  ASSERT_TRUE(daemon.Running());
+  std::ofstream(directory / "ROTATOR.CFG") << "# hamlib's dummy behind rotctld\n2 " << daemon.Address() << "\n";
+
+  TmuxSession tmux(directory.string());
+  CapturedScreen screen = LookUpW6(tmux);
+  EXPECT_EQ(screen.TextAt(13, 1, 80),
+            "  R turns the rotator to 262 degrees, L to the long path, 82" + std::string(20, ' '));
+  tmux.Type("r");
+  screen = tmux.WaitFor([](const CapturedScreen& s) { return s.Contains("stands at 262"); }, std::chrono::seconds(45));
+  ASSERT_TRUE(screen.Contains("Rotator: sent 262 degrees (as -98), stands at 262")) << screen.Dump();
+  EXPECT_EQ(screen.TextAt(25, 22, 35), Continue);
+  std::optional<double> azimuth = ReadBackAzimuth(daemon.Address());
+  ASSERT_TRUE(azimuth.has_value());
+  EXPECT_NEAR(*azimuth, -98, 0.01);
+
+  daemon.Kill();
+  tmux.Type("r");
+  const std::string gone = "Rotator: nothing answers at " + daemon.Address() + " (is rotctld running?)";
+  screen = tmux.WaitFor([&](const CapturedScreen& s) { return s.Contains(gone); }, std::chrono::seconds(15));
+  ASSERT_TRUE(screen.Contains(gone)) << screen.Dump();
+  EXPECT_EQ(screen.TextAt(13, 3, static_cast<int>(gone.size())), gone);
+  Leave(tmux);
+}
