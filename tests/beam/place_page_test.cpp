@@ -143,14 +143,18 @@ TEST_F(PlacePage, TheRotatorsRowIsAsRotatorCfgSays) {
   ScreenGrid fault = Run("w6", Solstice);
   EXPECT_EQ(RowText(fault, 13).substr(0, 30), "  ROTATOR.CFG line 2: the mode");
   for (int row = 1; row <= 24; ++row) {
-    if (row != 13) EXPECT_EQ(RowText(fault, row), RowText(without, row)) << "row " << row;
+    if (row != 13) {
+      EXPECT_EQ(RowText(fault, row), RowText(without, row)) << "row " << row;
+    }
   }
 
   WriteFile("ROTATOR.CFG", "1\n");
   ScreenGrid offer = Run("w6", Solstice);
   EXPECT_EQ(RowText(offer, 13), PadRow("  R turns the rotator to 262 degrees, L to the long path, 82"));
   for (int row = 1; row <= 24; ++row) {
-    if (row != 13) EXPECT_EQ(RowText(offer, row), RowText(without, row)) << "row " << row;
+    if (row != 13) {
+      EXPECT_EQ(RowText(offer, row), RowText(without, row)) << "row " << row;
+    }
   }
   EXPECT_EQ(offer.At(13, 3).Attribute, Attr(14, 1));
 }
