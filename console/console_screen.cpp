@@ -32,8 +32,25 @@ void PutScreenCharacter(char ch) {
 }
 
 // How long the console waits between two looks at a printer that keeps it
-// waiting; keys and signals are taken meanwhile.
-constexpr int PrinterWaitMs = 10;
+// waiting: a short wait first, doubled up to half a second while the
+// printer keeps it waiting, so that a slow queue costs a few wakeups a
+// second; keys and signals are taken meanwhile.
+constexpr int FirstPrinterWaitMs = 10;
+constexpr int LongestPrinterWaitMs = 500;
+
+// Waits until the printer is through with step (Send or Finish); keys typed
+// meanwhile were meant for no screen the user saw and are dropped.
+template <typename Step>
+void WaitForPrinter(Step step) {
+  int waitMs = FirstPrinterWaitMs;
+  bool waited = false;
+  while (!step()) {
+    WaitMs(waitMs);
+    waitMs = std::min(waitMs * 2, LongestPrinterWaitMs);
+    waited = true;
+  }
+  if (waited) DropTypedKeys();
+}
 
 PrinterSink& PrinterOut() {
   ConsoleState& c = Console();
@@ -54,7 +71,7 @@ void PassPrinterText() {
 // Lets the printer take what it holds; a printer that takes nothing for a
 // while holds the program here, with keys and signals still taken.
 void SendToPrinter() {
-  while (!PrinterOut().Send()) WaitMs(PrinterWaitMs);
+  WaitForPrinter([] { return PrinterOut().Send(); });
 }
 
 void PrinterLineEnd() {
@@ -177,7 +194,7 @@ void PrintFormFeed(LineEnd lineEnd) {
 
 void FinishPrinting() {
   PassPrinterText();
-  while (!PrinterOut().Finish()) WaitMs(PrinterWaitMs);
+  WaitForPrinter([] { return PrinterOut().Finish(); });
 }
 
 void WithdrawPrinting() {

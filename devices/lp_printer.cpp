@@ -222,7 +222,7 @@ void LpPrinterSink::HandOver() {
 void LpPrinterSink::CheckBrokenLp() {
   TakeErrors();
   int status = 0;
-  pid_t done = waitpid(lp_, &status, WNOHANG);
+  pid_t done = ReapIfEnded(lp_, status);
   if (done == lp_) {
     lp_ = -1;
     bool clean = WIFEXITED(status) && WEXITSTATUS(status) == 0;
@@ -267,8 +267,8 @@ bool LpPrinterSink::Finish() {
   }
   TakeErrors();
   int status = 0;
-  pid_t done = waitpid(lp_, &status, WNOHANG);
-  if (done == 0 || (done < 0 && errno == EINTR)) {
+  pid_t done = ReapIfEnded(lp_, status);
+  if (done == 0) {
     if (Clock::now() > finishDeadline_) TimeOut("lp did not finish");
     WaitAMoment(false);
     return false;

@@ -67,6 +67,20 @@ void EndGroup(pid_t& child) {
   child = -1;
 }
 
+pid_t ReapIfEnded(pid_t child, int& status) {
+  siginfo_t info{};
+  while (waitid(P_PID, static_cast<id_t>(child), &info, WEXITED | WNOHANG | WNOWAIT) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  if (info.si_pid == 0) return 0;
+  bool clean = info.si_code == CLD_EXITED && info.si_status == 0;
+  if (!clean) kill(-child, SIGKILL);
+  pid_t done;
+  while ((done = waitpid(child, &status, 0)) < 0 && errno == EINTR) {
+  }
+  return done;
+}
+
 void DrainPipe(int& fd, std::string& into, std::size_t most) {
   if (fd < 0) return;
   char buffer[1024];

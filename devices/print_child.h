@@ -21,6 +21,12 @@ int SpawnInOwnGroup(std::vector<std::string> arguments, posix_spawn_file_actions
 // program; reaps it. child is -1 afterwards.
 void EndGroup(pid_t& child);
 
+// Reaps a child that has ended, without waiting: its pid on its end (status
+// set), 0 while it runs, -1 on an error. When it did not end cleanly, what
+// it started in its group is ended with it (SIGKILL, while the child's pid
+// is still held and so cannot stand for anyone else).
+pid_t ReapIfEnded(pid_t child, int& status);
+
 // Appends what the pipe holds (up to most bytes in all) without waiting;
 // closes it (fd -1) at its end.
 void DrainPipe(int& fd, std::string& into, std::size_t most);

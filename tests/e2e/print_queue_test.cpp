@@ -117,3 +117,96 @@ INSTANTIATE_TEST_SUITE_P(
                       Case{"TerminateLpIgnoresSignals", true, "TERM", false, 143},
                       Case{"HangupLpIgnoresSignals", true, "HUP", false, 129}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.Name); });
+
+namespace {
+
+// A fake `lp` on PATH made of the given script body (after the shebang), and
+// an `lpoptions` that knows no queue; returns the PATH that finds them first.
+std::string FakeLpScript(const ProgramPlace& place, const std::string& body) {
+  fs::path bin = place.Root / "lpbin";
+  fs::create_directories(bin);
+  std::ofstream(bin / "lp") << "#!/bin/sh\n" << body;
+  std::ofstream(bin / "lpoptions") << "#!/bin/sh\nexit 1\n";
+  chmod((bin / "lp").c_str(), 0755);
+  chmod((bin / "lpoptions").c_str(), 0755);
+  return "PATH=" + bin.string() + ":$PATH ";
+}
+
+// From the start of trvmain to "Please stand by", the job handed to lp.
+void StartHardCopy(TmuxSession& tmux) {
+  ReachMainMenu(tmux);
+  tmux.Keys({"Down", "Enter"});
+  ASSERT_TRUE(tmux.WaitForText("Position paper in printer").Contains("Position paper in printer"));
+  tmux.Keys({"x"});
+  ASSERT_TRUE(tmux.WaitForText("Please stand by").Contains("Please stand by"));
+}
+
+}  // namespace
+
+// While lp takes its time, the program sleeps between its looks at lp, and
+// keys typed at "Please stand by" are meant for no screen: they are dropped,
+// not acted on by the menu that follows.
+TEST(PrintQueueTakesItsTime, TheWaitSleepsAndKeysTypedMeanwhileAreDropped) {
+  if (!TmuxSession::Available()) GTEST_FAIL() << "tmux is needed for the terminal tests";
+  ProgramPlace place;
+  place.WriteWork("TRVMAIN.CFG", ChicagoStation());
+  place.CopyPrefixFile(30);
+  std::string out = place.Out.string();
+  std::string path = FakeLpScript(place, "cat > /dev/null\necho read > " + out + "/lp.read\nsleep 6\n");
+  TmuxSession tmux(place.Work.string());
+  tmux.Type(path + place.Program("trvmain"), true);
+  int pid = ProgramPid(tmux, "trvmain");
+  ASSERT_NE(pid, 0);
+  StartHardCopy(tmux);
+  WaitForLine(tmux, place.Out / "lp.read");
+
+  // The doubling waits reach their longest within a second.
+  std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+  long before = Wakeups(pid);
+  std::this_thread::sleep_for(std::chrono::seconds(2));
+  long after = Wakeups(pid);
+  ASSERT_GE(before, 0);
+  ASSERT_GE(after, 0) << "the program still waits for lp";
+  EXPECT_LE(after - before, 10) << "wakeups in 2 s of waiting for lp";
+
+  // End and Enter would choose "EXIT to DOS" at the menu.
+  tmux.Keys({"End", "Enter"});
+  CapturedScreen menu = tmux.WaitForText("EXIT to DOS", std::chrono::seconds(10));
+  ASSERT_TRUE(menu.Contains("Main Menu")) << menu.Dump();
+  std::this_thread::sleep_for(std::chrono::milliseconds(500));
+  EXPECT_FALSE(EndsWithin(pid, 0)) << "the keys typed while lp worked were acted on";
+  EXPECT_EQ(HighlightedItem(Settled(tmux)), 1);
+  tmux.Keys({"C-c"});
+  tmux.WaitForText("Hit any key to return to system");
+  tmux.Keys({"x"});
+  EXPECT_TRUE(EndsWithin(pid, 3000));
+}
+
+// An lp that is killed is reported by its signal, and what it started in its
+// process group is ended with it.
+TEST(PrintQueueKilled, WhatLpStartedEndsWithIt) {
+  if (!TmuxSession::Available()) GTEST_FAIL() << "tmux is needed for the terminal tests";
+  ProgramPlace place;
+  place.WriteWork("TRVMAIN.CFG", ChicagoStation());
+  place.CopyPrefixFile(30);
+  std::string out = place.Out.string();
+  std::string path = FakeLpScript(place, "echo $$ > " + out + "/lp.pid\ncat > /dev/null\nsleep 120 &\necho $! > " +
+                                             out + "/child.pid\nwait\n");
+  TmuxSession tmux(place.Work.string());
+  tmux.Type(path + place.Program("trvmain"), true);
+  int pid = ProgramPid(tmux, "trvmain");
+  ASSERT_NE(pid, 0);
+  StartHardCopy(tmux);
+  WaitForLine(tmux, place.Out / "child.pid");
+  int lp = std::atoi(place.ReadOut("lp.pid").c_str());
+  int child = std::atoi(place.ReadOut("child.pid").c_str());
+  ASSERT_GT(lp, 0);
+  ASSERT_GT(child, 0);
+  ASSERT_EQ(kill(lp, SIGKILL), 0);
+  CapturedScreen report = tmux.WaitForText("Hit any key to return to system", std::chrono::seconds(5));
+  EXPECT_TRUE(report.Contains("lp ended by signal 9")) << report.Dump();
+  EXPECT_TRUE(GroupEndsWithin(lp, 3000)) << "what lp started is ended with it";
+  EXPECT_TRUE(EndsWithin(child, 1000)) << "the child lp started is ended";
+  tmux.Keys({"x"});
+  EXPECT_TRUE(EndsWithin(pid, 3000));
+}
