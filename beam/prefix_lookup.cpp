@@ -180,7 +180,8 @@ bool PrefixMatches(std::string_view storedPrefix, std::string_view typedPrefix) 
 
 BeamAnswer EndLookup(const PrefixLookupState& state) {
   std::optional<OnePlace> place;
-  if (state.RowsShown == 0) {
+  // Nothing typed asks for every prefix: no callsign to look up.
+  if (state.RowsShown == 0 && !state.TypedPrefix.empty()) {
     place = ShowCallsign(state);
   } else if (state.RowsShown == 1) {
     place = OnePlace{state.ShownRow.Latitude, state.ShownRow.Longitude, 5 + state.Pages.RowsOnPage};

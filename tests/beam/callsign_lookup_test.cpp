@@ -347,4 +347,14 @@ TEST_F(CallsignLookupRun, AnEmptyPrefixFileStillGetsTheCallsignAnswer) {
     ExpectPage(pages.back(), {AnswerRow("DJ", "Fed. Rep. of Germany", 51.00, -10.00),
                               LineRow("DJ1ABC: Fed. Rep. of Germany, by prefix DJ (CTY.DAT 2024-01-31)")});
   }
+  // Nothing typed asks for every prefix, of which there is none: the page
+  // shows its headings alone, with no callsign answer.
+  WriteFile(PrefixFileName, "");
+  Type("\r");
+  Press({"x"});
+  backend->Frames.clear();
+  BeamList(BeamChoice::PrefixLookup);
+  std::vector<ScreenGrid> pages = PromptFrames(25);
+  ASSERT_EQ(pages.size(), 1u);
+  ExpectPage(pages.back(), {});
 }
