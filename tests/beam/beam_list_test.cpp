@@ -101,6 +101,10 @@ TEST_F(BeamListChoice, StationFileThatCannotServeIsRefusedByEveryChoice) {
         return TextAt(row, (ScreenColumns - static_cast<int>(text.size())) / 2, text.size());
       };
       EXPECT_EQ(centred(10, c.reason), c.reason);
+      // A blank stands between each line and the window's sides.
+      int first = (ScreenColumns - static_cast<int>(c.reason.size())) / 2;
+      EXPECT_EQ(TextAt(10, first - 1, 1), " ");
+      EXPECT_EQ(TextAt(10, first + static_cast<int>(c.reason.size()), 1), " ");
       const std::string without = "No bearing or range can be computed without it.";
       const std::string remedy = "Leave TARVEK and start trvsetup to enter your station.";
       EXPECT_EQ(centred(12, without), without);
