@@ -15,9 +15,21 @@ bool IsPrefixCharacter(char c) { return IsDigit(c) || (c >= 'A' && c <= 'Z') || 
 
 bool IsPrintableAscii(char c) { return c >= ' ' && c <= '~'; }
 
+// A text in double quotes for a message; a control byte in it is written as
+// \xHH, so that the message cannot move the cursor or clear the user's terminal.
 std::string Quoted(std::string_view text) {
+  static constexpr char Hex[] = "0123456789ABCDEF";
   std::string quoted(1, '"');
-  quoted += text;
+  for (char c : text) {
+    auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte == 0x7F) {
+      quoted += "\\x";
+      quoted += Hex[byte >> 4];
+      quoted += Hex[byte & 0x0F];
+    } else {
+      quoted += c;
+    }
+  }
   quoted += '"';
   return quoted;
 }

@@ -82,7 +82,10 @@ TEST(QthCsv, RefusesEachFaultWithItsLine) {
        "place \"" + std::string(46, 'x') + "\" is longer than 45 characters"},
       {Header + "W1,,1,1\n", 2, "place is empty"},
       {Header + "W1,Sao Paulo \xc3\xa9,1,1\n", 2, "place \"Sao Paulo \xc3\xa9\" holds a character that is not printable ASCII"},
-      {Header + "W1,Tab\there,1,1\n", 2, "place \"Tab\there\" holds a character that is not printable ASCII"},
+      {Header + "W1,Tab\there,1,1\n", 2, "place \"Tab\\x09here\" holds a character that is not printable ASCII"},
+      // Control bytes are named, never sent to the terminal the message goes to.
+      {Header + "W1,Esc\x1b[2Jhere,1,1\n", 2,
+       "place \"Esc\\x1B[2Jhere\" holds a character that is not printable ASCII"},
       {Header + "W1,Boston ,1,1\n", 2, "place \"Boston \" begins or ends with a blank"},
       {Header + "W1, Boston,1,1\n", 2, "place \" Boston\" begins or ends with a blank"},
       {Header + ok + "KX,Lat,90.01,0\n", 3, "latitude 90.01 is outside -90..90"},
