@@ -24,9 +24,27 @@ void StartQuestion(int row) {
   MoveCursor(row, 7);
 }
 
+// Once a question's answer is taken after a "Redo from start" or a range
+// line, its rows show only the question and that answer again: the next
+// question, on the next row, would otherwise stand among the refused lines.
+void TidyAnswer(int row, std::string_view prompt, std::string_view answer) {
+  int firstFree = OutputRow();
+  std::string shown = std::string(prompt) + "? " + std::string(answer);
+  int answerRows = (6 + static_cast<int>(shown.size())) / ScreenColumns + 1;
+  if (firstFree <= row + answerRows) return;
+  for (int r = row; r < firstFree && r < ScreenRows; ++r) {
+    MoveCursor(r, 1);
+    PrintText(Target::Screen, std::string(ScreenColumns - 1, ' '), NoLineEnd);
+  }
+  MoveCursor(row, 7);
+  PrintText(Target::Screen, shown, NoLineEnd);
+}
+
 std::string AskText(int row, const char* prompt) {
   StartQuestion(row);
-  return PromptText(prompt, WithQuestionMark, WithLineEnd);
+  std::string answer = PromptText(prompt, WithQuestionMark, WithLineEnd);
+  TidyAnswer(row, prompt, answer);
+  return answer;
 }
 
 // What a typed line at a position question gives.
@@ -52,7 +70,10 @@ bool AskLatitudeOrLocator(float& latitude, float& longitude) {
   while (true) {
     std::string line = PromptLine(LatitudePrompt, WithQuestionMark, WithLineEnd);
     PositionAnswer answer = TakePosition(line, 'N', 'S', 90, latitude);
-    if (answer == PositionAnswer::Taken) return false;
+    if (answer == PositionAnswer::Taken) {
+      TidyAnswer(13, LatitudePrompt, line);
+      return false;
+    }
     if (answer == PositionAnswer::OffTheGlobe) {
       PrintText(Target::Screen, "The latitude must lie between -90 and 90.", WithLineEnd);
       continue;
@@ -63,6 +84,7 @@ bool AskLatitudeOrLocator(float& latitude, float& longitude) {
       if (auto centre = ParseGridLocator(std::string_view(line).substr(first, last - first + 1))) {
         latitude = centre->Latitude;
         longitude = centre->Longitude;
+        TidyAnswer(13, LatitudePrompt, line);
         return true;
       }
     }
@@ -76,7 +98,10 @@ float AskLongitude() {
     std::string line = PromptLine(LongitudePrompt, WithQuestionMark, WithLineEnd);
     float longitude = 0;
     PositionAnswer answer = TakePosition(line, 'W', 'E', 180, longitude);
-    if (answer == PositionAnswer::Taken) return longitude;
+    if (answer == PositionAnswer::Taken) {
+      TidyAnswer(14, LongitudePrompt, line);
+      return longitude;
+    }
     if (answer == PositionAnswer::OffTheGlobe) {
       PrintText(Target::Screen, "The longitude must lie between -180 and 180.", WithLineEnd);
       continue;

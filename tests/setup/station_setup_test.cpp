@@ -143,6 +143,21 @@ TEST_F(Setup, CommaRedoesAndOutOfRangePositionsAreAskedAgain) {
   ASSERT_NE(questions, nullptr);
   EXPECT_EQ(TrimTrailing(RowText(*questions, 9)), "      Callsign? W9XYZ");
   EXPECT_EQ(TrimTrailing(RowText(*questions, 10)), "      City? Chicago");
+  // Once an answer is taken, the refused lines give way to the question and
+  // that answer: the next question stands below it, nothing above it refers
+  // to an answer that was not kept.
+  const ScreenGrid* longitudeAsked = nullptr;
+  for (const ScreenGrid& frame : backend->Frames) {
+    if (RowText(frame, 14).substr(6, 20) == "Enter your Longitude") {
+      longitudeAsked = &frame;
+      break;
+    }
+  }
+  ASSERT_NE(longitudeAsked, nullptr);
+  EXPECT_EQ(TrimTrailing(RowText(*longitudeAsked, 8)), "      Name? Smith, John");
+  EXPECT_EQ(TrimTrailing(RowText(*longitudeAsked, 13)),
+            "      Enter your Latitude such as:41.93. Use - if South Latitude? 41.93");
+  for (int row = 15; row <= 24; ++row) EXPECT_EQ(TrimTrailing(RowText(*longitudeAsked, row)), "") << row;
 }
 
 TEST_F(Setup, GridLocatorAtTheLatitudeQuestionSetsThePosition) {
