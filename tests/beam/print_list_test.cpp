@@ -222,7 +222,10 @@ TEST_F(PrintedListing, FailingPrintQueueEndsInTheFatalErrorReport) {
   WritePrefixes(NumberedPrefixes(3));
   UseLpPrinter("cat > /dev/null; echo 'lp: Error - no default destination available.' >&2; exit 1");
   Press({"x"});  // the paper is in
-  Pause(50);
+  // A minute of the script's own time: lp fails long before it is over, so
+  // the next key is typed at the report (a key typed while the program
+  // waits for lp is dropped).
+  Pause(60000);
   Press({"x"});  // the report's key
   ProgramOutcome outcome = RunBody([] { BeamList(BeamChoice::PrintedList); });
   EXPECT_EQ(outcome.Status, 1);
