@@ -19,6 +19,8 @@
 #include <sstream>
 #include <thread>
 
+#include "run_command.h"
+
 extern char** environ;
 
 namespace fs = std::filesystem;
@@ -78,37 +80,7 @@ std::string Tail(const std::string& text, std::size_t most) {
 }  // namespace
 
 std::string RunTool(const std::vector<std::string>& arguments, int& status) {
-  status = -1;
-  int pipeFds[2];
-  if (pipe2(pipeFds, O_CLOEXEC) != 0) return "";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-  posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDERR_FILENO);
-  std::vector<char*> argv;
-  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(pipeFds[1]);
-  std::string out;
-  if (spawned == 0) {
-    char buffer[4096];
-    ssize_t got;
-    while ((got = read(pipeFds[0], buffer, sizeof buffer)) > 0 || (got < 0 && errno == EINTR)) {
-      if (got > 0) out.append(buffer, static_cast<std::size_t>(got));
-    }
-    int wstatus = 0;
-    while (waitpid(pid, &wstatus, 0) < 0 && errno == EINTR) {
-    }
-    status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-  } else {
-    out = arguments[0] + ": " + std::strerror(spawned);
-  }
-  close(pipeFds[0]);
-  return out;
+  return RunCommand(arguments, CommandOutput::Printed, &status);
 }
 
 int PostScriptPages(const fs::path& file, std::string& failure) {

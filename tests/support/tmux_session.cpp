@@ -12,45 +12,11 @@
 #include <thread>
 
 #include "cp437.h"
+#include "run_command.h"
 
 extern char** environ;
 
 namespace {
-
-// Runs a command and returns what it printed. The command that starts the
-// tmux server gets no pipe: the server would keep it open for ever.
-std::string RunCommand(const std::vector<std::string>& arguments, int* status, bool capture = true) {
-  int pipeFds[2];
-  if (pipe2(pipeFds, O_CLOEXEC) != 0) return "";
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  if (capture) {
-    posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
-  } else {
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
-  }
-  std::vector<char*> argv;
-  for (const std::string& a : arguments) argv.push_back(const_cast<char*>(a.c_str()));
-  argv.push_back(nullptr);
-  pid_t pid = 0;
-  int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  close(pipeFds[1]);
-  std::string out;
-  if (spawned == 0) {
-    char buffer[4096];
-    ssize_t got;
-    while ((got = read(pipeFds[0], buffer, sizeof buffer)) > 0) out.append(buffer, static_cast<std::size_t>(got));
-    int wstatus = 0;
-    waitpid(pid, &wstatus, 0);
-    if (status) *status = WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-  } else if (status) {
-    *status = -1;
-  }
-  close(pipeFds[0]);
-  return out;
-}
 
 void ApplySgr(const std::string& params, CapturedCell& pen) {
   std::vector<int> codes;
@@ -160,7 +126,7 @@ CapturedScreen ParseCapture(const std::string& escaped, int columns, int rows) {
 
 bool TmuxSession::Available() {
   int status = -1;
-  RunCommand({"tmux", "-V"}, &status);
+  RunCommand({"tmux", "-V"}, CommandOutput::OutOnly, &status);
   return status == 0;
 }
 
@@ -175,7 +141,8 @@ TmuxSession::TmuxSession(const std::string& directory, const std::vector<std::st
     command.push_back(e);
   }
   command.push_back("env PS1='$ ' bash --norc --noprofile -i");
-  RunCommand(command, nullptr, false);
+  // The command that starts the server gets no pipe: the server would keep it open for ever.
+  RunCommand(command, CommandOutput::Discarded);
   Tmux({"set-option", "-g", "status", "off"});
   Tmux({"set-option", "-g", "escape-time", "0"});
   Tmux({"resize-window", "-x", std::to_string(columns), "-y", std::to_string(rows)});
@@ -183,7 +150,7 @@ TmuxSession::TmuxSession(const std::string& directory, const std::vector<std::st
 }
 
 TmuxSession::~TmuxSession() {
-  RunCommand({"tmux", "-L", socket_, "kill-server"}, nullptr, false);
+  RunCommand({"tmux", "-L", socket_, "kill-server"}, CommandOutput::Discarded);
   // A killed server leaves its socket behind; the tests would fill the directory.
   const char* directory = std::getenv("TMUX_TMPDIR");
   std::string path = std::string(directory && *directory ? directory : "/tmp") + "/tmux-" + std::to_string(getuid()) + "/" + socket_;
@@ -193,7 +160,7 @@ TmuxSession::~TmuxSession() {
 std::string TmuxSession::Tmux(const std::vector<std::string>& arguments, int* status) {
   std::vector<std::string> command = {"tmux", "-L", socket_};
   command.insert(command.end(), arguments.begin(), arguments.end());
-  return RunCommand(command, status);
+  return RunCommand(command, CommandOutput::OutOnly, status);
 }
 
 void TmuxSession::Type(const std::string& text, bool enter) {
