@@ -25,6 +25,25 @@ class CallsignTerminal : public ::testing::Test {
 
   std::string Read(const std::string& name) { return ReadWholeFile(directory / name); }
 
+  // The supplied prefix list and the set-up example's station (Chicago).
+  StationRecord PlaceTheFiles() {
+    std::filesystem::copy_file(TARVEK_QTH_DAT, directory / "QTH.DAT");
+    StationRecord station = MakeStationRecord("Op", "W9XYZ", "Chicago", "IL", "USA", 41.93f, 87.82f);
+    StationRecordBytes bytes = EncodeStationRecord(station);
+    std::ofstream(directory / StationFileName, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    return station;
+  }
+
+  // trvmain started from a shell that notes its status, past its title screen.
+  CapturedScreen StartPastTheTitle(TmuxSession& tmux) {
+    tmux.Type("bash -c '" + std::string(TRVMAIN_PROGRAM) + "; echo status=$? > status'", true);
+    CapturedScreen screen = tmux.WaitForText(".....Press any key to continue.....");
+    EXPECT_TRUE(screen.Contains(".....Press any key to continue.....")) << screen.Dump();
+    tmux.Keys({"Space"});
+    return screen;
+  }
+
   TempDirectory place{"tarvek-callsign-"};
   const std::filesystem::path& directory = place.Path();
 };
@@ -35,17 +54,9 @@ TEST_F(CallsignTerminal, AFullCallTypedAtChooseAPrefixShowsGermany) {
   ASSERT_TRUE(std::filesystem::is_regular_file(PackagedCountryFile)) << "the hamradio-files package is needed";
   // The supplied prefix list, the station of the set-up example, and no
   // CTY.DAT here: the packaged country file is the one read.
-  std::filesystem::copy_file(TARVEK_QTH_DAT, directory / "QTH.DAT");
-  StationRecord station = MakeStationRecord("Op", "W9XYZ", "Chicago", "IL", "USA", 41.93f, 87.82f);
-  StationRecordBytes bytes = EncodeStationRecord(station);
-  std::ofstream(directory / StationFileName, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-
+  StationRecord station = PlaceTheFiles();
   TmuxSession tmux(directory.string());
-  tmux.Type("bash -c '" + std::string(TRVMAIN_PROGRAM) + "; echo status=$? > status'", true);
-  CapturedScreen screen = tmux.WaitForText(".....Press any key to continue.....");
-  ASSERT_TRUE(screen.Contains(".....Press any key to continue.....")) << screen.Dump();
-  tmux.Keys({"Space"});
+  CapturedScreen screen = StartPastTheTitle(tmux);
   screen = tmux.WaitForText("Choose a prefix");
   ASSERT_TRUE(screen.Contains("Choose a prefix")) << screen.Dump();
   tmux.Keys({"Down", "Down", "Enter"});
@@ -85,17 +96,9 @@ TEST_F(CallsignTerminal, AFullCallTypedAtChooseAPrefixShowsGermany) {
 // from Chicago (the country file's centre of the USA gives 217 and 368).
 TEST_F(CallsignTerminal, ACallInACallAreaShowsTheStoredRowOfItsArea) {
   ASSERT_TRUE(std::filesystem::is_regular_file(PackagedCountryFile)) << "the hamradio-files package is needed";
-  std::filesystem::copy_file(TARVEK_QTH_DAT, directory / "QTH.DAT");
-  StationRecord station = MakeStationRecord("Op", "W9XYZ", "Chicago", "IL", "USA", 41.93f, 87.82f);
-  StationRecordBytes bytes = EncodeStationRecord(station);
-  std::ofstream(directory / StationFileName, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-
+  PlaceTheFiles();
   TmuxSession tmux(directory.string());
-  tmux.Type("bash -c '" + std::string(TRVMAIN_PROGRAM) + "; echo status=$? > status'", true);
-  CapturedScreen screen = tmux.WaitForText(".....Press any key to continue.....");
-  ASSERT_TRUE(screen.Contains(".....Press any key to continue.....")) << screen.Dump();
-  tmux.Keys({"Space"});
+  CapturedScreen screen = StartPastTheTitle(tmux);
 
   struct Case {
     std::string Typed;
