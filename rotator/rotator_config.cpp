@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
@@ -61,6 +62,40 @@ RotatorSetup Faulty(int lineNumber, const std::string& before, std::string_view 
 }
 
 RotatorSetup FileFault(const std::string& why) { return Faulty(0, why); }
+
+// A daemon's address as hamlib takes it: a host name or IPv4 address, or an
+// IPv6 address in brackets, each with an optional ":port" (1 to 65535).
+// hamlib itself prints its complaint about any other form to the terminal.
+bool IsNetworkAddress(std::string_view address) {
+  std::string_view host = address;
+  std::string_view port;
+  if (address.starts_with('[')) {
+    std::size_t close = address.find(']');
+    if (close == std::string_view::npos || close == 1) return false;
+    for (char c : address.substr(1, close - 1)) {
+      if (!std::isxdigit(static_cast<unsigned char>(c)) && c != ':' && c != '.') return false;
+    }
+    std::string_view rest = address.substr(close + 1);
+    if (!rest.empty() && !rest.starts_with(':')) return false;
+    host = {};
+    port = rest.empty() ? rest : rest.substr(1);
+    if (!rest.empty() && port.empty()) return false;
+  } else {
+    std::size_t colon = address.find(':');
+    if (colon != std::string_view::npos) {
+      host = address.substr(0, colon);
+      port = address.substr(colon + 1);
+      if (port.empty()) return false;
+    }
+    if (host.empty()) return false;
+    for (char c : host) {
+      if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-' && c != '_') return false;
+    }
+  }
+  if (port.empty()) return true;
+  int number = 0;
+  return port.size() <= 5 && ReadWholeNumber(port, number) && number >= 1 && number <= 65535;
+}
 
 bool IsSerialSpeed(int speed) {
   return std::find(SerialSpeeds.begin(), SerialSpeeds.end(), speed) != SerialSpeeds.end();
@@ -118,6 +153,10 @@ RotatorSetup CheckRotatorModel(RotatorSetup setup) {
   if (!model.Known) return Faulty(config.LineNumber, "hamlib has no rotator " + named + " (see rotctl -l)");
   if (model.Port == RotatorPort::Serial && config.Device.empty()) {
     return Faulty(config.LineNumber, named + " needs its serial device, e.g. /dev/ttyUSB0");
+  }
+  if (model.Port == RotatorPort::Network && !config.Device.empty() && !IsNetworkAddress(config.Device)) {
+    return Faulty(config.LineNumber, "model " + std::to_string(config.Model) + " takes host:port, not ",
+                  config.Device);
   }
   if (model.Port != RotatorPort::Serial && config.SerialSpeed != 0) {
     if (model.Port == RotatorPort::Network) {

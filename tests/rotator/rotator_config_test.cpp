@@ -91,12 +91,19 @@ INSTANTIATE_TEST_SUITE_P(
         // A blank where the colon belongs makes the port a speed.
         RefusalCase{"2 localhost 4533", "ROTATOR.CFG line 1: model 2 takes no serial speed; write host:port as one word"},
         RefusalCase{"1 - 9600", "ROTATOR.CFG line 1: model 1 has no serial port to set a speed for"},
+        // A daemon's address that hamlib cannot take (it would print its own complaint on the screen).
+        RefusalCase{"2 127.0.0.1:42571:5", "ROTATOR.CFG line 1: model 2 takes host:port, not \"127.0.0.1:42571:5\""},
+        RefusalCase{"2 1:2:3:4", "ROTATOR.CFG line 1: model 2 takes host:port, not \"1:2:3:4\""},
+        RefusalCase{"2 127.0.0.1:99999", "ROTATOR.CFG line 1: model 2 takes host:port, not \"127.0.0.1:99999\""},
+        RefusalCase{"2 localhost:", "ROTATOR.CFG line 1: model 2 takes host:port, not \"localhost:\""},
+        RefusalCase{"2 [::1", "ROTATOR.CFG line 1: model 2 takes host:port, not \"[::1\""},
         // What a message quotes is cut and made printable.
         RefusalCase{"\x01\x02rotator-model-with-a-very-long-name-indeed /dev/ttyUSB0",
                     "ROTATOR.CFG line 1: the model is a number from rotctl -l, not \"??rotator-m...\""}));
 
 TEST(RotatorConfig, ModelsThatNeedNoDeviceOrTakeTheirOwnAreReady) {
-  for (const char* text : {"1", "1 anything", "2", "2 127.0.0.1:4533", "603 /dev/ttyUSB0 9600"}) {
+  for (const char* text : {"1", "1 anything", "2", "2 127.0.0.1:4533", "2 localhost", "2 [::1]:4533", "2 [::1]",
+                           "2 shack-pc.local:4533", "603 /dev/ttyUSB0 9600"}) {
     RotatorSetup setup = CheckRotatorModel(ParseRotatorConfig(text));
     EXPECT_EQ(setup.State, RotatorSetupState::Ready) << text << ": " << setup.Message;
   }
