@@ -140,6 +140,12 @@ class Worker {
     where_ = opening.Where;
     minAzimuth_ = opening.MinAzimuth;
     maxAzimuth_ = opening.MaxAzimuth;
+    // A range that is no range (no number, endless, upside down) says
+    // nothing: the rotator is taken to turn once round, 0 to 360.
+    if (!std::isfinite(minAzimuth_) || !std::isfinite(maxAzimuth_) || minAzimuth_ >= maxAzimuth_) {
+      minAzimuth_ = 0;
+      maxAzimuth_ = 360;
+    }
     return true;
   }
 
@@ -205,6 +211,8 @@ class Worker {
         report.Message = answer.Fault;
         return;
       }
+      // A position that is no number, or none on a rotator, tells nothing of where it stands.
+      if (!std::isfinite(answer.Azimuth) || std::fabs(answer.Azimuth) > 3600) return;
       std::optional<double> before = report.Position;
       report.Position = answer.Azimuth;
       report.PositionBearing = BearingOfAzimuth(answer.Azimuth);
