@@ -23,6 +23,7 @@ TEST(Installed, TrvmainReadsThePrefixListInstalledBesideIt) {
   ASSERT_EQ(std::system(install.c_str()), 0) << install;
   EXPECT_TRUE(std::filesystem::exists(prefix / "share/tarvek/QTH.DAT"));
   EXPECT_TRUE(std::filesystem::exists(prefix / "share/tarvek/README.DOC"));
+  EXPECT_TRUE(std::filesystem::exists(prefix / "share/tarvek/ROTATOR.CFG.example"));
   EXPECT_TRUE(std::filesystem::exists(prefix / "bin/trvsetup"));
 
   StationRecordBytes station = EncodeStationRecord(MakeStationRecord("Op", "W9XYZ", "Chicago", "IL", "USA", 41.93f, 87.82f));

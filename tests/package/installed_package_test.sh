@@ -119,7 +119,7 @@ lint=$(grep -v '^running with root privileges' <<<"$lint" || true)
 
 contents=$(dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./|/|')
 for path in /usr/bin/trvmain /usr/bin/trvsetup /usr/bin/qthpack \
-  /usr/share/tarvek/QTH.DAT /usr/share/tarvek/README.DOC /usr/share/tarvek/CTY.DAT \
+  /usr/share/tarvek/QTH.DAT /usr/share/tarvek/README.DOC /usr/share/tarvek/CTY.DAT /usr/share/tarvek/ROTATOR.CFG.example \
   /usr/share/man/man1/trvmain.1.gz /usr/share/man/man1/trvsetup.1.gz /usr/share/man/man1/qthpack.1.gz \
   /usr/share/doc/tarvek/copyright /usr/share/doc/tarvek/changelog.Debian.gz; do
   grep -qxF "$path" <<<"$contents" || fail "the package holds no $path"
