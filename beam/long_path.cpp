@@ -36,7 +36,10 @@ BothPaths LongPathOf(const BeamResult& shortPath) {
 }
 
 BothPaths ComputeBothPaths(const StationPosition& station, double latitude, double longitude) {
-  if (!station.Finite || !std::isfinite(latitude) || !std::isfinite(longitude)) return {};
+  // A place beyond a pole (a hand-made QTH.DAT may hold one) has no path to
+  // show, nor a bearing worth turning an antenna to; a longitude beyond 180
+  // degrees is the same meridian as its turn back.
+  if (!station.Finite || !(std::fabs(latitude) <= 90) || !std::isfinite(longitude)) return {};
   return LongPathOf(ComputeBeam(station, latitude, longitude));
 }
 

@@ -103,6 +103,12 @@ TEST(LongPath, PositionsThatAreNotNumbersGiveNothing) {
   EXPECT_EQ(ComputeBothPaths(inf, 0, 10, 10), BothPaths{});
   EXPECT_EQ(ComputeBothPaths(0, nan, 10, 10), BothPaths{});
   EXPECT_EQ(BothPaths{}.Kind, PathKind::NoAnswer);
+  // Nor does a place beyond a pole; the poles are places like any other.
+  EXPECT_EQ(FromStation(91, 10), BothPaths{});
+  EXPECT_EQ(FromStation(-90.5, 10), BothPaths{});
+  EXPECT_EQ(FromStation(1e308, 0), BothPaths{});
+  EXPECT_NE(FromStation(90, 180).Kind, PathKind::NoAnswer);
+  EXPECT_NE(FromStation(-90, -180).Kind, PathKind::NoAnswer);
 }
 
 TEST(LongPath, WholeMilesToTheNearestKilometre) {
