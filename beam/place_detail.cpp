@@ -5,10 +5,12 @@
 
 namespace {
 
+// HH:MM of a time in minutes after 00:00 UTC of the day; a time on the next
+// day says so.
 std::string ClockTime(int minutes) {
   char text[8];
   std::snprintf(text, sizeof text, "%02d:%02d", (minutes / 60) % 24, minutes % 60);
-  return text;
+  return minutes >= 24 * 60 ? std::string(text) + " next day" : std::string(text);
 }
 
 std::string DateText(std::chrono::sys_days date) {

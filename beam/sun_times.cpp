@@ -1,6 +1,7 @@
 #include "sun_times.h"
 
 #include <cmath>
+#include <utility>
 #include <numbers>
 
 // The Sun's declination and the equation of time by the low-precision solar
@@ -134,6 +135,13 @@ SunTimes ComputeSunTimes(double latitude, double longitude, std::chrono::sys_day
   times.Sunset = FirstEventOfDay(place, day, 1);
   if (times.Sunrise != NoSunEvent || times.Sunset != NoSunEvent) {
     times.State = SunState::RisesOrSets;
+    // An event that crossed midnight UTC leaves the day without one: the
+    // first after 00:00 is then the next day's.
+    for (auto [event, side] : {std::pair{&times.Sunrise, -1.0}, std::pair{&times.Sunset, 1.0}}) {
+      if (*event != NoSunEvent) continue;
+      int next = FirstEventOfDay(place, day + 1, side);
+      if (next != NoSunEvent) *event = next + MinutesPerDay;
+    }
   } else {
     // The Sun crosses the horizon nowhere in the day: it is on one side all day.
     times.State = SunUp(place, day, MinutesPerDay / 2) ? SunState::MidnightSun : SunState::PolarNight;

@@ -16,8 +16,10 @@ inline constexpr int NoSunEvent = -1;
 struct SunTimes {
   SunState State = SunState::NoAnswer;
   // The first sunrise and the first sunset from 00:00 UTC of the day on, in
-  // minutes after 00:00 UTC, rounded to the nearest minute: 0 to 1439, or
-  // NoSunEvent when none falls before 24:00 (always so unless RisesOrSets).
+  // minutes after 00:00 UTC, rounded to the nearest minute: 0 to 1439 within
+  // the day; 1440 to 2879 when the day itself has none (its event crossed
+  // midnight UTC) and the next day has it; else NoSunEvent (always both when
+  // the state is not RisesOrSets).
   int Sunrise = NoSunEvent;
   int Sunset = NoSunEvent;
   friend bool operator==(const SunTimes&, const SunTimes&) = default;

@@ -163,7 +163,10 @@ TEST(SunTimes, AgreeWithAnEphemerisWithinTwoMinutesBetween65SouthAnd65North) {
 // two (00:01 and 23:58), of which the first is the day's. Same reference.
 TEST(SunTimes, ADayWithoutASunriseAndADayWithTwo) {
   const SunCase cases[] = {
-      {"64 N 83.5 E", 64.0, -83.5, 2024y / 9 / 18, "none", "12:40"},
+      // The tests' station: the sunset of 17 March comes a moment after 00:00 UTC of the 18th.
+      {"Chicago", 41.93, 87.82, 2026y / 3 / 17, "12:00", "24:00"},
+      // The day's sunrise fell just before its 00:00 UTC: the first after it is the next day's.
+      {"64 N 83.5 E", 64.0, -83.5, 2024y / 9 / 18, "24:01", "12:40"},
       {"64 N 89.75 E", 64.0, -89.75, 2024y / 3 / 20, "00:01", "12:17"},
   };
   for (const SunCase& c : cases) ExpectTimes(c);
@@ -180,7 +183,7 @@ TEST(SunTimes, MidnightSunAndPolarNightAreSaidAsSuch) {
       {"Tromso", 69.6492, -18.9553, 2024y / 5 / 17, "up", "up"},
       {"Tromso", 69.6492, -18.9553, 2024y / 6 / 21, "up", "up"},
       {"Tromso", 69.6492, -18.9553, 2024y / 7 / 25, "23:19", "22:23"},
-      {"Tromso", 69.6492, -18.9553, 2024y / 7 / 29, "none", "21:34"},
+      {"Tromso", 69.6492, -18.9553, 2024y / 7 / 29, "24:09", "21:34"},
       {"Tromso", 69.6492, -18.9553, 2024y / 11 / 26, "10:06", "10:56"},
       {"Tromso", 69.6492, -18.9553, 2024y / 11 / 27, "down", "down"},
       {"Tromso", 69.6492, -18.9553, 2024y / 12 / 21, "down", "down"},
@@ -219,7 +222,11 @@ TEST(SunTimes, AnyPlaceAndDayGivesTimesWithinTheDay) {
         SCOPED_TRACE(testing::Message() << latitude << ", " << longitude << " on " << DateText(year_month_day{day}));
         ASSERT_NE(times.State, SunState::NoAnswer);
         for (int event : {times.Sunrise, times.Sunset}) {
-          ASSERT_TRUE(event == NoSunEvent || (event >= 0 && event < 1440)) << event;
+          ASSERT_TRUE(event == NoSunEvent || (event >= 0 && event < 2 * 1440)) << event;
+          // Away from the poles every day has its first sunrise and sunset, on it or on the next.
+          if (std::fabs(latitude) < 60) {
+            ASSERT_NE(event, NoSunEvent);
+          }
         }
         bool anyEvent = times.Sunrise != NoSunEvent || times.Sunset != NoSunEvent;
         ASSERT_EQ(times.State == SunState::RisesOrSets, anyEvent);
