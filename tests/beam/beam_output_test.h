@@ -21,6 +21,7 @@
 #include "console_session.h"
 #include "console_test.h"
 #include "displays.h"
+#include "fake_lp.h"
 #include "keys.h"
 #include "look.h"
 #include "lp_printer.h"
@@ -153,15 +154,7 @@ class BeamOutputTest : public ConsoleTest {
   // knows no queue (so that no print queue of the machine has a say).
   void UseLpPrinter(const std::string& lpBody) {
     std::filesystem::path bin = workDirectory / "bin";
-    std::filesystem::create_directories(bin);
-    {
-      std::ofstream script(bin / "lp");
-      script << "#!/bin/sh\n" << lpBody << "\n";
-      std::ofstream options(bin / "lpoptions");
-      options << "#!/bin/sh\nexit 1\n";
-    }
-    chmod((bin / "lp").c_str(), 0755);
-    chmod((bin / "lpoptions").c_str(), 0755);
+    WriteFakeLp(bin, lpBody + "\n");
     const char* path = std::getenv("PATH");
     oldPath_ = path ? path : "/usr/bin:/bin";
     setenv("PATH", (bin.string() + ":" + oldPath_).c_str(), 1);

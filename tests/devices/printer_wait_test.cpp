@@ -12,6 +12,7 @@
 
 #include "console.h"
 #include "console_test.h"
+#include "fake_lp.h"
 #include "lp_printer.h"
 #include "process_group.h"
 
@@ -28,15 +29,7 @@ class PrinterWait : public ConsoleTest {
   // knows no queue.
   void UseLp(const std::string& body) {
     std::filesystem::path bin = workDirectory / "bin";
-    std::filesystem::create_directories(bin);
-    {
-      std::ofstream lp(bin / "lp");
-      lp << "#!/bin/sh\necho $$ > '" << (workDirectory / "lp.pid").string() << "'\n" << body << "\n";
-      std::ofstream options(bin / "lpoptions");
-      options << "#!/bin/sh\nexit 1\n";
-    }
-    chmod((bin / "lp").c_str(), 0755);
-    chmod((bin / "lpoptions").c_str(), 0755);
+    WriteFakeLp(bin, "echo $$ > '" + (workDirectory / "lp.pid").string() + "'\n" + body + "\n");
     const char* path = std::getenv("PATH");
     oldPath_ = path ? path : "/usr/bin:/bin";
     setenv("PATH", (bin.string() + ":" + oldPath_).c_str(), 1);

@@ -35,6 +35,16 @@ class CallsignTerminal : public ::testing::Test {
     return station;
   }
 
+  // From the menu, Esc and y leave the program with status 0.
+  void LeaveThroughEscAndY(TmuxSession& tmux) {
+    tmux.Keys({"Escape"});
+    CapturedScreen screen = tmux.WaitForText("Do you wish to exit? (Y/N)");
+    ASSERT_TRUE(screen.Contains("Do you wish to exit? (Y/N)")) << screen.Dump();
+    tmux.Type("y");
+    tmux.WaitFor([&](const CapturedScreen&) { return Read("status") == "status=0\n"; });
+    EXPECT_EQ(Read("status"), "status=0\n");
+  }
+
   // trvmain started from a shell that notes its status, past its title screen.
   CapturedScreen StartPastTheTitle(TmuxSession& tmux) {
     tmux.Type("bash -c '" + std::string(TRVMAIN_PROGRAM) + "; echo status=$? > status'", true);
@@ -83,12 +93,7 @@ TEST_F(CallsignTerminal, AFullCallTypedAtChooseAPrefixShowsGermany) {
   tmux.Keys({"Space"});
   screen = tmux.WaitFor([](const CapturedScreen& s) { return s.Contains("Choose a prefix"); });
   ASSERT_TRUE(screen.Contains("Choose a prefix")) << screen.Dump();
-  tmux.Keys({"Escape"});
-  screen = tmux.WaitForText("Do you wish to exit? (Y/N)");
-  ASSERT_TRUE(screen.Contains("Do you wish to exit? (Y/N)")) << screen.Dump();
-  tmux.Type("y");
-  tmux.WaitFor([&](const CapturedScreen&) { return Read("status") == "status=0\n"; });
-  EXPECT_EQ(Read("status"), "status=0\n");
+  LeaveThroughEscAndY(tmux);
 }
 
 // A call of a country with call areas gets its area's stored row, with that
@@ -132,10 +137,5 @@ TEST_F(CallsignTerminal, ACallInACallAreaShowsTheStoredRowOfItsArea) {
     ASSERT_FALSE(screen.Contains("Los Angeles")) << screen.Dump();
   }
 
-  tmux.Keys({"Escape"});
-  screen = tmux.WaitForText("Do you wish to exit? (Y/N)");
-  ASSERT_TRUE(screen.Contains("Do you wish to exit? (Y/N)")) << screen.Dump();
-  tmux.Type("y");
-  tmux.WaitFor([&](const CapturedScreen&) { return Read("status") == "status=0\n"; });
-  EXPECT_EQ(Read("status"), "status=0\n");
+  LeaveThroughEscAndY(tmux);
 }

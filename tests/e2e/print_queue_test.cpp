@@ -10,6 +10,7 @@
 #include <fstream>
 #include <thread>
 
+#include "fake_lp.h"
 #include "process_group.h"
 #include "program_terminal.h"
 
@@ -36,22 +37,10 @@ class PrintQueueWait : public ::testing::TestWithParam<Case> {
   // A fake `lp` first on PATH: it notes its process id, reads the whole
   // job, notes that too, then sleeps; `lpoptions` knows no queue.
   void FakeLp(const ProgramPlace& place, bool ignoresSignals) {
-    fs::path bin = place.Root / "lpbin";
-    fs::create_directories(bin);
     std::string out = place.Out.string();
-    std::ofstream lp(bin / "lp");
-    lp << "#!/bin/sh\n"
-       << (ignoresSignals ? "trap '' TERM INT HUP\n" : "")
-       << "echo $$ > " << out << "/lp.pid\n"
-       << "cat > /dev/null\n"
-       << "echo read > " << out << "/lp.read\n"
-       << "sleep " << (ignoresSignals ? 120 : 30) << "\n";
-    lp.close();
-    std::ofstream options(bin / "lpoptions");
-    options << "#!/bin/sh\nexit 1\n";
-    options.close();
-    chmod((bin / "lp").c_str(), 0755);
-    chmod((bin / "lpoptions").c_str(), 0755);
+    WriteFakeLp(place.Root / "lpbin", std::string(ignoresSignals ? "trap '' TERM INT HUP\n" : "") + "echo $$ > " +
+                                          out + "/lp.pid\ncat > /dev/null\necho read > " + out + "/lp.read\nsleep " +
+                                          (ignoresSignals ? "120" : "30") + "\n");
   }
 };
 
@@ -124,11 +113,7 @@ namespace {
 // an `lpoptions` that knows no queue; returns the PATH that finds them first.
 std::string FakeLpScript(const ProgramPlace& place, const std::string& body) {
   fs::path bin = place.Root / "lpbin";
-  fs::create_directories(bin);
-  std::ofstream(bin / "lp") << "#!/bin/sh\n" << body;
-  std::ofstream(bin / "lpoptions") << "#!/bin/sh\nexit 1\n";
-  chmod((bin / "lp").c_str(), 0755);
-  chmod((bin / "lpoptions").c_str(), 0755);
+  WriteFakeLp(bin, body);
   return "PATH=" + bin.string() + ":$PATH ";
 }
 
