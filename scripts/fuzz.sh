@@ -24,6 +24,9 @@ harnesses=(
   "prompt 400"
   "number_text 8"
   "beam_records 1154"
+  "country_file 4096"
+  "rotator_config 1024"
+  "qth_csv 2048"
 )
 if [ $# -gt 0 ]; then
   chosen=()

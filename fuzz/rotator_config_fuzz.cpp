@@ -1,0 +1,5 @@
+// Placeholder: filled in with its invariants.
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t*, std::size_t) { return 0; }
