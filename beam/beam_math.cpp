@@ -7,6 +7,9 @@ using namespace beam_constants;
 
 namespace {
 
+// The largest longitude compared in single precision; far within its range.
+constexpr double LongestComparable = 1e30;
+
 // The arc cosine in its arctangent form: atan(sqrt(1 - v^2) / v), a quarter
 // turn for 0, plus half a turn for negative v; 0 to HalfTurn.
 double ArcCosine(double v) {
@@ -26,7 +29,30 @@ StationPosition PrepareStation(double latitude, double longitude) {
   station.Longitude = longitude / DegreesPerRadian;
   station.SinLatitude = std::sin(station.Latitude);
   station.CosLatitude = std::cos(station.Latitude);
+  station.Comparable = station.Finite && std::fabs(latitude) <= 90 && std::fabs(longitude) <= LongestComparable;
+  if (station.Comparable) {
+    station.SingleLatitude = static_cast<float>(latitude);
+    station.SingleLongitude = static_cast<float>(longitude);
+    if (station.SingleLatitude == 90) station.Pole = 1;
+    if (station.SingleLatitude == -90) station.Pole = -1;
+  }
   return station;
+}
+
+bool IsStationItself(const StationPosition& station, double latitude, double longitude) {
+  if (!station.Finite || !std::isfinite(latitude) || !std::isfinite(longitude)) return false;
+  if (latitude == station.LatitudeDegrees &&
+      (std::fabs(latitude) == 90 || std::remainder(station.LongitudeDegrees - longitude, 360.0) == 0))
+    return true;
+  // In single precision, for positions on the globe (a float cannot hold
+  // every double, and comparing beyond a pole means nothing).
+  if (!station.Comparable || !(std::fabs(latitude) <= 90) || !(std::fabs(longitude) <= LongestComparable))
+    return false;
+  float singleLatitude = static_cast<float>(latitude);
+  if (singleLatitude != station.SingleLatitude) return false;
+  if (std::fabs(singleLatitude) == 90) return true;
+  double apart = std::remainder(static_cast<double>(station.SingleLongitude) - static_cast<float>(longitude), 360.0);
+  return apart == 0;
 }
 
 BeamResult ComputeBeam(const StationPosition& station, double latitude, double longitude) {
@@ -34,12 +60,11 @@ BeamResult ComputeBeam(const StationPosition& station, double latitude, double l
   if (!station.Finite || !std::isfinite(latitude) || !std::isfinite(longitude)) return {};
   // At the station itself and at its antipode every direction is the same
   // and the formula divides by zero: north, at no distance or half the globe.
+  if (IsStationItself(station, latitude, longitude)) return {0, 0};
   bool antipode = false;
-  if (latitude == station.LatitudeDegrees || latitude == -station.LatitudeDegrees) {
+  if (latitude == -station.LatitudeDegrees) {
     double apart = std::fabs(std::remainder(station.LongitudeDegrees - longitude, 360.0));
-    bool atPole = std::fabs(latitude) == 90;
-    if (latitude == station.LatitudeDegrees && (apart == 0 || atPole)) return {0, 0};
-    antipode = latitude == -station.LatitudeDegrees && (apart == 180 || atPole);
+    antipode = apart == 180 || std::fabs(latitude) == 90;
   }
 
   double placeLatitude = latitude / DegreesPerRadian;
@@ -59,14 +84,25 @@ BeamResult ComputeBeam(const StationPosition& station, double latitude, double l
   result.Range = static_cast<int>(std::floor(((d * MinutesPerDegree) * DegreesPerRadian) * MilesPerNauticalMile));
   if (antipode || x == 1 || x == -1) return {0, result.Range};
 
-  double y = (sinPlace - station.SinLatitude * std::cos(d)) / (station.CosLatitude * std::sin(d));
-  if (std::isnan(y)) y = 1;
-  y = std::clamp(y, -1.0, 1.0);
-  double a = ArcCosine(y);
-
-  double degrees = a * DegreesPerRadian;
+  // The side of the station's meridian the place lies on: east when not negative.
+  double side = delta;
+  double degrees = 0;
+  if (station.Pole != 0) {
+    // From a hair's breadth off the South Pole on the station's meridian,
+    // north is along that meridian and a place lies as far east of it as its
+    // longitude is; off the North Pole, south is along it, so the course is
+    // half a turn less that. In degrees, exactly, whatever the longitudes.
+    side = std::remainder(station.LongitudeDegrees - longitude, FullTurn);
+    double east = std::fabs(side);
+    degrees = station.Pole < 0 ? east : FullTurn / 2 - east;
+  } else {
+    double y = (sinPlace - station.SinLatitude * std::cos(d)) / (station.CosLatitude * std::sin(d));
+    if (std::isnan(y)) y = 1;
+    y = std::clamp(y, -1.0, 1.0);
+    degrees = ArcCosine(y) * DegreesPerRadian;
+  }
   // Both sides round to the nearest degree, halves up; 360 is north, 0.
-  double bearing = delta >= 0 ? std::floor(degrees + RoundingHalf) : std::floor(FullTurn - degrees + RoundingHalf);
+  double bearing = side >= 0 ? std::floor(degrees + RoundingHalf) : std::floor(FullTurn - degrees + RoundingHalf);
   result.Bearing = bearing >= FullTurn ? 0 : static_cast<int>(bearing);
   return result;
 }

@@ -26,9 +26,26 @@ struct StationPosition {
   double SinLatitude = 0;
   double CosLatitude = 0;
   bool Finite = true;
+  // The station as the station file holds a position: in single precision,
+  // when Comparable (a position on the globe).
+  bool Comparable = false;
+  float SingleLatitude = 0;
+  float SingleLongitude = 0;
+  // +1 at the North Pole, -1 at the South Pole (its latitude in single
+  // precision is 90 or -90), else 0. There the formula has no direction:
+  // bearings are taken as from a hair's breadth off the pole on the
+  // station's own meridian, the formula's limit.
+  int Pole = 0;
 };
 
 // Positions in decimal degrees, latitude north positive, longitude west positive.
 StationPosition PrepareStation(double latitude, double longitude);
+
+// True when the place is the station itself: the two positions are equal
+// once both are held in the station file's single precision (the longitudes
+// modulo 360; at a pole any longitude). Such a place has no direction and no
+// distance; any other place keeps its bearing, however near.
+bool IsStationItself(const StationPosition& station, double latitude, double longitude);
+
 BeamResult ComputeBeam(const StationPosition& station, double latitude, double longitude);
 BeamResult ComputeBeam(double stationLatitude, double stationLongitude, double latitude, double longitude);

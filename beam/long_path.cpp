@@ -12,12 +12,12 @@ int MilesToKilometres(int miles) {
   return static_cast<int>(scaled >= 0 ? (scaled + half) / 1'000'000 : -((-scaled + half) / 1'000'000));
 }
 
-BothPaths LongPathOf(const BeamResult& shortPath) {
+BothPaths LongPathOf(const BeamResult& shortPath, bool stationItself) {
   BothPaths paths;
   paths.ShortBearing = shortPath.Bearing;
   paths.ShortMiles = shortPath.Range;
   paths.LongMiles = FullCircleMiles - shortPath.Range;
-  if (shortPath.Range <= 0) {
+  if (stationItself) {
     paths.Kind = PathKind::StationItself;
   } else if (shortPath.Range >= HalfCircleMiles) {
     paths.Kind = PathKind::Antipode;
@@ -40,7 +40,7 @@ BothPaths ComputeBothPaths(const StationPosition& station, double latitude, doub
   // show, nor a bearing worth turning an antenna to; a longitude beyond 180
   // degrees is the same meridian as its turn back.
   if (!station.Finite || !(std::fabs(latitude) <= 90) || !std::isfinite(longitude)) return {};
-  return LongPathOf(ComputeBeam(station, latitude, longitude));
+  return LongPathOf(ComputeBeam(station, latitude, longitude), IsStationItself(station, latitude, longitude));
 }
 
 BothPaths ComputeBothPaths(double stationLatitude, double stationLongitude, double latitude, double longitude) {

@@ -19,7 +19,7 @@ inline constexpr long long MillimetresPerMile = 1'609'344;
 
 enum class PathKind {
   NoAnswer,       // a position is not a number: nothing to show
-  StationItself,  // the place is where the station is (0 miles): no direction
+  StationItself,  // the place is where the station is (IsStationItself): no direction
   Antipode,       // the place is half the globe away: every direction is a long path
   Directions,     // a short path and a long path, each with its own bearing
 };
@@ -38,11 +38,12 @@ struct BothPaths {
 // Whole statute miles in whole kilometres, to the nearest.
 int MilesToKilometres(int miles);
 
-// Both paths from a short path that ComputeBeam gave for finite positions.
-// Its whole miles decide: 0 is the station itself, HalfCircleMiles the
-// antipode (the place is then less than a mile from either point, so no way
-// round is shorter in whole miles).
-BothPaths LongPathOf(const BeamResult& shortPath);
+// Both paths from a short path that ComputeBeam gave for finite positions,
+// with stationItself when the place is the station (IsStationItself). Else
+// its whole miles decide: HalfCircleMiles is the antipode (the place is then
+// less than a mile from it, so no way round is shorter in whole miles); a
+// place less than a mile from the station keeps its bearing at 0 miles.
+BothPaths LongPathOf(const BeamResult& shortPath, bool stationItself);
 
 // Both paths from the station to a place (decimal degrees, latitude north
 // positive, longitude west positive), by ComputeBeam.

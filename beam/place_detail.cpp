@@ -25,7 +25,13 @@ std::string DateText(std::chrono::sys_days date) {
 
 std::string PathLine(const char* name, int bearing, int miles, int kilometres) {
   char text[80];
-  std::snprintf(text, sizeof text, "%-10s %3d degrees  %5d miles  %5d km", name, bearing, miles, kilometres);
+  // A place less than a mile away keeps its direction; 0 miles would say it
+  // is where the station is.
+  if (miles == 0) {
+    std::snprintf(text, sizeof text, "%-10s %3d degrees  less than 1 mile", name, bearing);
+  } else {
+    std::snprintf(text, sizeof text, "%-10s %3d degrees  %5d miles  %5d km", name, bearing, miles, kilometres);
+  }
   return text;
 }
 

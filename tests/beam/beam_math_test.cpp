@@ -50,6 +50,66 @@ TEST(BeamComputation, DegenerateRowsHaveSoundResults) {
   EXPECT_EQ(FromStation(-10, stationLongitude).Range, 3589);  // 51.93 degrees of arc
 }
 
+// From a pole the formula has no direction; the bearing is its limit from a
+// hair's breadth off the pole on the station's own stored meridian: from the
+// South Pole a place's longitude east of that meridian, from the North Pole
+// half a turn less that.
+TEST(BeamComputation, StationAtAPoleTakesBearingsOffThePoleOnItsMeridian) {
+  struct Case {
+    const char* place;
+    double stationLatitude, stationLongitude, latitude, longitude;
+    int bearing;
+  };
+  const double chicagoLat = stationLatitude, chicagoLon = stationLongitude;
+  const Case cases[] = {
+      {"South Pole to Cape Town", -90, 0, -33.92, -18.42, 18},
+      {"South Pole to Sydney", -90, 0, -33.87, -151.21, 151},
+      {"South Pole to Anchorage", -90, 0, 61.2, 149.9, 210},
+      {"South Pole to Honolulu", -90, 0, 21.3, 157.85, 202},
+      {"South Pole to Longyearbyen", -90, 0, 78.22, -15.65, 16},
+      {"South Pole to Quito", -90, 0, -0.22, 78.5, 282},  // 281.5, halves up
+      {"South Pole to a place on its meridian", -90, 0, -60, 0, 0},
+      {"South Pole to the far side of its meridian", -90, 0, 10, 180, 180},
+      {"North Pole to Chicago", 90, 0, chicagoLat, chicagoLon, 268},
+      {"North Pole to Sydney", 90, 0, -33.87, -151.21, 29},
+      {"North Pole to Quito", 90, 0, -0.22, 78.5, 259},
+      {"North Pole to Cape Town", 90, 0, -33.92, -18.42, 162},
+      {"North Pole to a place on its meridian", 90, 0, 60, 0, 180},
+      // The station's own meridian counts, not Greenwich.
+      {"South Pole on 87.82 W to Chicago", -90, chicagoLon, chicagoLat, chicagoLon, 0},
+      {"South Pole on 87.82 W to London", -90, chicagoLon, 51.5, 0.12, 88},
+      {"North Pole on 87.82 W to London", 90, chicagoLon, 51.5, 0.12, 92},
+      // A latitude that the station file holds as -90 is the pole.
+      {"just short of the South Pole in double precision", -89.9999999, 0, -33.87, -151.21, 151},
+  };
+  for (const Case& c : cases) {
+    BeamResult result = ComputeBeam(c.stationLatitude, c.stationLongitude, c.latitude, c.longitude);
+    EXPECT_EQ(result.Bearing, c.bearing) << c.place;
+    // The range is the formula's, as it always was: 90 degrees of arc plus
+    // or minus the place's latitude.
+    double arc = c.stationLatitude < 0 ? 90 + c.latitude : 90 - c.latitude;
+    EXPECT_NEAR(result.Range, arc * 60 * 1.151998, 1.5) << c.place;
+  }
+}
+
+// A place is the station itself only when the two positions are the same as
+// the station file holds them (single precision); any other place keeps its
+// direction however near it lies.
+TEST(BeamComputation, OnlyThePlaceOfTheStationHasNoDirection) {
+  const double tokyoLat = static_cast<double>(35.68f), tokyoLon = static_cast<double>(-139.69f);
+  // QTH.DAT holds the same figures in double precision, 3 cm away.
+  EXPECT_EQ(ComputeBeam(tokyoLat, tokyoLon, 35.68, -139.69), (BeamResult{0, 0}));
+  EXPECT_EQ(ComputeBeam(tokyoLat, tokyoLon, 35.68, -139.69 + 360), (BeamResult{0, 0}));
+  EXPECT_EQ(FromStation(41.93, 87.82), (BeamResult{0, 0}));
+  // 0.69 miles due south, and 0.5 miles east: a direction at 0 miles.
+  EXPECT_EQ(FromStation(stationLatitude - 0.01, stationLongitude), (BeamResult{180, 0}));
+  EXPECT_EQ(FromStation(stationLatitude, stationLongitude - 0.01).Bearing, 90);
+  EXPECT_EQ(FromStation(stationLatitude, stationLongitude - 0.01).Range, 0);
+  // At a pole every longitude is the same place.
+  EXPECT_EQ(ComputeBeam(-90, 0, -90, 123), (BeamResult{0, 0}));
+  EXPECT_EQ(ComputeBeam(-90, 0, -89.9999999, 17), (BeamResult{0, 0}));
+}
+
 TEST(BeamComputation, AnyNumbersGiveABearingAndRangeInRange) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();

@@ -55,7 +55,8 @@ TEST(LongPath, KnownPlacesBothWays) {
       {"to the South Pole", stationLatitude, stationLongitude, -90, 0,
        Paths(PathKind::Directions, 180, 9118, 14674, 0, 15764, 25370)},
       {"from the North Pole", 90, 0, stationLatitude, stationLongitude,
-       Paths(PathKind::Directions, 270, 3322, 5346, 90, 21560, 34697)},
+       Paths(PathKind::Directions, 268, 3322, 5346, 88, 21560, 34697)},
+      {"from the South Pole", -90, 0, -33.87, -151.21, Paths(PathKind::Directions, 151, 3879, 6243, 331, 21003, 33801)},
       // Near the antipode: a mile or two short of half the globe there is one
       // short way and one long way, the long way a few miles longer.
       {"0.01 degrees north of the antipode", stationLatitude, stationLongitude, -stationLatitude + 0.01,
@@ -78,9 +79,11 @@ TEST(LongPath, TheStationItselfHasNoDirection) {
   EXPECT_EQ(FromStation(stationLatitude, stationLongitude), itself);
   EXPECT_EQ(FromStation(stationLatitude, stationLongitude - 360), itself);
   EXPECT_EQ(ComputeBothPaths(90, 0, 90, 123), itself);  // one pole, any longitude
-  // Less than a mile away the list shows 0 miles: the station itself as well,
-  // though the list's formula gives it a bearing.
-  EXPECT_EQ(FromStation(stationLatitude + 0.01, stationLongitude), itself);
+  // The same figures in double precision, as QTH.DAT holds them.
+  EXPECT_EQ(FromStation(41.93, 87.82), itself);
+  // Less than a mile away is another place: it keeps its bearing at 0 miles.
+  EXPECT_EQ(FromStation(stationLatitude + 0.01, stationLongitude),
+            Paths(PathKind::Directions, 0, 0, 0, 180, FullCircleMiles, 40044));
 }
 
 TEST(LongPath, AtTheAntipodeEveryDirectionIsTheLongPath) {
