@@ -1,7 +1,10 @@
 #include "station_setup.h"
 
+#include <algorithm>
 #include <cctype>
+#include <optional>
 #include <string>
+#include <utility>
 
 #include "console.h"
 #include "grid_locator.h"
@@ -16,98 +19,114 @@ namespace {
 constexpr const char* LatitudePrompt = "Enter your Latitude such as:41.93. Use - if South Latitude";
 constexpr const char* LongitudePrompt = "Enter your Longitude such as:87.82. Use - if East Longitude";
 
-// Moves to a question's row, blanked first: a "Redo from start" or a range
-// line of an earlier question may have run onto it.
-void StartQuestion(int row) {
-  MoveCursor(row, 1);
-  PrintText(Target::Screen, std::string(ScreenColumns - 1, ' '), NoLineEnd);
-  MoveCursor(row, 7);
+// The indent of every question.
+constexpr int QuestionColumn = 7;
+
+// Blanks whole rows, first to last (at most row 24), in the colours set now.
+void BlankRows(int first, int last) {
+  for (int row = first; row <= std::min(last, ScreenRows - 1); ++row) {
+    MoveCursor(row, 1);
+    PrintText(Target::Screen, std::string(ScreenColumns, ' '), NoLineEnd);
+  }
 }
 
-// Once a question's answer is taken after a "Redo from start" or a range
-// line, its rows show only the question and that answer again: the next
-// question, on the next row, would otherwise stand among the refused lines.
-void TidyAnswer(int row, std::string_view prompt, std::string_view answer) {
-  int firstFree = OutputRow();
-  std::string shown = std::string(prompt) + "? " + std::string(answer);
-  int answerRows = (6 + static_cast<int>(shown.size())) / ScreenColumns + 1;
-  if (firstFree <= row + answerRows) return;
-  for (int r = row; r < firstFree && r < ScreenRows; ++r) {
-    MoveCursor(r, 1);
-    PrintText(Target::Screen, std::string(ScreenColumns - 1, ' '), NoLineEnd);
+// What a typed line at a question gives: taken, and the answer as the
+// question's row shows it then; or refused, with the line that says why.
+struct Reply {
+  bool Taken = false;
+  std::string Shown;  // taken: the answer as shown; refused: the line, or "" for "Redo from start"
+  bool Overflow = false;  // refused as a number too large: "Overflow" before "Redo from start"
+};
+
+Reply Taken(std::string shown) { return {true, std::move(shown), false}; }
+Reply Refused(std::string line = "", bool overflow = false) { return {false, std::move(line), overflow}; }
+
+// Asks a question on its row, at the questions' indent, until take accepts
+// the typed line. A refused line is answered on the row below the question,
+// and the question is asked again on its own row, so that nothing scrolls
+// and the rows below stay free for the questions that follow. Once a line is
+// taken, the question's row shows only the question and that answer (cut to
+// the row, when it was longer), and every row it used below is blank again.
+template <typename Take>
+void Ask(int row, std::string_view prompt, Take take) {
+  BlankRows(row, row);
+  int lastUsed = row;
+  while (true) {
+    MoveCursor(row, QuestionColumn);
+    std::string line = PromptLine(prompt, WithQuestionMark, WithLineEnd);
+    lastUsed = std::max(lastUsed, OutputRow() - 1);
+    Reply reply = take(line);
+    BlankRows(row, lastUsed);
+    if (reply.Taken) {
+      std::string shown = std::string(prompt) + "? " + reply.Shown;
+      shown.resize(std::min<std::size_t>(shown.size(), ScreenColumns - QuestionColumn + 1));
+      MoveCursor(row, QuestionColumn);
+      PrintText(Target::Screen, shown, NoLineEnd);
+      return;
+    }
+    MoveCursor(row + 1, 1);
+    if (reply.Shown.empty()) {
+      RedoFromStart(WithLineEnd, reply.Overflow);
+    } else {
+      PrintText(Target::Screen, reply.Shown, WithLineEnd);
+    }
+    lastUsed = std::max(lastUsed, OutputRow() - 1);
   }
-  MoveCursor(row, 7);
-  PrintText(Target::Screen, shown, NoLineEnd);
 }
 
 std::string AskText(int row, const char* prompt) {
-  StartQuestion(row);
-  std::string answer = PromptText(prompt, WithQuestionMark, WithLineEnd);
-  TidyAnswer(row, prompt, answer);
+  std::string answer;
+  Ask(row, prompt, [&answer](const std::string& line) {
+    std::optional<std::string> item = ParseTextItem(line);
+    if (!item) return Refused();
+    answer = *item;
+    return Taken(answer);
+  });
   return answer;
 }
 
-// What a typed line at a position question gives.
-enum class PositionAnswer { Taken, OffTheGlobe, NoNumber, Overflow };
-
 // Takes a number, or a number with its hemisphere letter, within -limit to
 // limit; a number outside is answered with the range line. (Bearings from a
-// position off the globe would all be meaningless.)
-PositionAnswer TakePosition(const std::string& line, char positiveLetter, char negativeLetter, float limit,
-                            float& value) {
+// position off the globe would all be meaningless.) An empty answer is no
+// position: taken as 0 it would put the station in the Gulf of Guinea.
+Reply TakePosition(const std::string& line, char positiveLetter, char negativeLetter, float limit,
+                   const char* rangeLine, float& value) {
+  if (line.find_first_not_of(" \t") == std::string::npos) return Refused();
   NumberItem number = ParseHemisphereNumber(line, positiveLetter, negativeLetter);
-  if (number.Status == NumberStatus::Overflow) return PositionAnswer::Overflow;
-  if (number.Status == NumberStatus::Redo) return PositionAnswer::NoNumber;
-  if (!(number.Value >= -limit && number.Value <= limit)) return PositionAnswer::OffTheGlobe;
+  if (number.Status == NumberStatus::Overflow) return Refused("", true);
+  if (number.Status == NumberStatus::Redo) return Refused();
+  if (!(number.Value >= -limit && number.Value <= limit)) return Refused(rangeLine);
   value = number.Value;
-  return PositionAnswer::Taken;
+  return Taken(line);
 }
 
 // The latitude, or a grid locator that gives the whole position at once.
 // Returns true when the locator set the longitude too.
 bool AskLatitudeOrLocator(float& latitude, float& longitude) {
-  StartQuestion(13);
-  while (true) {
-    std::string line = PromptLine(LatitudePrompt, WithQuestionMark, WithLineEnd);
-    PositionAnswer answer = TakePosition(line, 'N', 'S', 90, latitude);
-    if (answer == PositionAnswer::Taken) {
-      TidyAnswer(13, LatitudePrompt, line);
-      return false;
-    }
-    if (answer == PositionAnswer::OffTheGlobe) {
-      PrintText(Target::Screen, "The latitude must lie between -90 and 90.", WithLineEnd);
-      continue;
-    }
+  bool locator = false;
+  Ask(13, LatitudePrompt, [&](const std::string& line) {
+    Reply reply = TakePosition(line, 'N', 'S', 90, "The latitude must lie between -90 and 90.", latitude);
+    if (reply.Taken || reply.Overflow || !reply.Shown.empty()) return reply;
     std::size_t first = line.find_first_not_of(" \t");
     std::size_t last = line.find_last_not_of(" \t");
-    if (answer == PositionAnswer::NoNumber && first != std::string::npos) {
-      if (auto centre = ParseGridLocator(std::string_view(line).substr(first, last - first + 1))) {
-        latitude = centre->Latitude;
-        longitude = centre->Longitude;
-        TidyAnswer(13, LatitudePrompt, line);
-        return true;
-      }
+    if (first == std::string::npos) return reply;
+    if (auto centre = ParseGridLocator(std::string_view(line).substr(first, last - first + 1))) {
+      latitude = centre->Latitude;
+      longitude = centre->Longitude;
+      locator = true;
+      return Taken(line);
     }
-    RedoFromStart(WithLineEnd, answer == PositionAnswer::Overflow);
-  }
+    return reply;
+  });
+  return locator;
 }
 
 float AskLongitude() {
-  StartQuestion(14);
-  while (true) {
-    std::string line = PromptLine(LongitudePrompt, WithQuestionMark, WithLineEnd);
-    float longitude = 0;
-    PositionAnswer answer = TakePosition(line, 'W', 'E', 180, longitude);
-    if (answer == PositionAnswer::Taken) {
-      TidyAnswer(14, LongitudePrompt, line);
-      return longitude;
-    }
-    if (answer == PositionAnswer::OffTheGlobe) {
-      PrintText(Target::Screen, "The longitude must lie between -180 and 180.", WithLineEnd);
-      continue;
-    }
-    RedoFromStart(WithLineEnd, answer == PositionAnswer::Overflow);
-  }
+  float longitude = 0;
+  Ask(14, LongitudePrompt, [&longitude](const std::string& line) {
+    return TakePosition(line, 'W', 'E', 180, "The longitude must lie between -180 and 180.", longitude);
+  });
+  return longitude;
 }
 
 // The seven answers, as the record will store them.

@@ -72,6 +72,43 @@ TEST_F(Setup, QuestionsStandAtTheirRows) {
   EXPECT_EQ(RowText(*questions, 14).substr(6, 61), "Enter your Longitude such as:87.82. Use - if East Longitude? ");
 }
 
+// A pasted answer that wraps over several rows, and refused answers, leave
+// nothing behind: each question stands on its row at its indent, the taken
+// answer is shown cut to the row, and the rows below are blank. An empty
+// position is asked again, not taken as 0.
+TEST_F(Setup, LongAnswersAndRefusalsLeaveEveryQuestionOnItsRow) {
+  const std::string longCountry(350, 'C');
+  Answer({"Jo", "W9XYZ", "Chicago", "IL", longCountry, "", "north", "41.93", " ", "87.82", "y"});
+  backend->KeepFrames = true;
+  EXPECT_EQ(Run().Status, 0);
+  EXPECT_EQ(Stored().Latitude, static_cast<double>(41.93f));
+  EXPECT_EQ(TrimTrailing(Stored().Country), std::string(25, 'C'));
+
+  const std::string countryRow = "      Country? " + std::string(65, 'C');
+  const std::string latitudeQuestion = "      Enter your Latitude such as:41.93. Use - if South Latitude? ";
+  const std::string longitudeQuestion = "      Enter your Longitude such as:87.82. Use - if East Longitude? ";
+  int latitudeAsked = 0, redoShown = 0, longitudeAsked = 0;
+  for (const ScreenGrid& frame : backend->Frames) {
+    if (RowText(frame, 14).starts_with(longitudeQuestion)) {
+      ++longitudeAsked;
+      EXPECT_EQ(RowText(frame, 12), countryRow);
+      EXPECT_EQ(TrimTrailing(RowText(frame, 13)), latitudeQuestion + "41.93");
+      // Rows below: a refusal of the longitude at most, nothing of the country.
+      for (int row = 16; row <= 24; ++row) EXPECT_EQ(TrimTrailing(RowText(frame, row)), "") << row;
+    } else if (RowText(frame, 13).starts_with(latitudeQuestion)) {
+      ++latitudeAsked;
+      EXPECT_EQ(RowText(frame, 12), countryRow);
+      std::string below = TrimTrailing(RowText(frame, 14));
+      EXPECT_TRUE(below.empty() || below == "Redo from start") << below;
+      redoShown += below == "Redo from start";
+      for (int row = 15; row <= 24; ++row) EXPECT_EQ(TrimTrailing(RowText(frame, row)), "") << row;
+    }
+  }
+  EXPECT_GT(latitudeAsked, 0);
+  EXPECT_GT(redoShown, 0);
+  EXPECT_GT(longitudeAsked, 0);
+}
+
 TEST_F(Setup, StoresTheRecordAndHandsOver) {
   Answer({"A name of thirty characters xx", "W9XYZ", "Chicago", "Texas", "USA", "-33.87", "-151.21", "y"});
   ProgramOutcome outcome = Run();
