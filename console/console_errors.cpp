@@ -5,7 +5,8 @@
 std::string MessageForErrno(int error) {
   switch (error) {
     case ENOENT: return "File not found";
-    case ENOTDIR: case ELOOP: return "Path not found";
+    case ENOTDIR: return "Path not found";
+    case ELOOP: return "Symbolic link loop";
     case EACCES: case EPERM: case EROFS: case ETXTBSY: return "Permission denied";
     case EISDIR: return "Path/File access error";
     case ENOSPC: case EDQUOT: case EFBIG: return "Disk full";

@@ -5,6 +5,8 @@
 #include <cctype>
 #include <cerrno>
 #include <climits>
+#include <string_view>
+#include <vector>
 
 #include "console.h"
 #include "console_errors.h"
@@ -104,6 +106,52 @@ void EndProgram() {
 
 namespace {
 
+// Both reports stand on rows that hold nothing else: in the console's first
+// colours, from the output position the rest of its row blanked, and every
+// row the report moves onto blanked before it is written.
+struct ReportRows {
+  ReportRows() {
+    ConsoleState& c = Console();
+    c.Foreground = 7;
+    c.Background = 0;
+    c.ReportRows = true;
+    for (int column = c.Column; column <= ScreenColumns; ++column) c.Grid.At(c.Row, column) = Cell{' ', 0x07};
+  }
+  ~ReportRows() { Console().ReportRows = false; }
+  ReportRows(const ReportRows&) = delete;
+  ReportRows& operator=(const ReportRows&) = delete;
+};
+
+// A report's text in lines of at most 80 characters, broken at blanks (a
+// word longer than a line is cut), so that a long message from outside (lp's
+// own words) wraps within the screen and keeps its words whole.
+std::vector<std::string> ReportLines(std::string_view text) {
+  std::vector<std::string> lines;
+  std::string line;
+  std::size_t at = 0;
+  while (at < text.size()) {
+    std::size_t end = text.find(' ', at);
+    std::string_view word = text.substr(at, end == std::string_view::npos ? std::string_view::npos : end - at);
+    at = end == std::string_view::npos ? text.size() : end + 1;
+    while (!word.empty()) {
+      std::size_t room = ScreenColumns - line.size() - (line.empty() ? 0 : 1);
+      if (word.size() <= room) {
+        if (!line.empty()) line += ' ';
+        line += word;
+        word = {};
+      } else if (!line.empty()) {
+        lines.push_back(std::move(line));
+        line.clear();
+      } else {
+        lines.emplace_back(word.substr(0, ScreenColumns));
+        word.remove_prefix(ScreenColumns);
+      }
+    }
+  }
+  if (!line.empty() || lines.empty()) lines.push_back(std::move(line));
+  return lines;
+}
+
 // How both reports end: the prompt, a key typed once it stands there (keys
 // typed before do not count), and the line end below it.
 void HitAnyKeyToReturn() {
@@ -126,6 +174,7 @@ void BreakReport() {
   WithdrawPrinting();
   c.Keys.clear();
   c.Backend->DiscardInput();
+  ReportRows rows;
   PrintText(Target::Screen, "*Break*", WithLineEnd);
   HitAnyKeyToReturn();
 }
@@ -139,13 +188,11 @@ void FatalErrorReport(const std::string& message, const std::string& location) {
     slot.reset();
   }
   WithdrawPrinting();
+  ReportRows rows;
   ScreenLineEnd();
-  PrintText(Target::Screen, message, NoLineEnd);
-  PrintText(Target::Screen, " in ", NoLineEnd);
-  PrintText(Target::Screen, "module ", NoLineEnd);
-  PrintText(Target::Screen, c.ProgramName, NoLineEnd);
-  PrintText(Target::Screen, " at address ", NoLineEnd);
-  PrintText(Target::Screen, location, WithLineEnd);
+  for (const std::string& line : ReportLines(message + " in module " + c.ProgramName + " at address " + location)) {
+    PrintText(Target::Screen, line, WithLineEnd);
+  }
   ScreenLineEnd();
   HitAnyKeyToReturn();
 }

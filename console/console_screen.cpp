@@ -126,6 +126,7 @@ void ScreenLineEnd() {
     ++c.Row;
   }
   c.Column = 1;
+  if (c.ReportRows) BlankRow(c.Row);
 }
 
 void PrintScreenItem(std::string_view text) { PrintItem(Target::Screen, text); }

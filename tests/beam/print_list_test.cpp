@@ -234,8 +234,10 @@ TEST_F(PrintedListing, FailingPrintQueueEndsInTheFatalErrorReport) {
     if (Row(row).starts_with("Device fault in module TRVTEST at address ")) reportRow = row;
   }
   ASSERT_NE(reportRow, 0);
-  std::string_view location = "Printer: lp: Error - no default destination available.";
-  EXPECT_EQ(Row(reportRow + 1).substr(0, location.size()), location);
+  // lp's own words name where it happened, wrapped at a blank within the screen.
+  EXPECT_EQ(TrimTrailing(Row(reportRow)), "Device fault in module TRVTEST at address Printer: lp: Error - no default");
+  EXPECT_EQ(TrimTrailing(Row(reportRow + 1)), "destination available.");
+  EXPECT_EQ(TrimTrailing(Row(reportRow + 2)), "");
   EXPECT_EQ(TrimTrailing(Row(reportRow + 3)), "Hit any key to return to system");
 }
 

@@ -108,6 +108,51 @@ TEST_F(ConsoleProgram, FatalErrorReportNamesMessageProgramAndPlace) {
   EXPECT_EQ(TextAt(4, 1, 31), "Hit any key to return to system");
 }
 
+// Both reports stand on rows that hold nothing else, in 7 on 0, whatever the
+// screen held there; a long message wraps at a blank within the screen.
+TEST_F(ConsoleProgram, ReportsStandOnRowsThatHoldNothingElse) {
+  auto fillScreen = [] {
+    SetColors(14, 4);
+    for (int row = 1; row <= 24; ++row) {
+      MoveCursor(row, 1);
+      PrintText(Target::Screen, std::string(80, '#'), NoLineEnd);
+    }
+  };
+  auto expectClearRow = [this](int row, const std::string& text) {
+    EXPECT_EQ(Row(row), text + std::string(80 - text.size(), ' ')) << "row " << row;
+    for (int column = 1; column <= 80; ++column) {
+      ASSERT_EQ(ConsoleScreen().At(row, column).Attribute, 0x07) << row << "," << column;
+    }
+  };
+
+  Type("x");
+  ProgramOutcome outcome = RunBody([&] {
+    fillScreen();
+    MoveCursor(10, 30);
+    Fail("Device fault", "Printer: lp: Error - LPDEST environment variable names default destination that "
+                         "does not exist.");
+  });
+  EXPECT_EQ(outcome.Status, 1);
+  EXPECT_EQ(Row(10).substr(0, 29), std::string(29, '#'));
+  expectClearRow(11, "Device fault in module TRVTEST at address Printer: lp: Error - LPDEST");
+  expectClearRow(12, "environment variable names default destination that does not exist.");
+  expectClearRow(13, "");
+  expectClearRow(14, "Hit any key to return to system");
+  EXPECT_EQ(Row(16), std::string(80, '#'));
+
+  outcome = RunBody([&] {
+    fillScreen();
+    MoveCursor(20, 5);
+    Signal(ConsoleEvent::Break);
+    Type("x");
+    while (true) ReadKey();
+  });
+  EXPECT_EQ(outcome.Status, 130);
+  EXPECT_EQ(Row(20), "####*Break*" + std::string(69, ' '));
+  expectClearRow(21, "Hit any key to return to system");
+  EXPECT_EQ(Row(23), std::string(80, '#'));
+}
+
 TEST_F(ConsoleProgram, TerminationAndHangupEndAtOnce) {
   Signal(ConsoleEvent::Terminate);
   EXPECT_EQ(RunBody([] { WaitForKey(); }).Signal, 15);

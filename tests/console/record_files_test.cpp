@@ -135,6 +135,7 @@ TEST_F(RecordFiles, FailedWriteLeavesTheOldBytes) {
 TEST(ErrnoMessages, MapToTheConsoleMessages) {
   EXPECT_EQ(MessageForErrno(ENOENT), "File not found");
   EXPECT_EQ(MessageForErrno(ENOTDIR), "Path not found");
+  EXPECT_EQ(MessageForErrno(ELOOP), "Symbolic link loop");
   EXPECT_EQ(MessageForErrno(EACCES), "Permission denied");
   EXPECT_EQ(MessageForErrno(EROFS), "Permission denied");
   EXPECT_EQ(MessageForErrno(ENOSPC), "Disk full");

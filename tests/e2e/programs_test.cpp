@@ -162,14 +162,19 @@ TEST_F(Programs, FirstRunFromAnEmptyDirectoryToTheClosingNotice) {
   ASSERT_EQ(screen.TextAt(6, 1, 80), std::string(80, ' ')) << screen.Dump();
   Answer(*tmux, 8, 7, "Name? ", "\"Smith, John\"");
   Answer(*tmux, 9, 7, "Callsign? ", "W9XYZ");
+  // A refused answer is answered below its question, which is asked again on its own row.
   Answer(*tmux, 10, 7, "City? ", "Chicago, IL");
-  WaitAt(*tmux, 11, 1, "Redo from start");
-  Answer(*tmux, 12, 1, "City? ", "Chicago");
-  Answer(*tmux, 11, 7, "State? ", "IL");
+  screen = WaitAt(*tmux, 11, 1, "Redo from start");
+  EXPECT_EQ(screen.TextAt(10, 1, 80), "      City? " + std::string(68, ' ')) << screen.Dump();
+  Answer(*tmux, 10, 7, "City? ", "Chicago");
+  screen = WaitAt(*tmux, 11, 7, "State? ");
+  EXPECT_EQ(screen.TextAt(10, 1, 80), "      City? Chicago" + std::string(61, ' ')) << screen.Dump();
+  EXPECT_EQ(screen.TextAt(12, 1, 80), std::string(80, ' ')) << screen.Dump();
+  tmux->Type("IL", true);
   Answer(*tmux, 12, 7, "Country? ", "USA");
   Answer(*tmux, 13, 7, LatitudePrompt, "95");
   WaitAt(*tmux, 14, 1, "The latitude must lie between -90 and 90.");
-  Answer(*tmux, 15, 1, LatitudePrompt, "41.93");
+  Answer(*tmux, 13, 7, LatitudePrompt, "41.93");
   Answer(*tmux, 14, 7, LongitudePrompt, "87.82");
 
   screen = WaitAt(*tmux, 9, 24, "Is this information correct (Y/N)? ");

@@ -75,10 +75,12 @@ TEST_F(RobustTerminal, PasteOfTenThousandCharactersStopsAtTheLineLimit) {
   EXPECT_EQ(screen.TextAt(10, 1, 80), pasted.substr(148, 80));
   tmux.Keys({"Enter"});
   // Enter comes after the whole paste: once the next question is there, every pasted key was taken.
+  // The taken answer shows cut to its row; the rows it ran over are free again.
   screen = tmux.WaitFor([](const CapturedScreen& s) { return s.TextAt(9, 7, 10) == "Callsign? " && s.CursorVisible; });
   ASSERT_EQ(screen.TextAt(9, 7, 10), "Callsign? ") << screen.Dump();
-  EXPECT_EQ(screen.TextAt(11, 1, 27), pasted.substr(228, 27));
-  EXPECT_EQ(screen.TextAt(11, 28, 53), std::string(53, ' ')) << "no character past the 255th was taken";
+  EXPECT_EQ(screen.TextAt(8, 1, 80), "      Name? " + pasted.substr(0, 68));
+  EXPECT_EQ(screen.TextAt(10, 1, 80), std::string(80, ' '));
+  EXPECT_EQ(screen.TextAt(11, 1, 80), std::string(80, ' '));
   EXPECT_EQ(screen.CursorRow, 9);
   EXPECT_EQ(screen.CursorColumn, 17);
 

@@ -74,16 +74,42 @@ void AnswerQuestions(TmuxSession& tmux) {
 
 }  // namespace
 
-TEST_F(ProgramFiles, DirectoryNamedQthDatEndsTheListingInAReport) {
-  ProgramPlace place;
-  place.WriteWork("TRVMAIN.CFG", ChicagoStation());
-  fs::create_directory(place.Work / "QTH.DAT");
-  Ending ending = RunToReport(place, place.Program("trvmain"), "trvmain", [](TmuxSession& tmux) {
-    ToMainMenu(tmux);
-    tmux.Keys({"Enter"});  // "Print list to screen"
-  });
-  ExpectReport(ending, "Path/File access error in module TRVMAIN at address OpenRecordFile QTH.DAT");
-  EXPECT_TRUE(fs::is_directory(place.Work / "QTH.DAT"));
+// A QTH.DAT that cannot be opened ends the listing in the report, on rows
+// that hold nothing else: the menu's frame and shadow are not among its lines.
+TEST_F(ProgramFiles, PrefixFileThatCannotBeOpenedEndsTheListingInAReportOnClearRows) {
+  struct Case {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"a directory", [](const fs::path& file) { fs::create_directory(file); }, "Path/File access error"},
+      {"a symbolic link loop", [](const fs::path& file) { fs::create_symlink("QTH.DAT", file); }, "Symbolic link loop"},
+      {"a link into a missing directory", [](const fs::path& file) { fs::create_symlink("gone/QTH.DAT", file); },
+       "Path not found"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramPlace place;
+    place.WriteWork("TRVMAIN.CFG", ChicagoStation());
+    c.make(place.Work / "QTH.DAT");
+    Ending ending = RunToReport(place, place.Program("trvmain"), "trvmain", [](TmuxSession& tmux) {
+      ToMainMenu(tmux);
+      tmux.Keys({"Enter"});  // "Print list to screen"
+    });
+    std::string line = c.message + " in module TRVMAIN at address OpenRecordFile QTH.DAT";
+    ExpectReport(ending, line);
+    int row = 1;
+    while (row < 23 && ending.Report.TextAt(row, 1, static_cast<int>(line.size())) != line) ++row;
+    ASSERT_LT(row, 23) << ending.Report.Dump();
+    EXPECT_EQ(ending.Report.TextAt(row, 1, 80), line + std::string(80 - line.size(), ' ')) << ending.Report.Dump();
+    EXPECT_EQ(ending.Report.TextAt(row + 1, 1, 80), std::string(80, ' ')) << ending.Report.Dump();
+    EXPECT_EQ(ending.Report.TextAt(row + 2, 1, 80), "Hit any key to return to system" + std::string(49, ' '))
+        << ending.Report.Dump();
+    // What stood there stands as it was.
+    fs::file_status status = fs::symlink_status(place.Work / "QTH.DAT");
+    EXPECT_TRUE(fs::is_directory(status) || fs::is_symlink(status));
+  }
 }
 
 TEST_F(ProgramFiles, StationFileThatMayNotBeWrittenIsRefusedBeforeTheFirstQuestion) {
