@@ -247,13 +247,11 @@ bool LpPrinterSink::Finish() {
       return false;
     }
     // On a queue with a driver the last page ends with the job; a raw
-    // queue, or one we know nothing of, gets the form feed.
-    if (queueKind_ == QueueKind::WithDriver) {
-      pageEndHeld_ = false;
-      heldLineEnds_ = 0;
-    } else {
-      ReleaseHeldPageEnd();
-    }
+    // queue, or one we know nothing of, gets the form feed, and the job ends
+    // on it: a line end after it would feed the next sheet.
+    if (queueKind_ != QueueKind::WithDriver) pending_ += '\f';
+    pageEndHeld_ = false;
+    heldLineEnds_ = 0;
   }
   HandOver();
   if (!pending_.empty()) {

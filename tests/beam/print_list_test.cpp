@@ -214,6 +214,10 @@ TEST_F(PrintedListing, RealPrintQueueReceivesTheWholeListing) {
   RunChoice(BeamChoice::PrintedList, 1);
   std::string expected = memoryBytes;
   expected.replace(expected.find('\x82'), 1, "\xc3\xa9");
+  // A queue that says nothing of its kind gets the last form feed, and the
+  // job ends on it.
+  ASSERT_EQ(expected.substr(expected.size() - 3), "\f\r\n");
+  expected.resize(expected.size() - 2);
   EXPECT_EQ(ReadFile(job), expected);
   EXPECT_EQ(PrintedLines(ReadFile(job)).size(), 36u + 3u + 55u + 1u + 3u + 2u + 1u);
 }
@@ -339,5 +343,7 @@ TEST_F(PrintedListing, RawQueueGetsTheJobWithItsLastFormFeed) {
   UseSystemLp();
   RunChoice(BeamChoice::PrintedList, 1);
   ASSERT_TRUE(cups.WaitUntilIdle(std::chrono::seconds(90))) << cups.ErrorLog();
-  EXPECT_EQ(device.Received(), listing) << cups.ErrorLog();
+  // The job ends on its last form feed: a line end after it would feed the
+  // next sheet.
+  EXPECT_EQ(device.Received(), listing.substr(0, listing.size() - 2)) << cups.ErrorLog();
 }

@@ -77,7 +77,7 @@ TEST_F(LpPrinter, JobReachesLpAsUtf8Glyphs) {
   FinishJob(sink);
   // Every character is its glyph, the control byte 24 (an arrow) too; the
   // job's own line ends and form feed are control bytes.
-  EXPECT_EQ(Read("job"), "Prefix \u2554\u2550\u2557 \u2191\r\n\f\r\n");
+  EXPECT_EQ(Read("job"), "Prefix \u2554\u2550\u2557 \u2191\r\n\f");
   EXPECT_EQ(Read("args"), "-t TARVEK beam heading list\n");
   // A second job starts a second lp.
   sink.Write("two");
@@ -133,7 +133,8 @@ TEST_F(LpPrinter, LastFormFeedOnlyForQueuesWithoutADriver) {
     sink.FormFeed();
     sink.LineEnd();
     FinishJob(sink);
-    EXPECT_EQ(Read("job"), std::string("page 1\r\n\f\r\npage 2\r\n") + (c.LastFormFeed ? "\f\r\n" : ""));
+    // A raw queue's job ends on its last form feed, with no line end after it.
+    EXPECT_EQ(Read("job"), std::string("page 1\r\n\f\r\npage 2\r\n") + (c.LastFormFeed ? "\f" : ""));
   }
 }
 
