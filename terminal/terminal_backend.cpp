@@ -221,6 +221,17 @@ ColorMode DetectColorMode(const char* noColor, const char* term, const char* col
   return ColorMode::Palette16;
 }
 
+bool TerminalAddressesCursor(const char* term) {
+  // The types of the terminal database that have no cursor addressing and
+  // are met in practice: Emacs' shell buffer and editors' consoles say dumb.
+  static constexpr std::string_view cannot[] = {"dumb", "unknown", "dialup", "network", "lpr", "printer", "glasstty"};
+  std::string_view t = term != nullptr ? term : "";
+  for (std::string_view name : cannot) {
+    if (t == name) return false;
+  }
+  return true;
+}
+
 struct TerminalBackend::Impl {
   int pipeRead = -1;
   termios raw{};

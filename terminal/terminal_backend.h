@@ -15,6 +15,11 @@
 // the exact palette.
 ColorMode DetectColorMode(const char* noColor, const char* term, const char* colorTerm);
 
+// False for a terminal type that cannot move its cursor to a row and column
+// (TERM=dumb, a printing terminal): the screens cannot be drawn there. An
+// unset or unknown type is taken to be one that can, as nearly all can.
+bool TerminalAddressesCursor(const char* term);
+
 // Milliseconds between two frames of a window's opening animation.
 inline constexpr int TerminalAnimationPaceMs = 12;
 

@@ -5,6 +5,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstdlib>
 
 #include "console_session.h"
 #include "terminal_backend.h"
@@ -32,10 +33,16 @@ void EndBySignal(int signalNumber) {
 
 int RunOnTerminal(std::string programName, std::unique_ptr<Speaker> speaker, std::unique_ptr<PrinterSink> printer,
                   const std::function<void()>& body) {
+  std::string name;
+  for (char ch : programName) name.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(ch))));
   if (!TerminalBackend::Available()) {
-    std::string name;
-    for (char ch : programName) name.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(ch))));
     std::fprintf(stderr, "%s: needs a terminal on standard input and output\n", name.c_str());
+    return 1;
+  }
+  // Nothing is sent to a terminal that cannot place the cursor: every
+  // screen would come out as a jumble.
+  if (const char* term = std::getenv("TERM"); !TerminalAddressesCursor(term)) {
+    std::fprintf(stderr, "%s: this terminal (TERM=%s) cannot place the cursor\n", name.c_str(), term);
     return 1;
   }
   ConsoleParts parts;

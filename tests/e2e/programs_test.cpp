@@ -369,6 +369,26 @@ TEST_F(Programs, WithoutATerminalSaysSoAndDrawsNothing) {
   EXPECT_FALSE(std::filesystem::exists(directory / "TRVMAIN.CFG"));
 }
 
+// A terminal that cannot place the cursor gets one line and nothing else:
+// script records every byte the programs send to it.
+TEST_F(Programs, OnATerminalThatCannotPlaceTheCursorOnlyTheMessageAppears) {
+  for (const auto& [program, name] : {std::pair{Trvmain, "trvmain"}, std::pair{Trvsetup, "trvsetup"}}) {
+    SCOPED_TRACE(name);
+    std::string typescript = (directory / "typescript").string();
+    PlainRun run = RunWithoutTerminal(directory, {"/usr/bin/script", "-q", "-e", "-c", "TERM=dumb " + program, typescript});
+    EXPECT_EQ(run.Status, 1);
+    std::string bytes = ReadWholeFile(typescript);
+    // Between script's own first and last lines: what the program sent.
+    std::size_t first = bytes.find('\n');
+    std::size_t last = bytes.rfind("\nScript done");
+    ASSERT_NE(first, std::string::npos) << bytes;
+    ASSERT_NE(last, std::string::npos) << bytes;
+    EXPECT_EQ(bytes.substr(first + 1, last - first),
+              std::string(name) + ": this terminal (TERM=dumb) cannot place the cursor\r\n\n");
+  }
+  EXPECT_FALSE(std::filesystem::exists(directory / "TRVMAIN.CFG"));
+}
+
 TEST_F(Programs, OnATerminalWithInputFromElsewhereOnlyTheMessageAppears) {
   auto tmux = StartTerminal();
   ASSERT_TRUE(tmux) << "tmux is needed for the terminal tests";

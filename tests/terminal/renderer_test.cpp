@@ -106,6 +106,13 @@ TEST(Renderer, LastColumnInvalidatesTheCursorPosition) {
   EXPECT_EQ(RenderFrame(grid, {}, state, ColorMode::Palette16), "\x1b[5;80Ha\x1b[6Hb");
 }
 
+TEST(CursorAddressing, OnlyTypesWithoutItAreRefused) {
+  for (const char* term : {"dumb", "unknown", "lpr", "glasstty"}) EXPECT_FALSE(TerminalAddressesCursor(term)) << term;
+  for (const char* term : {"xterm-256color", "tmux-256color", "screen", "linux", "vt100", "dumb-emacs-ansi", "", "xyzzy"})
+    EXPECT_TRUE(TerminalAddressesCursor(term)) << term;
+  EXPECT_TRUE(TerminalAddressesCursor(nullptr));
+}
+
 TEST(ColorModeDetection, FromTheEnvironment) {
   EXPECT_EQ(DetectColorMode("1", "xterm-256color", nullptr), ColorMode::Monochrome);
   EXPECT_EQ(DetectColorMode("", "xterm-256color", nullptr), ColorMode::Palette16);
