@@ -15,6 +15,41 @@ bool IsPrefixCharacter(char c) { return IsDigit(c) || (c >= 'A' && c <= 'Z') || 
 
 bool IsPrintableAscii(char c) { return c >= ' ' && c <= '~'; }
 
+// What a spreadsheet's "CSV UTF-8" puts before the first line.
+constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
+
+// What a line that looks empty may hold (the CR of a CR LF line end is taken off before).
+constexpr std::string_view Blanks = " \t\r";
+
+bool IsBlankLine(std::string_view line) { return line.find_first_not_of(Blanks) == std::string_view::npos; }
+
+// Whether nothing but blank lines stands in the text.
+bool OnlyBlankLines(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }
+
+// The field without blanks around it, its letters in lower case.
+std::string HeaderName(std::string_view field) {
+  std::size_t first = field.find_first_not_of(Blanks);
+  if (first == std::string_view::npos) return "";
+  field = field.substr(first, field.find_last_not_of(Blanks) - first + 1);
+  std::string name(field);
+  for (char& c : name) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return name;
+}
+
+// Whether the line names the four columns in order, in capitals or small letters,
+// blanks around the names allowed, as spreadsheets and editors leave them.
+bool IsHeader(std::string_view line) {
+  CsvLine header = SplitCsvLine(line);
+  CsvLine expected = SplitCsvLine(QthCsvHeader);
+  if (header.Error || header.Fields.size() != expected.Fields.size()) return false;
+  for (std::size_t i = 0; i < header.Fields.size(); ++i) {
+    if (HeaderName(header.Fields[i]) != expected.Fields[i]) return false;
+  }
+  return true;
+}
+
 // A text in double quotes for a message; a control byte in it is written as
 // \xHH, so that the message cannot move the cursor or clear the user's terminal.
 std::string Quoted(std::string_view text) {
@@ -113,6 +148,7 @@ QthCsv ParseQthCsv(std::string_view text) {
     result.Error = QthCsvError{lineNumber, std::move(reason)};
     return result;
   };
+  if (text.starts_with(ByteOrderMark)) text.remove_prefix(ByteOrderMark.size());
   while (at < text.size() || lineNumber == 0) {
     ++lineNumber;
     std::size_t end = text.find('\n', at);
@@ -122,8 +158,13 @@ QthCsv ParseQthCsv(std::string_view text) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
 
     if (lineNumber == 1) {
-      if (line != QthCsvHeader) return fail("the first line must be the header " + std::string(QthCsvHeader));
+      if (!IsHeader(line)) return fail("the first line must be the header " + std::string(QthCsvHeader));
       continue;
+    }
+    if (IsBlankLine(line)) {
+      // Editors and spreadsheets leave blank lines at the end: there they end the list.
+      if (at >= text.size() || OnlyBlankLines(text.substr(at))) break;
+      return fail("blank line; only the last lines of the list may be blank");
     }
     CsvLine csv = SplitCsvLine(line);
     if (csv.Error) return fail(*csv.Error);

@@ -24,7 +24,9 @@ struct QthCsv {
 };
 
 // Reads a whole prefix list: the header line, then one record a line. Lines may end
-// in LF or CR LF. Every field is checked; the first fault stops the reading.
+// in LF or CR LF; a UTF-8 byte-order mark before the header, a header in capitals or
+// with blanks around its names, and blank lines at the end are taken as spreadsheets
+// and editors write them. Every field is checked; the first fault stops the reading.
 QthCsv ParseQthCsv(std::string_view text);
 
 // Writes records as a prefix list: the header, then one LF-ended line a record,

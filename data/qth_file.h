@@ -1,10 +1,10 @@
-// Reading and writing whole prefix location files (QTH.DAT): 66-byte records, no header.
+// Packing and unpacking whole prefix location files (QTH.DAT): 66-byte records, no header;
+// reading a whole file.
 #pragma once
 
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "prefix_file.h"
@@ -18,7 +18,3 @@ std::optional<std::vector<PrefixRecord>> UnpackPrefixFile(const std::vector<std:
 
 // A whole file's bytes, or nothing when it cannot be read.
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path);
-
-// Writes the bytes to a temporary file beside the target, then renames it over the
-// target, so the target is either untouched or complete. The reason on failure.
-std::optional<std::string> WriteFileAtomically(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes);

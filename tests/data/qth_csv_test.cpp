@@ -97,7 +97,19 @@ TEST(QthCsv, RefusesEachFaultWithItsLine) {
       {Header + "W1,Lon,0,1e2\n", 2, "longitude \"1e2\" is not a decimal number"},
       {Header + "W1,Three,0\n", 2, "expected 4 fields (prefix,place,latitude,longitude), found 3"},
       {Header + "W1,Boston, MA,42.36,71.06\n", 2, "expected 4 fields (prefix,place,latitude,longitude), found 5"},
-      {Header + ok + "\n", 3, "expected 4 fields (prefix,place,latitude,longitude), found 1"},
+      {Header + ",,,\n", 2, "prefix is empty"},
+      // Blank lines end the list only where nothing but blank lines follows them.
+      {Header + "\n" + ok, 2, "blank line; only the last lines of the list may be blank"},
+      {Header + ok + " \t\r\n" + ok + "\n", 3, "blank line; only the last lines of the list may be blank"},
+      // The forms spreadsheets write keep the line numbers of the file.
+      {"\xEF\xBB\xBFprefix,place,lat,lon\r\n" + ok, 1,
+       "the first line must be the header prefix,place,latitude,longitude"},
+      {"\xEF\xBB\xBF" + Header + ok + "W1,Lat,91,0\r\n\r\n", 3, "latitude 91 is outside -90..90"},
+      {"PREFIX,PLACE,LATITUDE,LONGITUDE\r\n" + ok + "\r\n" + ok + "\r\n\r\n", 3,
+       "blank line; only the last lines of the list may be blank"},
+      {"\xEF\xBB\xBF\xEF\xBB\xBF" + Header + ok, 1, "the first line must be the header prefix,place,latitude,longitude"},
+      {"prefix,place,latitude,longitude,\n" + ok, 1, "the first line must be the header prefix,place,latitude,longitude"},
+      {"prefix place,latitude,longitude\n" + ok, 1, "the first line must be the header prefix,place,latitude,longitude"},
       {Header + "W1,\"Boston,42.36,71.06\n", 2, "quoted field 2 has no closing quote"},
       {Header + ok + "W1,Boston,1,1\n" + ok, 4, "duplicate prefix \"K\" (first on line 2)"},
   };
@@ -107,6 +119,44 @@ TEST(QthCsv, RefusesEachFaultWithItsLine) {
     EXPECT_EQ(csv.Error->Line, c.line) << c.text;
     EXPECT_EQ(csv.Error->Reason, c.reason) << c.text;
     EXPECT_TRUE(csv.Records.empty());
+  }
+}
+
+// The list as editors and spreadsheets save it reads as the same list.
+TEST(QthCsv, ReadsTheFormsSpreadsheetsAndEditorsWrite) {
+  const std::string rows = "W1,\"Boston, MA\",42.36,71.06\nVK2,Sydney,-33.87,-151.21\n";
+  const std::string bom = "\xEF\xBB\xBF";
+  auto crlf = [](std::string text) {
+    std::string out;
+    for (char c : text) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return out;
+  };
+  const std::vector<std::string> forms = {
+      bom + Header + rows,
+      Header + rows + "\n",
+      Header + rows + "\n\n\n",
+      Header + rows + "   ",
+      Header + rows + " \t \n  \n",
+      Header + rows.substr(0, rows.size() - 1) + "\n\n",
+      "PREFIX,PLACE,LATITUDE,LONGITUDE\n" + rows,
+      "Prefix,Place,Latitude,Longitude\n" + rows,
+      " Prefix , place,\tLATITUDE\t,longitude  \n" + rows,
+      "\"PREFIX\",\"PLACE\",\"LATITUDE\",\"LONGITUDE\"\n" + rows,
+      crlf(Header + rows),
+      crlf(bom + "PREFIX,PLACE,LATITUDE,LONGITUDE\n" + rows + "\n"),
+      crlf(bom + Header + rows + "  \n\n"),
+  };
+  QthCsv plain = ParseQthCsv(Header + rows);
+  ASSERT_FALSE(plain.Error);
+  for (const std::string& text : forms) {
+    QthCsv csv = ParseQthCsv(text);
+    ASSERT_FALSE(csv.Error) << text << ": line " << csv.Error->Line << ": " << csv.Error->Reason;
+    EXPECT_EQ(FormatQthCsv(csv.Records), FormatQthCsv(plain.Records)) << text;
+  }
+  for (const std::string& empty : {bom + Header, Header + "\n\n", bom + crlf(Header + " \n")}) {
+    QthCsv csv = ParseQthCsv(empty);
+    EXPECT_FALSE(csv.Error) << empty;
+    EXPECT_TRUE(csv.Records.empty()) << empty;
   }
 }
 

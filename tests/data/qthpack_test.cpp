@@ -1,88 +1,32 @@
 // The qthpack tool as it is run: packing, dumping, refusing, and leaving no partial output.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <algorithm>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
+
+#include "qthpack_fixture.h"
 
 namespace fs = std::filesystem;
 
 namespace {
 
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-void WriteText(const fs::path& path, const std::string& text) {
-  std::ofstream out(path, std::ios::binary);
-  out << text;
-}
-
-struct ToolRun {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-class QthPack : public ::testing::Test {
- protected:
-  void SetUp() override {
-    const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-    dir = fs::temp_directory_path() /
-          ("tarvek_qthpack_" + std::string(info->name()) + "_" + std::to_string(::getpid()));
-    fs::remove_all(dir);
-    fs::create_directories(dir);
-  }
-  void TearDown() override { fs::remove_all(dir); }
-
-  // Runs qthpack with the arguments (each quoted for the shell), catching both output streams.
-  ToolRun Qthpack(const std::vector<std::string>& args) {
-    std::string command = "'" TARVEK_QTHPACK "'";
-    for (const std::string& arg : args) command += " '" + arg + "'";
-    command += " >'" + (dir / "stdout").string() + "' 2>'" + (dir / "stderr").string() + "'";
-    int raw = std::system(command.c_str());
-    ToolRun run;
-    run.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    run.out = ReadText(dir / "stdout");
-    run.err = ReadText(dir / "stderr");
-    fs::remove(dir / "stdout");
-    fs::remove(dir / "stderr");
-    return run;
-  }
-
-  // Packs the CSV, dumps the result and expects the very same text back.
-  void ExpectRoundTrip(const fs::path& csv) {
-    fs::path dat = dir / "QTH.DAT";
-    ToolRun pack = Qthpack({csv.string(), dat.string()});
-    ASSERT_EQ(pack.status, 0) << pack.err;
-    EXPECT_EQ(pack.out + pack.err, "");
-    ToolRun dump = Qthpack({"--dump", dat.string()});
-    ASSERT_EQ(dump.status, 0) << dump.err;
-    EXPECT_EQ(dump.out, ReadText(csv));
-  }
-
-  // The names left in the work directory, to see that no temporary file stays behind.
-  std::vector<std::string> Leftovers() {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir)) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
-  fs::path dir;
-};
-
 TEST_F(QthPack, RoundTripsTheSmallFixture) { ExpectRoundTrip(fs::path(TARVEK_TEST_DATA_DIR) / "small_qth.csv"); }
 
 TEST_F(QthPack, RoundTripsTheShippedPrefixList) { ExpectRoundTrip(fs::path(TARVEK_SOURCE_DIR) / "data" / "qth.csv"); }
+
+// A list saved by a spreadsheet (byte-order mark, capitals, CR LF, blank last lines)
+// packs into the same file as the list itself.
+TEST_F(QthPack, PacksTheListAsASpreadsheetSavesIt) {
+  std::string plain = ReadText(fs::path(TARVEK_TEST_DATA_DIR) / "small_qth.csv");
+  std::string saved = "\xEF\xBB\xBFPREFIX,PLACE,LATITUDE,LONGITUDE";
+  for (char c : plain.substr(plain.find('\n'))) saved += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  WriteText(dir / "saved.csv", saved + ",,,\r\n");
+  ToolRun refused = Qthpack({"saved.csv", "QTH.DAT"});
+  EXPECT_EQ(refused.err, "saved.csv:11: prefix is empty\n");
+  WriteText(dir / "saved.csv", saved + "\r\n  \r\n");
+  ExpectRoundTrip(dir / "saved.csv", plain);
+}
 
 TEST_F(QthPack, ReplacesAnExistingOutputWhenTheListIsRight) {
   WriteText(dir / "in.csv", "prefix,place,latitude,longitude\nW1,Boston,42.36,71.06\n");
@@ -148,7 +92,10 @@ TEST_F(QthPack, ExplainsItsUse) {
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("usage: qthpack INPUT.csv OUTPUT.DAT"), std::string::npos);
   EXPECT_NE(help.out.find("--dump"), std::string::npos);
-  for (const std::vector<std::string>& wrong : {std::vector<std::string>{}, {"only.csv"}, {"--dump"}, {"a", "b", "c"}}) {
+  const std::vector<std::vector<std::string>> wrongs = {
+      {}, {"only.csv"}, {"--dump"}, {"a", "b", "c"}, {"--dump", "a", "-b"}, {"--dump", "a", "b", "c"},
+  };
+  for (const std::vector<std::string>& wrong : wrongs) {
     ToolRun run = Qthpack(wrong);
     EXPECT_EQ(run.status, 2);
     EXPECT_NE(run.err.find("usage:"), std::string::npos);
