@@ -12,165 +12,18 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <exception>
+#include <system_error>
 #include <iterator>
 #include <string_view>
 #include <vector>
 
 #include "console_events.h"
 #include "key_decoder.h"
+#include "escape_sequences.h"
 #include "terminal_renderer.h"
+#include "terminal_signals.h"
 
 namespace {
-
-// Reached from signal handlers, so plain statics: the write end of the
-// self-pipe, and what an emergency restore needs.
-int signalPipeWrite = -1;
-termios savedTermios{};
-std::atomic<bool> termiosSaved{false};
-constexpr char restoreSequence[] = "\x1b[0m\x1b[?25h\x1b[?7h\r\n";
-
-// What Ctrl+Z writes before the program stops: the terminal's modes back and
-// the cursor under the program's last text. Prepared with each frame, as a
-// signal handler may build nothing itself.
-char suspendSequence[64] = "\x1b[0m\x1b[?25h\x1b[?7h\r\n";
-std::atomic<int> suspendLength{static_cast<int>(sizeof "\x1b[0m\x1b[?25h\x1b[?7h\r\n" - 1)};
-std::atomic<bool> rawModeOn{false};
-// The SIGCONTs so far: Ctrl+Z tells by them whether the program was stopped at all.
-std::atomic<unsigned> continueCount{0};
-
-// Told to the main loop through the self-pipe: Ctrl+C and Ctrl+\ (a break),
-// the end of the program asked for, a hang-up, being continued, a resize.
-const int inputSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCONT, SIGWINCH};
-// The other signals whose default is to end a program, the real-time ones
-// besides: ended in good order like SIGTERM, then by the same signal.
-const int endingSignals[] = {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
-                             SIGXFSZ, SIGPIPE, SIGIO,   SIGPWR,    SIGSTKFLT};
-// Faults, and the signals that mostly come of one (a breakpoint, a system
-// call refused by a filter): the terminal is given back in the handler
-// itself, then the program ends by the signal.
-const int crashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGTRAP, SIGSYS};
-
-std::vector<int> EventSignals() {
-  std::vector<int> all(std::begin(inputSignals), std::end(inputSignals));
-  all.insert(all.end(), std::begin(endingSignals), std::end(endingSignals));
-  for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) all.push_back(s);
-  return all;
-}
-
-void TellMainLoop(int signalNumber) {
-  auto byte = static_cast<unsigned char>(signalNumber);
-  if (signalPipeWrite >= 0) {
-    ssize_t ignored = write(signalPipeWrite, &byte, 1);
-    (void)ignored;
-  }
-  ConsoleEventArrived.store(true, std::memory_order_relaxed);
-}
-
-void OnEventSignal(int signalNumber, siginfo_t* info, void*) {
-  // A write into a closed pipe or past the file size limit: the system
-  // signals the writer itself, and the write fails with an error that the
-  // program reports as such (a printer gone, "Disk full").
-  if ((signalNumber == SIGPIPE || signalNumber == SIGXFSZ) && info != nullptr && info->si_code == SI_USER &&
-      info->si_pid == getpid()) {
-    return;
-  }
-  int saved = errno;
-  if (signalNumber == SIGCONT) continueCount.fetch_add(1);
-  TellMainLoop(signalNumber);
-  errno = saved;
-}
-
-void SetHandler(int signalNumber, void (*handler)(int)) {
-  struct sigaction action{};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(signalNumber, &action, nullptr);
-}
-
-void SetEventHandler(int signalNumber) {
-  struct sigaction action{};
-  action.sa_sigaction = OnEventSignal;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART | SA_SIGINFO;
-  sigaction(signalNumber, &action, nullptr);
-}
-
-// One attempt to write, never waiting: the terminal may have hung up, or be
-// there but not reading. Safe in a signal handler.
-void WriteWithoutWaiting(const char* bytes, std::size_t length) {
-  int flags = fcntl(STDOUT_FILENO, F_GETFL);
-  if (flags < 0) return;
-  if (!(flags & O_NONBLOCK)) fcntl(STDOUT_FILENO, F_SETFL, flags | O_NONBLOCK);
-  ssize_t ignored = write(STDOUT_FILENO, bytes, length);
-  (void)ignored;
-  if (!(flags & O_NONBLOCK)) fcntl(STDOUT_FILENO, F_SETFL, flags);
-}
-
-// The user's settings back at once, without waiting for output to drain;
-// from the background too, where the system would stop the program for it
-// (SIGTTOU is ignored meanwhile). Safe in a signal handler.
-void RestoreSettingsNow() {
-  if (!termiosSaved.load()) return;
-  struct sigaction ignoreTtou{};
-  struct sigaction previousTtou{};
-  ignoreTtou.sa_handler = SIG_IGN;
-  sigaction(SIGTTOU, &ignoreTtou, &previousTtou);
-  tcsetattr(STDIN_FILENO, TCSANOW, &savedTermios);
-  sigaction(SIGTTOU, &previousTtou, nullptr);
-}
-
-// Ctrl+Z, handled at once rather than through the main loop: a shell that
-// sees the program's job stop prints its "Stopped" line at once, and a
-// restore written later would land on top of it. Only calls that are safe
-// in a signal handler are made.
-void OnSuspendSignal(int) {
-  // The process group of the session's leader has no job-control shell
-  // above it (the terminal started the program, or a shell without job
-  // control did): nobody could continue it, so the system would not stop
-  // it. Ctrl+Z is ignored there, and the terminal stays the program's.
-  if (getpgrp() == getsid(0)) return;
-  int saved = errno;
-  if (rawModeOn.load()) {
-    ssize_t ignored = write(STDOUT_FILENO, suspendSequence, static_cast<std::size_t>(suspendLength.load()));
-    (void)ignored;
-    // The shell may have taken the terminal already; giving the settings
-    // back from the background must not stop the program before it is done.
-    RestoreSettingsNow();
-  }
-  struct sigaction stop{};
-  stop.sa_handler = SIG_DFL;
-  sigaction(SIGTSTP, &stop, nullptr);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, SIGTSTP);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  unsigned continues = continueCount.load();
-  raise(SIGTSTP);
-  SetHandler(SIGTSTP, OnSuspendSignal);
-  // Continued: SIGCONT's handler has told the main loop to take the terminal
-  // again and draw everything anew. Without a SIGCONT the system ignored
-  // the stop (a process group whose shell is gone): the same, at once.
-  if (continueCount.load() == continues) TellMainLoop(SIGCONT);
-  errno = saved;
-}
-
-void EmergencyRestore() {
-  if (rawModeOn.load()) WriteWithoutWaiting(restoreSequence, sizeof restoreSequence - 1);
-  RestoreSettingsNow();
-}
-
-void OnCrashSignal(int signalNumber) {
-  EmergencyRestore();
-  signal(signalNumber, SIG_DFL);
-  raise(signalNumber);
-}
-
-void OnTerminate() {
-  EmergencyRestore();
-  std::abort();
-}
 
 bool WriteAll(std::string_view bytes) {
   while (!bytes.empty()) {
@@ -187,23 +40,7 @@ bool WriteAll(std::string_view bytes) {
   return true;
 }
 
-// Ctrl+Z held back while it lives: its handler then never sees a frame or
-// its own restore sequence half written.
-class HoldBackSuspend {
- public:
-  HoldBackSuspend() {
-    sigset_t block;
-    sigemptyset(&block);
-    sigaddset(&block, SIGTSTP);
-    sigprocmask(SIG_BLOCK, &block, &previous_);
-  }
-  ~HoldBackSuspend() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
-  HoldBackSuspend(const HoldBackSuspend&) = delete;
-  HoldBackSuspend& operator=(const HoldBackSuspend&) = delete;
-
- private:
-  sigset_t previous_;
-};
+[[noreturn]] void FailToStart(const char* what) { throw std::system_error(errno, std::generic_category(), what); }
 
 bool Contains(std::string_view text, std::string_view part) { return text.find(part) != std::string_view::npos; }
 
@@ -245,7 +82,6 @@ struct TerminalBackend::Impl {
   bool terminatePending = false;
   int terminateSignal = SIGTERM;
   bool hangupPending = false;
-  std::vector<int> eventSignals = EventSignals();
   ScreenGrid lastScreen{};
   CursorState lastCursor{};
   bool haveScreen = false;
@@ -279,21 +115,26 @@ struct TerminalBackend::Impl {
     }
   }
 
-  void EnterRawMode() {
-    tcsetattr(STDIN_FILENO, TCSADRAIN, &raw);
-    rawModeOn = true;
+  // False when the terminal refused the raw mode (errno says why): nothing
+  // is drawn then, as keys would echo and lines wait for Enter.
+  bool EnterRawMode() {
+    if (!ApplySettings(raw, false)) return false;
+    SetRawModeOn(true);
     // Autowrap off: a character in the last cell never scrolls the terminal.
-    Write("\x1b[?7l\x1b[?25l");
+    std::string modes(escape::AutowrapOff);
+    modes += escape::HideCursor;
+    Write(modes);
     renderer.Valid = false;
     noticeShown = false;
+    return true;
   }
 
   // The modes as the user had them and the cursor under the program's last
   // text (a coloured but empty background below it does not count), ready
   // for the shell's prompt; the screen itself stays.
   std::string BelowScreen() const {
-    std::string out = "\x1b[0m\x1b[?25h\x1b[?7h";
-    if (!haveScreen || !Visible() || noticeShown) return out + "\r\n";
+    std::string out = escape::ModesBack;
+    if (!haveScreen || !Visible() || noticeShown) return out + std::string(escape::NewLine);
     int last = 0;
     for (int row = 1; row <= ScreenRows; ++row) {
       for (int column = 1; column <= ScreenColumns; ++column) {
@@ -301,32 +142,24 @@ struct TerminalBackend::Impl {
         if (c != ' ' && c != 0 && c != 255) last = row;
       }
     }
-    if (last < rows) return out + "\x1b[" + std::to_string(last + 1) + ";1H\x1b[K";
-    return out + "\x1b[" + std::to_string(rows) + ";1H\n";
-  }
-
-  // Keeps the sequence Ctrl+Z writes up to date with the screen.
-  void PrepareSuspend() {
-    std::string sequence = BelowScreen();
-    if (sequence.size() >= sizeof suspendSequence) return;
-    if (static_cast<int>(sequence.size()) == suspendLength.load() &&
-        std::memcmp(sequence.data(), suspendSequence, sequence.size()) == 0) {
-      return;
+    if (last < rows) {
+      escape::AppendCursorTo(out, last + 1, 1);
+      return out + std::string(escape::EraseLineEnd);
     }
-    HoldBackSuspend hold;
-    std::memcpy(suspendSequence, sequence.data(), sequence.size());
-    suspendLength = static_cast<int>(sequence.size());
+    escape::AppendCursorTo(out, rows, 1);
+    return out + "\n";
   }
 
   enum class Leave { BelowScreen, InPlace, NewLine };
   void LeaveRawMode(Leave how) {
-    std::string out = "\x1b[0m\x1b[?25h\x1b[?7h";
+    std::string out = escape::ModesBack;
     if (how == Leave::BelowScreen) out = BelowScreen();
-    if (how == Leave::NewLine) out += "\r\n";
+    if (how == Leave::NewLine) out += escape::NewLine;
     // In place: the next program draws over the screen from its first frame.
     Write(out);
-    rawModeOn = false;
-    tcsetattr(STDIN_FILENO, TCSADRAIN, &savedTermios);
+    SetRawModeOn(false);
+    // Where waiting for the output fails, the settings go back at once.
+    if (!ApplySettings(UserSettings(), false)) RestoreUserSettingsNow();
   }
 
   // After a hang-up the terminal may still be there (SIGHUP sent by a
@@ -335,25 +168,18 @@ struct TerminalBackend::Impl {
   void LeaveQuietly() {
     std::string out = BelowScreen();
     WriteWithoutWaiting(out.data(), out.size());
-    rawModeOn = false;
-    RestoreSettingsNow();
-  }
-
-  void InstallHandlers() {
-    for (int s : eventSignals) SetEventHandler(s);
-    SetHandler(SIGTSTP, OnSuspendSignal);
-  }
-
-  // A program started in this process begins with the dispositions of a fresh one.
-  void ResetHandlers() {
-    for (int s : eventSignals) signal(s, SIG_DFL);
-    signal(SIGTSTP, SIG_DFL);
+    SetRawModeOn(false);
+    RestoreUserSettingsNow();
   }
 
   void ShowNotice() {
-    std::string out = "\x1b[0m\x1b[H\x1b[2J";
-    out += "Please enlarge the terminal\r\n";
-    out += "to at least 80x25\r\n";
+    std::string out(escape::ResetAttributes);
+    out += escape::CursorHome;
+    out += escape::EraseScreen;
+    out += "Please enlarge the terminal";
+    out += escape::NewLine;
+    out += "to at least 80x25";
+    out += escape::NewLine;
     out += "(now " + std::to_string(columns) + "x" + std::to_string(rows) + ")";
     Write(out);
     noticeShown = true;
@@ -385,8 +211,14 @@ struct TerminalBackend::Impl {
             // the terminal again, and a full repaint.
             if (!gone) {
               ReadSize();
-              EnterRawMode();
-              Redraw();
+              if (EnterRawMode()) {
+                Redraw();
+              } else {
+                // A terminal that will not be raw again cannot be drawn on:
+                // the program ends as after a hang-up, its settings given back.
+                gone = true;
+                hangupPending = true;
+              }
             }
             break;
           case SIGWINCH:
@@ -410,14 +242,12 @@ bool TerminalBackend::Available() { return isatty(STDIN_FILENO) && isatty(STDOUT
 
 TerminalBackend::TerminalBackend() : impl_(std::make_unique<Impl>()) {
   Impl& t = *impl_;
-  int fds[2];
-  if (pipe2(fds, O_CLOEXEC | O_NONBLOCK) == 0) {
-    t.pipeRead = fds[0];
-    signalPipeWrite = fds[1];
-  }
-  tcgetattr(STDIN_FILENO, &savedTermios);
-  termiosSaved = true;
-  t.raw = savedTermios;
+  termios user{};
+  if (tcgetattr(STDIN_FILENO, &user) != 0) FailToStart("reading the terminal's settings");
+  t.pipeRead = OpenSignalPipe();
+  if (t.pipeRead < 0) FailToStart("making a pipe for signals");
+  KeepUserSettings(user);
+  t.raw = user;
   t.raw.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF | ICRNL | INLCR | IGNCR | ISTRIP | IMAXBEL);
   // Canonical input and echo off; signals stay on so that Ctrl+C and Ctrl+Z
   // are noticed whatever the program is doing.
@@ -427,30 +257,42 @@ TerminalBackend::TerminalBackend() : impl_(std::make_unique<Impl>()) {
   t.raw.c_cc[VTIME] = 0;
   t.raw.c_cc[VQUIT] = _POSIX_VDISABLE;
 
-  t.InstallHandlers();
-  for (int s : crashSignals) SetHandler(s, OnCrashSignal);
-  std::set_terminate(OnTerminate);
+  if (!InstallSessionHandlers() || !InstallCrashHandlers()) {
+    int error = errno;
+    Release();
+    errno = error;
+    FailToStart("setting up the signal handlers");
+  }
 
   t.mode = DetectColorMode(std::getenv("NO_COLOR"), std::getenv("TERM"), std::getenv("COLORTERM"));
   t.ReadSize();
-  t.EnterRawMode();
+  if (!t.EnterRawMode()) {
+    int error = errno;
+    Release();
+    errno = error;
+    FailToStart("setting the terminal's raw mode");
+  }
+}
+
+void TerminalBackend::Release() {
+  Impl& t = *impl_;
+  ResetSessionHandlers();
+  ResetCrashHandlers();
+  ForgetUserSettings();
+  CloseSignalPipe(t.pipeRead);
+  t.pipeRead = -1;
 }
 
 TerminalBackend::~TerminalBackend() {
   Impl& t = *impl_;
-  if (termiosSaved.load()) {
+  if (UserSettingsKept()) {
     if (t.gone) {
       t.LeaveQuietly();
     } else {
       t.LeaveRawMode(Impl::Leave::NewLine);
     }
-    termiosSaved = false;
   }
-  t.ResetHandlers();
-  for (int s : crashSignals) signal(s, SIG_DFL);
-  if (signalPipeWrite >= 0) close(signalPipeWrite);
-  signalPipeWrite = -1;
-  if (t.pipeRead >= 0) close(t.pipeRead);
+  Release();
 }
 
 void TerminalBackend::Present(const ScreenGrid& screen, const CursorState& cursor) {
@@ -467,7 +309,7 @@ void TerminalBackend::Present(const ScreenGrid& screen, const CursorState& curso
   std::string frame = RenderFrame(screen, cursor, t.renderer, t.mode);
   if (!frame.empty()) {
     t.Write(frame);
-    t.PrepareSuspend();
+    PrepareSuspendSequence(t.BelowScreen());
   }
 }
 
@@ -548,26 +390,31 @@ bool TerminalBackend::IsMonochrome() { return impl_->mode == ColorMode::Monochro
 int TerminalBackend::ExecProgram(const std::string& path) {
   Impl& t = *impl_;
   t.LeaveRawMode(Impl::Leave::InPlace);
-  t.ResetHandlers();
+  // The program started here begins with the dispositions of a fresh one.
+  ResetSessionHandlers();
   std::string name = path.substr(path.rfind('/') + 1);
   char* arguments[] = {name.data(), nullptr};
   execv(path.c_str(), arguments);
   int error = errno;
-  t.InstallHandlers();
-  t.EnterRawMode();
-  t.Redraw();
+  InstallSessionHandlers();
+  if (t.EnterRawMode()) {
+    t.Redraw();
+  } else {
+    t.gone = true;
+    t.hangupPending = true;
+  }
   return error;
 }
 
 void TerminalBackend::Finish(bool silent) {
   Impl& t = *impl_;
   if (silent) t.gone = true;
-  if (termiosSaved.load()) {
+  if (UserSettingsKept()) {
     if (t.gone) {
       t.LeaveQuietly();
     } else {
       t.LeaveRawMode(Impl::Leave::BelowScreen);
     }
-    termiosSaved = false;
+    ForgetUserSettings();
   }
 }

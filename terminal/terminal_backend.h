@@ -25,7 +25,9 @@ inline constexpr int TerminalAnimationPaceMs = 12;
 
 class TerminalBackend : public ConsoleBackend {
  public:
-  // Takes over the terminal on standard input and output (both must be terminals).
+  // Takes over the terminal on standard input and output (both must be
+  // terminals); std::system_error when the terminal or the system refuses
+  // (its settings, raw mode, the signal handlers), with nothing changed.
   TerminalBackend();
   ~TerminalBackend() override;
   TerminalBackend(const TerminalBackend&) = delete;
@@ -47,6 +49,9 @@ class TerminalBackend : public ConsoleBackend {
   static bool Available();
 
  private:
+  // Gives up the process-wide parts: handlers, kept settings, the pipe.
+  void Release();
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

@@ -6,6 +6,7 @@
 #include <cctype>
 #include <cstdio>
 #include <cstdlib>
+#include <system_error>
 
 #include "console_session.h"
 #include "terminal_backend.h"
@@ -46,7 +47,13 @@ int RunOnTerminal(std::string programName, std::unique_ptr<Speaker> speaker, std
     return 1;
   }
   ConsoleParts parts;
-  parts.Backend = std::make_unique<TerminalBackend>();
+  try {
+    parts.Backend = std::make_unique<TerminalBackend>();
+  } catch (const std::system_error& failure) {
+    std::fprintf(stderr, "%s: the terminal cannot be taken over: %s: %s\n", name.c_str(), failure.what(),
+                 failure.code().message().c_str());
+    return 1;
+  }
   parts.Sound = std::move(speaker);
   parts.Printer = std::move(printer);
   ProgramOutcome outcome = RunConsoleProgram(std::move(programName), std::move(parts), body);

@@ -3,6 +3,7 @@
 #include <array>
 
 #include "cp437.h"
+#include "escape_sequences.h"
 
 namespace {
 
@@ -89,37 +90,22 @@ void AppendAttribute(std::string& out, RendererState& state, std::uint8_t wanted
       }
     }
   }
-  out += "\x1b[";
-  out += params;
-  out += 'm';
+  escape::AppendSelectGraphics(out, params);
   state.Attribute = wanted;
   state.AttributeKnown = true;
 }
 
-int DigitCount(int value) { return value >= 100 ? 3 : value >= 10 ? 2 : 1; }
-
 // Moves the cursor with the shorter of two sequences: forward along the row
-// (CUF, "ESC [ n C") when the cursor's place is known and the target is to
-// its right, else to the absolute cell (CUP, "ESC [ row ; column H").
+// when the cursor's place is known and the target is to its right, else to
+// the absolute cell.
 void AppendMove(std::string& out, RendererState& state, int row, int column) {
   if (state.Row == row && state.Column == column) return;
-  int absoluteLength = 3 + DigitCount(row) + (column == 1 ? 0 : 1 + DigitCount(column));
   int forward = column - state.Column;
   bool canGoForward = state.Row == row && state.Column > 0 && forward > 0;
-  if (canGoForward && 3 + (forward > 1 ? DigitCount(forward) : 0) <= absoluteLength) {
-    out += "\x1b[";
-    if (forward > 1) AppendNumber(out, forward);
-    out += 'C';
-  } else if (column == 1) {
-    out += "\x1b[";
-    AppendNumber(out, row);
-    out += 'H';
+  if (canGoForward && escape::CursorForwardLength(forward) <= escape::CursorToLength(row, column)) {
+    escape::AppendCursorForward(out, forward);
   } else {
-    out += "\x1b[";
-    AppendNumber(out, row);
-    out += ';';
-    AppendNumber(out, column);
-    out += 'H';
+    escape::AppendCursorTo(out, row, column);
   }
   state.Row = row;
   state.Column = column;
@@ -140,14 +126,13 @@ void AppendCell(std::string& out, RendererState& state, const Cell& cell, int ro
 
 }  // namespace
 
-std::uint32_t PcColorRgb(int pcColor) { return palette[pcColor & 15]; }
-
 std::string RenderFrame(const ScreenGrid& wanted, const CursorState& cursor, RendererState& state, ColorMode mode) {
   std::string out;
   if (!state.Valid) {
     state.AttributeKnown = false;
     AppendAttribute(out, state, 0x07, mode);
-    out += "\x1b[H\x1b[2J";
+    out += escape::CursorHome;
+    out += escape::EraseScreen;
     state.Row = 1;
     state.Column = 1;
     state.Shown.Cells.fill(Cell{' ', 0x07});
@@ -156,7 +141,7 @@ std::string RenderFrame(const ScreenGrid& wanted, const CursorState& cursor, Ren
   }
   bool changes = !(wanted == state.Shown);
   if (state.CursorShown && (changes || !cursor.Visible)) {
-    out += "\x1b[?25l";
+    out += escape::HideCursor;
     state.CursorShown = false;
   }
   if (changes) {
@@ -189,7 +174,7 @@ std::string RenderFrame(const ScreenGrid& wanted, const CursorState& cursor, Ren
   if (cursor.Visible) {
     AppendMove(out, state, cursor.Row, cursor.Column);
     if (!state.CursorShown) {
-      out += "\x1b[?25h";
+      out += escape::ShowCursor;
       state.CursorShown = true;
     }
   }

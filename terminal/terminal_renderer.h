@@ -27,6 +27,3 @@ struct RendererState {
 // colours sent only when they change, the cursor moved only when needed.
 // Updates state to what the terminal shows afterwards.
 std::string RenderFrame(const ScreenGrid& wanted, const CursorState& cursor, RendererState& state, ColorMode mode);
-
-// The PC palette as 24-bit colours.
-std::uint32_t PcColorRgb(int pcColor);
