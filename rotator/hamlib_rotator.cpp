@@ -1,15 +1,20 @@
 #include "hamlib_rotator.h"
 
+#include <fcntl.h>
 #include <hamlib/rotator.h>
 #include <sys/stat.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
+#include "rotator_address.h"
 #include "rotator_models.h"
+#include "rotctld_probe.h"
 
 namespace {
 
@@ -97,17 +102,43 @@ bool SetToken(s_rot* rotator, const char* name, const std::string& value) {
   return token != RIG_CONF_END && rot_set_conf(rotator, token, value.c_str()) == RIG_OK;
 }
 
-// A serial device that is not there, or may not be used, is told at once:
-// hamlib would try it again and again for two seconds first.
+// A serial device that is not there, may not be used, or is no serial
+// device at all (a directory, a plain file, /dev/null) is told at once:
+// hamlib would try it again and again for seconds first. The device is
+// opened as hamlib will open it, without waiting for a modem's carrier and
+// without becoming the program's terminal, and asked for its line settings.
 std::string SerialDeviceFault(const std::string& path) {
+  std::string shown = Shown(path);
   struct stat info {};
   if (stat(path.c_str(), &info) != 0) {
-    if (errno == ENOENT || errno == ENOTDIR) return "Rotator: no device " + Shown(path) + " (is it plugged in?)";
-    if (errno == EACCES) return "Rotator: no permission to use " + Shown(path);
+    if (errno == ENOENT || errno == ENOTDIR) return "Rotator: no device " + shown + " (is it plugged in?)";
+    if (errno == EACCES) return "Rotator: no permission to use " + shown;
     return "";
   }
-  if (access(path.c_str(), R_OK | W_OK) != 0 && errno == EACCES) return "Rotator: no permission to use " + Shown(path);
-  return "";
+  if (S_ISDIR(info.st_mode)) return "Rotator: " + shown + " is a directory, not a serial device";
+  if (!S_ISCHR(info.st_mode)) return "Rotator: " + shown + " is no serial device";
+  int fd = open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    switch (errno) {
+      case ENOENT: case ENODEV: case ENXIO: return "Rotator: no device " + shown + " (is it plugged in?)";
+      case EBUSY: return "Rotator: " + shown + " is busy: another program uses it";
+      case EACCES: case EPERM: return "Rotator: no permission to use " + shown;
+      default: return "";  // hamlib's own open tells
+    }
+  }
+  termios settings {};
+  bool serial = tcgetattr(fd, &settings) == 0;
+  close(fd);
+  return serial ? "" : "Rotator: " + shown + " is no serial device";
+}
+
+// hamlib's connection to the rotctld failed after it was made (not refused,
+// not unreachable): what listens there may be something else.
+bool MayBeOtherServer(int code, int error) {
+  if (-code == RIG_EIO) {
+    return error != ECONNREFUSED && error != ETIMEDOUT && error != EHOSTUNREACH && error != ENETUNREACH;
+  }
+  return -code == RIG_ETIMEOUT || -code == RIG_EPROTO;
 }
 
 }  // namespace
@@ -147,14 +178,30 @@ RotatorOpening OpenRotator(const RotatorConfig& config) {
     std::string missing = SerialDeviceFault(where);
     if (!missing.empty()) return Failed(where, missing);
   }
+  bool network = known.Port == RotatorPort::Network;
+  if (network) {
+    // The host is looked up here first: hamlib tells a name it cannot find
+    // only as a port it cannot set up.
+    std::optional<RotctldAddress> address = SplitRotctldAddress(where);
+    if (!address) return Failed(where, "Rotator: " + model + " takes host:port, not " + Shown(where));
+    HostLookup host = LookUpRotctldHost(*address);
+    if (!host.Fault.empty()) return Failed(where, host.Fault);
+  }
 
   errno = 0;
   int opened = rot_open(rotator.get());
   int error = errno;
-  if (opened != RIG_OK) return Failed(where, OpenFault(opened, error, where, config.Model));
+  if (opened != RIG_OK) {
+    if (network && MayBeOtherServer(opened, error)) {
+      std::string other = NoRotctldFault(where);
+      if (!other.empty()) return Failed(where, other);
+    }
+    return Failed(where, OpenFault(opened, error, where, config.Model));
+  }
 
   RotatorOpening opening;
   opening.Where = where;
+  opening.Network = network;
   opening.MinAzimuth = rotator->state.min_az;
   opening.MaxAzimuth = rotator->state.max_az;
   opening.Rotator = std::move(rotator);

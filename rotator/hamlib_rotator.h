@@ -23,15 +23,18 @@ inline constexpr std::chrono::milliseconds RotatorAnswerTimeout{1500};
 struct RotatorOpening {
   RotatorHandle Rotator;  // empty on a fault
   std::string Where;      // the device or host:port, as messages name it
+  bool Network = false;   // reached through a rotctld on the network
   double MinAzimuth = 0;  // the rotator's azimuth range as hamlib holds it once open
   double MaxAzimuth = 0;
   std::string Fault;      // one line; empty when open
 };
 
-// Opens the rotator of config. A serial device is looked for on disk before
-// hamlib is asked (hamlib tries a missing one again for two seconds). A
-// connect to a host that is gone waits as long as the system lets it: the
-// session gives such a call up without waiting for it.
+// Opens the rotator of config. A serial device is looked for on disk, and
+// checked to be one, before hamlib is asked (hamlib tries a missing one again
+// for two seconds); a rotctld's host is looked up first, and where hamlib
+// fails to talk to what listens there, it is asked whether it is a rotctld at
+// all. A connect to a host that is gone waits as long as the system lets it:
+// the session gives such a call up without waiting for it.
 RotatorOpening OpenRotator(const RotatorConfig& config);
 
 // What a fault leaves of the link to the rotator.

@@ -6,11 +6,11 @@
 
 #include <algorithm>
 #include <array>
-#include <cctype>
 #include <cerrno>
 #include <charconv>
 #include <cstring>
 
+#include "rotator_address.h"
 #include "rotator_models.h"
 
 namespace {
@@ -37,68 +37,54 @@ std::vector<std::string_view> Fields(std::string_view line) {
   return fields;
 }
 
+bool IsDigits(std::string_view field) {
+  return !field.empty() && std::all_of(field.begin(), field.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
 // A whole number of digits only, at most nine of them (no sign, no blanks).
 bool ReadWholeNumber(std::string_view field, int& value) {
-  if (field.empty() || field.size() > 9) return false;
-  if (!std::all_of(field.begin(), field.end(), [](char c) { return c >= '0' && c <= '9'; })) return false;
+  if (field.size() > 9 || !IsDigits(field)) return false;
   std::from_chars(field.data(), field.data() + field.size(), value);
   return true;
 }
 
-// "ROTATOR.CFG line N: " and the text, then the field in quotes, cut to
-// what room the row leaves.
-RotatorSetup Faulty(int lineNumber, const std::string& before, std::string_view field = {}) {
+// "ROTATOR.CFG line N: " and the text, then the field (in quotes where
+// quoted) cut to what room the row leaves, then what comes after it.
+RotatorSetup Faulty(int lineNumber, const std::string& before, std::string_view field = {}, bool quoted = true,
+                    const std::string& after = "") {
   RotatorSetup setup;
   setup.State = RotatorSetupState::Fault;
   std::string text = std::string(RotatorConfigName) + (lineNumber > 0 ? " line " + std::to_string(lineNumber) : "") +
                      ": " + before;
   if (!field.empty()) {
-    std::size_t used = text.size() + 2;
+    std::string quote = quoted ? "\"" : "";
+    std::size_t used = text.size() + 2 * quote.size() + after.size();
     std::size_t room = used < RotatorMessageWidth ? RotatorMessageWidth - used : 0;
-    text += "\"" + ShownRotatorText(field, std::max<std::size_t>(room, 5)) + "\"";
+    text += quote + ShownRotatorText(field, std::max<std::size_t>(room, 5)) + quote;
   }
-  setup.Message = ShownRotatorText(text, RotatorMessageWidth);
+  setup.Message = ShownRotatorText(text + after, RotatorMessageWidth);
   return setup;
 }
 
 RotatorSetup FileFault(const std::string& why) { return Faulty(0, why); }
 
-// A daemon's address as hamlib takes it: a host name or IPv4 address, or an
-// IPv6 address in brackets, each with an optional ":port" (1 to 65535).
-// hamlib itself prints its complaint about any other form to the terminal.
-bool IsNetworkAddress(std::string_view address) {
-  std::string_view host = address;
-  std::string_view port;
-  if (address.starts_with('[')) {
-    std::size_t close = address.find(']');
-    if (close == std::string_view::npos || close == 1) return false;
-    for (char c : address.substr(1, close - 1)) {
-      if (!std::isxdigit(static_cast<unsigned char>(c)) && c != ':' && c != '.') return false;
-    }
-    std::string_view rest = address.substr(close + 1);
-    if (!rest.empty() && !rest.starts_with(':')) return false;
-    host = {};
-    port = rest.empty() ? rest : rest.substr(1);
-    if (!rest.empty() && port.empty()) return false;
-  } else {
-    std::size_t colon = address.find(':');
-    if (colon != std::string_view::npos) {
-      host = address.substr(0, colon);
-      port = address.substr(colon + 1);
-      if (port.empty()) return false;
-    }
-    if (host.empty()) return false;
-    for (char c : host) {
-      if (!std::isalnum(static_cast<unsigned char>(c)) && c != '.' && c != '-' && c != '_') return false;
-    }
-  }
-  if (port.empty()) return true;
-  int number = 0;
-  return port.size() <= 5 && ReadWholeNumber(port, number) && number >= 1 && number <= 65535;
-}
-
 bool IsSerialSpeed(int speed) {
   return std::find(SerialSpeeds.begin(), SerialSpeeds.end(), speed) != SerialSpeeds.end();
+}
+
+// A whole number as written, with or without a minus: a model number
+// hamlib may not have, not a word.
+bool IsWrittenNumber(std::string_view field) {
+  if (field.starts_with('-')) field.remove_prefix(1);
+  return IsDigits(field);
+}
+
+// Some editors begin a UTF-8 file with a byte-order mark (a conversion
+// sometimes with two); nothing of the entry is in it.
+std::string_view WithoutByteOrderMarks(std::string_view text) {
+  constexpr std::string_view mark = "\xEF\xBB\xBF";
+  while (text.starts_with(mark)) text.remove_prefix(mark.size());
+  return text;
 }
 
 RotatorSetup ParseEntry(int lineNumber, const std::vector<std::string_view>& fields) {
@@ -106,6 +92,10 @@ RotatorSetup ParseEntry(int lineNumber, const std::vector<std::string_view>& fie
   RotatorConfig& config = setup.Config;
   config.LineNumber = lineNumber;
   if (!ReadWholeNumber(fields[0], config.Model) || config.Model < 1) {
+    // hamlib numbers its models from 1; 0, -1 or a number of ten digits is none of them.
+    if (IsWrittenNumber(fields[0])) {
+      return Faulty(lineNumber, "hamlib has no rotator model ", fields[0], false, " (see rotctl -l)");
+    }
     return Faulty(lineNumber, "the model is a number from rotctl -l, not ", fields[0]);
   }
   if (fields.size() > 1) config.Device = std::string(fields[1]);
@@ -133,6 +123,7 @@ std::string ShownRotatorText(std::string_view text, std::size_t width) {
 }
 
 RotatorSetup ParseRotatorConfig(std::string_view text) {
+  text = WithoutByteOrderMarks(text);
   int lineNumber = 0;
   while (!text.empty()) {
     std::size_t end = text.find('\n');
@@ -154,7 +145,11 @@ RotatorSetup CheckRotatorModel(RotatorSetup setup) {
   if (model.Port == RotatorPort::Serial && config.Device.empty()) {
     return Faulty(config.LineNumber, named + " needs its serial device, e.g. /dev/ttyUSB0");
   }
-  if (model.Port == RotatorPort::Network && !config.Device.empty() && !IsNetworkAddress(config.Device)) {
+  // A number where the device belongs is the speed, written without the device before it.
+  if (model.Port == RotatorPort::Serial && IsDigits(config.Device)) {
+    return Faulty(config.LineNumber, named + " needs its serial device before the speed ", config.Device, false);
+  }
+  if (model.Port == RotatorPort::Network && !config.Device.empty() && !SplitRotctldAddress(config.Device)) {
     return Faulty(config.LineNumber, "model " + std::to_string(config.Model) + " takes host:port, not ",
                   config.Device);
   }
@@ -170,6 +165,8 @@ RotatorSetup CheckRotatorModel(RotatorSetup setup) {
   }
   return setup;
 }
+
+RotatorSetup RotatorSetupOfText(std::string_view text) { return CheckRotatorModel(ParseRotatorConfig(text)); }
 
 RotatorSetup ReadRotatorConfig(const std::filesystem::path& directory) {
   std::filesystem::path path = directory / RotatorConfigName;
@@ -202,5 +199,5 @@ RotatorSetup ReadRotatorConfig(const std::filesystem::path& directory) {
     }
   }
   close(fd);
-  return CheckRotatorModel(ParseRotatorConfig(text));
+  return RotatorSetupOfText(text);
 }

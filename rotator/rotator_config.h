@@ -34,8 +34,9 @@ struct RotatorSetup {
   std::string Message;  // Fault: one line of at most RotatorMessageWidth characters
 };
 
-// Reads the entry of ROTATOR.CFG's text: lines whose first non-blank is '#'
-// and blank lines are skipped, and the first other line holds the model, the
+// Reads the entry of ROTATOR.CFG's text: byte-order marks at its start are
+// skipped, lines whose first non-blank is '#' and blank lines are skipped
+// (a line may end in CR LF), and the first other line holds the model, the
 // device and the serial speed, separated by blanks (a '#' field starts a
 // comment to the end of the line). Later lines are not read. Checks the form
 // only; CheckRotatorModel checks the entry against hamlib's models.
@@ -46,6 +47,9 @@ RotatorSetup ParseRotatorConfig(std::string_view text);
 // one a serial port can be set to.
 // Other setups are returned as they are.
 RotatorSetup CheckRotatorModel(RotatorSetup setup);
+
+// The text of a ROTATOR.CFG, parsed and checked against hamlib's models.
+RotatorSetup RotatorSetupOfText(std::string_view text);
 
 // ROTATOR.CFG in directory (the working directory by default; there is no
 // other place), parsed and checked. No file: None. A file that cannot be

@@ -27,6 +27,10 @@ std::string RotatorReportLine(const RotatorReport& report) {
     case RotatorStep::Idle: return "";
     case RotatorStep::Fault: return ShownRotatorText(report.Message, RotatorMessageWidth);
     case RotatorStep::Turning:
+      if (report.Opening) {
+        line = "Rotator: opening " + report.Name + " for " + std::to_string(report.Bearing) + " degrees";
+        break;
+      }
       if (!report.Sent) return "Rotator: sending " + std::to_string(report.Bearing) + " degrees";
       line = SentAs(report);
       if (report.PositionBearing) line += ", now at " + std::to_string(*report.PositionBearing);

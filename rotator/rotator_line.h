@@ -12,7 +12,8 @@
 std::string RotatorOfferLine(int shortPathBearing, std::optional<int> longPathBearing);
 
 // What the report says, in one line of at most RotatorMessageWidth
-// characters: "Rotator: sending 273 degrees", "Rotator: sent 273 degrees, now
-// at 112", "Rotator: sent 273 degrees, stands at 273", or the fault; "" while
-// nothing was asked.
+// characters: "Rotator: opening /dev/ttyUSB0 for 273 degrees" while the
+// rotator is opened, "Rotator: sending 273 degrees", "Rotator: sent 273
+// degrees, now at 112", "Rotator: sent 273 degrees, stands at 273", or the
+// fault; "" while nothing was asked.
 std::string RotatorReportLine(const RotatorReport& report);

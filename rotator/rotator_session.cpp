@@ -12,6 +12,7 @@
 
 #include "hamlib_rotator.h"
 #include "rotator_bearing.h"
+#include "rotctld_probe.h"
 
 using Clock = std::chrono::steady_clock;
 
@@ -33,6 +34,7 @@ struct RotatorSession::Link {
   unsigned turnNumber = 0;     // counts the Turns: results of an older one are dropped
 
   // Set by the thread.
+  bool open = false;               // the rotator is open: a turn sends at once
   bool busy = false;               // a call to the rotator is under way
   Clock::time_point since;         // when it began
   std::chrono::milliseconds limit{};
@@ -118,9 +120,11 @@ class Worker {
     lock_.unlock();
     rotator_.reset();
     lock_.lock();
+    link_->open = false;
   }
 
   bool Open(unsigned number) {
+    Publish(number, [](RotatorReport& report) { report.Opening = true; });
     Begin(RotatorOpenLimit, "Rotator: " + Named(link_->config) + " gave no answer within " + Seconds(RotatorOpenLimit));
     RotatorOpening opening = OpenRotator(link_->config);
     if (!End()) {
@@ -132,12 +136,17 @@ class Worker {
     if (!opening.Fault.empty()) {
       Publish(number, [&](RotatorReport& report) {
         report.Step = RotatorStep::Fault;
+        report.Opening = false;
         report.Message = opening.Fault;
       });
       return false;
     }
+    link_->open = true;
+    Publish(number, [](RotatorReport& report) { report.Opening = false; });
     rotator_ = std::move(opening.Rotator);
     where_ = opening.Where;
+    network_ = opening.Network;
+    answered_ = false;
     minAzimuth_ = opening.MinAzimuth;
     maxAzimuth_ = opening.MaxAzimuth;
     // A range that is no range (no number, endless, upside down) says
@@ -176,6 +185,7 @@ class Worker {
       RotatorAnswer answer = SendRotatorTo(rotator_.get(), where_, bearing, *azimuth);
       if (!End()) return;
       if (answer.Ok) {
+        answered_ = true;
         link_->lastRead = Clock::now() - RotatorReadInterval;  // the first reading at once
         Publish(number, [&](RotatorReport& report) {
           report.Sent = true;
@@ -190,6 +200,7 @@ class Worker {
         freshlyOpened = true;
         continue;
       }
+      if (!Explain(answer)) return;
       Publish(number, [&](RotatorReport& report) {
         report.Step = RotatorStep::Fault;
         report.Message = answer.Fault;
@@ -204,6 +215,11 @@ class Worker {
           "Rotator: no answer from " + ShownRotatorText(where_, 28) + " within " + Seconds(RotatorRequestLimit));
     RotatorAnswer answer = ReadRotatorPosition(rotator_.get(), where_);
     if (!End()) return;
+    if (answer.Ok) answered_ = true;
+    if (!answer.Ok && answer.Link != RotatorLink::Kept) {
+      Close();
+      if (!Explain(answer)) return;
+    }
     link_->lastRead = Clock::now();
     Publish(number, [&](RotatorReport& report) {
       if (!answer.Ok) {
@@ -220,13 +236,28 @@ class Worker {
       bool still = before && std::fabs(answer.Azimuth - *before) < 0.5;
       if (report.Step == RotatorStep::Turning && near && still) report.Step = RotatorStep::Arrived;
     });
-    if (!answer.Ok && answer.Link != RotatorLink::Kept) Close();
+  }
+
+  // A rotctld's address where the first request after opening broke the
+  // connection: an HTTP or SSH server takes hamlib's opening and hangs up on
+  // its first request. What listens there is asked whether it is a rotctld;
+  // if not, the fault says so. False when the session gave up meanwhile.
+  bool Explain(RotatorAnswer& answer) {
+    if (!network_ || answered_ || answer.Link == RotatorLink::Kept) return true;
+    Begin(RotatorRequestLimit,
+          "Rotator: no answer from " + ShownRotatorText(where_, 28) + " within " + Seconds(RotatorRequestLimit));
+    std::string other = NoRotctldFault(where_);
+    if (!End()) return false;
+    if (!other.empty()) answer.Fault = other;
+    return true;
   }
 
   std::shared_ptr<Link> link_;
   std::unique_lock<std::mutex> lock_;
   RotatorHandle rotator_;
   std::string where_;
+  bool network_ = false;   // a rotctld on the network
+  bool answered_ = false;  // the rotator has answered a request since it was opened
   double minAzimuth_ = 0;
   double maxAzimuth_ = 0;
 };
@@ -295,6 +326,7 @@ void RotatorSession::Turn(int bearing) {
   last_ = RotatorReport{};
   last_.Step = RotatorStep::Turning;
   last_.Bearing = WholeBearing(bearing);
+  last_.Name = Named(config_);
   if (link_) {
     bool ended;
     {
@@ -309,6 +341,7 @@ void RotatorSession::Turn(int bearing) {
     ++link_->turnNumber;
     link_->turnTo = last_.Bearing;
     link_->readWanted = false;
+    last_.Opening = !link_->open;
     link_->report = last_;
   }
   link_->wake.notify_all();

@@ -172,7 +172,7 @@ TEST_F(PlacePage, RAndLTurnTheRotatorAndTheRowTellsIt) {
     SCOPED_TRACE(key);
     ScreenGrid page = Run("w6", Solstice, {key, "x"});
     std::string line = RowText(page, 13);
-    EXPECT_TRUE(line.starts_with(std::string("  Rotator: s")) && line.find(" " + std::string(bearing) + " degrees") != std::string::npos)
+    EXPECT_TRUE(line.starts_with(std::string("  Rotator: ")) && line.find(" " + std::string(bearing) + " degrees") != std::string::npos)
         << line;
   }
 }

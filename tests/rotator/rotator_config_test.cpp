@@ -46,10 +46,17 @@ INSTANTIATE_TEST_SUITE_P(
                       EntryCase{"2 127.0.0.1:4533 # the shack PC\n603 /dev/ttyS0 9600\nnonsense\n", 2, "127.0.0.1:4533", 0,
                                 1},
                       // No line end after the last line.
-                      EntryCase{"#\n#\n202 /dev/ttyACM0", 202, "/dev/ttyACM0", 0, 3}));
+                      EntryCase{"#\n#\n202 /dev/ttyACM0", 202, "/dev/ttyACM0", 0, 3},
+                      // A UTF-8 byte-order mark before the first line, as some editors write one
+                      // (with CR LF line ends, or two marks from a conversion), is no part of it.
+                      EntryCase{"\xEF\xBB\xBF" "2 localhost:4533\n", 2, "localhost:4533", 0, 1},
+                      EntryCase{"\xEF\xBB\xBF" "603 /dev/ttyUSB0 9600\r\n", 603, "/dev/ttyUSB0", 9600, 1},
+                      EntryCase{"\xEF\xBB\xBF" "# my rotator\r\n\r\n1\r\n", 1, "", 0, 3},
+                      EntryCase{"\xEF\xBB\xBF\xEF\xBB\xBF" "2\r\n", 2, "", 0, 1}));
 
 TEST(RotatorConfig, NothingButCommentsAndBlankLinesIsNoRotator) {
-  for (const char* text : {"", "\n\n", "# 2 localhost:4533\n", "   # all\n\t\n# commented out\r\n"}) {
+  for (const char* text : {"", "\n\n", "# 2 localhost:4533\n", "   # all\n\t\n# commented out\r\n", "\xEF\xBB\xBF",
+                           "\xEF\xBB\xBF# 2 localhost:4533\r\n"}) {
     RotatorSetup setup = ParseRotatorConfig(text);
     EXPECT_EQ(setup.State, RotatorSetupState::None) << text;
     EXPECT_EQ(setup.Message, "") << text;
@@ -76,10 +83,18 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusalCase{"# rotator\nrotctld localhost:4533\n",
                     "ROTATOR.CFG line 2: the model is a number from rotctl -l, not \"rotctld\""},
-        RefusalCase{"-2 localhost:4533", "ROTATOR.CFG line 1: the model is a number from rotctl -l, not \"-2\""},
-        RefusalCase{"0", "ROTATOR.CFG line 1: the model is a number from rotctl -l, not \"0\""},
+        // A number is a model number, one that hamlib has or has not.
+        RefusalCase{"0", "ROTATOR.CFG line 1: hamlib has no rotator model 0 (see rotctl -l)"},
+        RefusalCase{"#\n-1 localhost:4533", "ROTATOR.CFG line 2: hamlib has no rotator model -1 (see rotctl -l)"},
+        RefusalCase{"-2 localhost:4533", "ROTATOR.CFG line 1: hamlib has no rotator model -2 (see rotctl -l)"},
         RefusalCase{"6030000000000 /dev/ttyUSB0",
-                    "ROTATOR.CFG line 1: the model is a number from rotctl -l, not \"6030000000000\""},
+                    "ROTATOR.CFG line 1: hamlib has no rotator model 6030000000000 (see rotctl -l)"},
+        RefusalCase{"60300000000000000000000000000000000000000000000000000000000000",
+                    "ROTATOR.CFG line 1: hamlib has no rotator model 60300000000... (see rotctl -l)"},
+        RefusalCase{"- /dev/ttyUSB0", "ROTATOR.CFG line 1: the model is a number from rotctl -l, not \"-\""},
+        // What the editor shows as 2 is 2 although the file begins with a byte-order mark.
+        RefusalCase{"\xEF\xBB\xBF" "2 localhost 4533\r\n",
+                    "ROTATOR.CFG line 1: model 2 takes no serial speed; write host:port as one word"},
         RefusalCase{"603 /dev/ttyUSB0 fast",
                     "ROTATOR.CFG line 1: the serial speed is a number of baud, not \"fast\""},
         RefusalCase{"603 /dev/ttyUSB0 9601",
@@ -88,6 +103,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "ROTATOR.CFG line 3: after model, device and speed comes \"8N1\""},
         RefusalCase{"9999 /dev/ttyUSB0", "ROTATOR.CFG line 1: hamlib has no rotator model 9999 (see rotctl -l)"},
         RefusalCase{"#\n603\n", "ROTATOR.CFG line 2: model 603 needs its serial device, e.g. /dev/ttyUSB0"},
+        // The speed where the device belongs: the device was left out.
+        RefusalCase{"603 9600", "ROTATOR.CFG line 1: model 603 needs its serial device before the speed 9600"},
+        RefusalCase{"#\n#\n#\n#\n#\n#\n#\n#\n#\n603 115200 115200\r\n",
+                    "ROTATOR.CFG line 10: model 603 needs its serial device before the speed 115200"},
         // A blank where the colon belongs makes the port a speed.
         RefusalCase{"2 localhost 4533", "ROTATOR.CFG line 1: model 2 takes no serial speed; write host:port as one word"},
         RefusalCase{"1 - 9600", "ROTATOR.CFG line 1: model 1 has no serial port to set a speed for"},
@@ -139,6 +158,18 @@ TEST_F(RotatorConfigFile, EntryIsReadAndChecked) {
   EXPECT_EQ(setup.Config.Model, 2);
   EXPECT_EQ(setup.Config.Device, "127.0.0.1:4533");
   Write("9999 /dev/ttyUSB0\n");
+  EXPECT_EQ(ReadRotatorConfig(directory.Path()).Message,
+            "ROTATOR.CFG line 1: hamlib has no rotator model 9999 (see rotctl -l)");
+}
+
+// As an editor on Windows saves it: a byte-order mark first, CR LF line ends.
+TEST_F(RotatorConfigFile, ByteOrderMarkAndCrLfReadAsTheSameFileWithout) {
+  Write("\xEF\xBB\xBF" "2 127.0.0.1:4533\r\n");
+  RotatorSetup setup = ReadRotatorConfig(directory.Path());
+  ASSERT_EQ(setup.State, RotatorSetupState::Ready) << setup.Message;
+  EXPECT_EQ(setup.Config.Model, 2);
+  EXPECT_EQ(setup.Config.Device, "127.0.0.1:4533");
+  Write("\xEF\xBB\xBF" "9999\r\n");
   EXPECT_EQ(ReadRotatorConfig(directory.Path()).Message,
             "ROTATOR.CFG line 1: hamlib has no rotator model 9999 (see rotctl -l)");
 }

@@ -8,6 +8,7 @@ namespace {
 
 RotatorReport Report(RotatorStep step, int bearing, bool sent, double azimuth, std::optional<double> position) {
   RotatorReport report;
+  report.Name = "/dev/ttyUSB0";
   report.Step = step;
   report.Bearing = bearing;
   report.Sent = sent;
@@ -22,18 +23,25 @@ TEST(RotatorLine, OfferNamesTheLongPathOnlyWhereItIsShown) {
   EXPECT_EQ(RotatorOfferLine(273, 93), "R turns the rotator to 273 degrees, L to the long path, 93");
 }
 
-// The line tells the bearing sent, then where the rotator stands, in the
-// bearing's terms; the number the rotator itself was given where it differs.
+// The line tells the rotator being opened, the bearing sent, then where the
+// rotator stands, in the bearing's terms; the number the rotator itself was
+// given where it differs.
 TEST(RotatorLine, ReportShowsTheBearingSentThenWhereTheRotatorStands) {
   struct Case {
     RotatorReport Report;
     const char* Line;
   };
+  RotatorReport opening = Report(RotatorStep::Turning, 273, false, 0, std::nullopt);
+  opening.Opening = true;
+  RotatorReport openingDummy = opening;
+  openingDummy.Name = "model 1";
   RotatorReport fault;
   fault.Step = RotatorStep::Fault;
   fault.Message = "Rotator: nothing answers at 127.0.0.1:4533 (is rotctld running?)";
   for (const Case& c : {
            Case{RotatorReport{}, ""},
+           Case{opening, "Rotator: opening /dev/ttyUSB0 for 273 degrees"},
+           Case{openingDummy, "Rotator: opening model 1 for 273 degrees"},
            Case{Report(RotatorStep::Turning, 273, false, 0, std::nullopt), "Rotator: sending 273 degrees"},
            Case{Report(RotatorStep::Turning, 273, true, 273, std::nullopt), "Rotator: sent 273 degrees"},
            Case{Report(RotatorStep::Turning, 273, true, 273, 112.4), "Rotator: sent 273 degrees, now at 112"},

@@ -1,15 +1,21 @@
 // A real rotctld (hamlib's dummy rotator behind its network daemon) on a
-// free loopback port, turned through the session and read back with rotctl.
+// free loopback port, turned through the session and read back with rotctl;
+// and servers of other kinds listening where a rotctld is looked for.
 #include <arpa/inet.h>
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cmath>
+#include <thread>
 #include <vector>
 
+#include "rotator_line.h"
 #include "rotator_polling.h"
 #include "rotator_processes.h"
 #include "rotator_session.h"
@@ -61,6 +67,147 @@ INSTANTIATE_TEST_SUITE_P(Ranges, RotctldReadBack,
                          ::testing::Values(ReadBackCase{"", 10, 10}, ReadBackCase{"min_az=0,max_az=360", 7, 7},
                                            ReadBackCase{"min_az=-180,max_az=180", 350, -10}));
 
+// A TCP server on a free loopback port that is no rotctld, as an SSH, HTTP
+// or mail server behaves to a client that speaks another protocol: it may
+// greet each connection, answers each line it gets, and may hang up after
+// that answer or at once. It serves any number of connections until it goes.
+struct OtherServerBehaviour {
+  const char* Name;
+  std::string Greeting;   // sent as a connection is taken
+  std::string Reply;      // sent for each line received
+  bool Echo = false;      // each line is sent back as it came
+  bool HangUpAfterReply = false;
+  bool HangUpAtOnce = false;
+};
+
+class OtherServer {
+ public:
+  explicit OtherServer(OtherServerBehaviour behaviour) : behaviour_(std::move(behaviour)) {
+    listener_ = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(listener_, 8) != 0) return;
+    socklen_t length = sizeof address;
+    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    if (pipe2(stop_, O_CLOEXEC) != 0) return;
+    serving_ = std::thread([this] { Serve(); });
+  }
+  ~OtherServer() {
+    if (serving_.joinable()) {
+      char byte = 0;
+      EXPECT_EQ(write(stop_[1], &byte, 1), 1);
+      serving_.join();
+    }
+    for (int fd : {listener_, stop_[0], stop_[1]})
+      if (fd >= 0) close(fd);
+  }
+  OtherServer(const OtherServer&) = delete;
+  OtherServer& operator=(const OtherServer&) = delete;
+
+  std::string Address() const { return "127.0.0.1:" + std::to_string(port_); }
+
+ private:
+  void Send(int fd, const std::string& text) { send(fd, text.data(), text.size(), MSG_NOSIGNAL); }
+
+  void Serve() {
+    std::vector<int> clients;
+    std::vector<std::string> pending;  // what each client sent since its last line end
+    while (true) {
+      std::vector<pollfd> waiting = {{stop_[0], POLLIN, 0}, {listener_, POLLIN, 0}};
+      for (int fd : clients) waiting.push_back({fd, POLLIN, 0});
+      if (poll(waiting.data(), waiting.size(), 1000) < 0) break;
+      if (waiting[0].revents != 0) break;
+      if (waiting[1].revents != 0) {
+        int client = accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+        if (client >= 0 && behaviour_.HangUpAtOnce) {
+          close(client);
+        } else if (client >= 0) {
+          Send(client, behaviour_.Greeting);
+          clients.push_back(client);
+          pending.emplace_back();
+        }
+      }
+      for (std::size_t i = waiting.size(); i-- > 2;) {
+        if (waiting[i].revents == 0) continue;
+        std::size_t at = i - 2;
+        char buffer[512];
+        ssize_t got = recv(clients[at], buffer, sizeof buffer, 0);
+        bool hangUp = got <= 0;
+        if (got > 0) pending[at].append(buffer, static_cast<std::size_t>(got));
+        std::size_t end;
+        while (!hangUp && (end = pending[at].find('\n')) != std::string::npos) {
+          Send(clients[at], behaviour_.Echo ? pending[at].substr(0, end + 1) : behaviour_.Reply);
+          pending[at].erase(0, end + 1);
+          hangUp = behaviour_.HangUpAfterReply;
+        }
+        if (hangUp) {
+          close(clients[at]);
+          clients.erase(clients.begin() + static_cast<std::ptrdiff_t>(at));
+          pending.erase(pending.begin() + static_cast<std::ptrdiff_t>(at));
+        }
+      }
+    }
+    for (int fd : clients) close(fd);
+  }
+
+  OtherServerBehaviour behaviour_;
+  int listener_ = -1;
+  int port_ = 0;
+  int stop_[2] = {-1, -1};
+  std::thread serving_;
+};
+
+struct OtherServerCase {
+  OtherServerBehaviour Behaviour;
+  std::string Told;  // what the message says after "is no rotctld"
+};
+
+void PrintTo(const OtherServerCase& c, std::ostream* out) { *out << c.Behaviour.Name; }
+
+class RotctldAddressAnswer : public ::testing::TestWithParam<OtherServerCase> {};
+
+// What listens at the address takes the connection but is no rotctld: the
+// fault says so, with the first words it answered (cut to the row), in about
+// the time hamlib waits for one answer.
+TEST_P(RotctldAddressAnswer, ServerOfAnotherKindIsToldAsNoRotctld) {
+  OtherServer server(GetParam().Behaviour);
+  RotatorConfig config;
+  config.Model = 2;
+  config.Device = server.Address();
+  RotatorSession session(config);
+  session.Turn(90);
+  Polled failed = PollUntil(session, Settled, FaultLimit);
+  ASSERT_EQ(failed.Report.Step, RotatorStep::Fault);
+  std::string told = "Rotator: " + server.Address() + " answers, but is no rotctld " + GetParam().Told;
+  std::string message = failed.Report.Message;
+  EXPECT_EQ(message.substr(0, std::min(message.size(), told.size())), told);
+  EXPECT_LE(message.size(), RotatorMessageWidth);
+  EXPECT_TRUE(message.ends_with(")")) << message;
+  EXPECT_LT(failed.Longest, PollLimit);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Servers, RotctldAddressAnswer,
+    ::testing::Values(
+        // Greets first, refuses what it gets and hangs up.
+        OtherServerCase{{"Ssh", "SSH-2.0-OpenSSH_9.2p1 Debian-2+deb12u3\r\n", "Invalid SSH identification string.\r\n",
+                         false, true},
+                        "(\"SSH-2.0-"},
+        // Answers the request that is no HTTP with an error and hangs up.
+        OtherServerCase{{"Http", "", "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n",
+                         false, true},
+                        "(\"HTTP/1.1 400"},
+        // Greets, answers each line with an error and stays.
+        OtherServerCase{{"Mail", "220 shack.example ESMTP\r\n", "500 5.5.2 Error: bad syntax\r\n"},
+                        "(\"220 shack"},
+        // Sends back what it gets.
+        OtherServerCase{{"Echo", "", "", true}, "(\"\\dump_state"},
+        // Takes the connection and closes it at once.
+        OtherServerCase{{"HangsUp", "", "", false, false, true}, "(it hangs up)"}),
+    [](const ::testing::TestParamInfo<OtherServerCase>& info) { return std::string(info.param.Behaviour.Name); });
+
 // After the daemon is killed the next turn tells so, in bounded time, and
 // the program lives on (a write to the dead connection raises no SIGPIPE).
 TEST(Rotctld, KilledDaemonIsToldAtTheNextTurn) {
@@ -94,6 +241,27 @@ TEST(Rotctld, DaemonStartedAgainIsFoundAtTheNextTurn) {
   arrived = PollUntil(session, Settled, seconds(30));
   EXPECT_EQ(arrived.Report.Step, RotatorStep::Arrived) << arrived.Report.Message;
   EXPECT_EQ(arrived.Report.PositionBearing, 6);
+}
+
+// While the rotator is opened the row says so; once it is open, a turn is
+// sent at once.
+TEST(Rotctld, RowSaysOpeningUntilTheRotatorIsOpenThenSending) {
+  RotctldDaemon daemon;
+  ASSERT_TRUE(daemon.Running());
+  daemon.Stop();  // takes the connection, answers only once continued
+  RotatorSession session(Rotctld(daemon));
+  session.Turn(90);
+  EXPECT_EQ(RotatorReportLine(session.Poll()), "Rotator: opening " + daemon.Address() + " for 90 degrees");
+  std::this_thread::sleep_for(milliseconds(400));
+  EXPECT_EQ(RotatorReportLine(session.Poll()), "Rotator: opening " + daemon.Address() + " for 90 degrees");
+  daemon.Continue();
+  Polled sent = PollUntil(session, SentOrFailed, FaultLimit);
+  ASSERT_TRUE(sent.Report.Sent) << sent.Report.Message;
+  EXPECT_FALSE(sent.Report.Opening);
+  session.Turn(120);
+  std::string line = RotatorReportLine(session.Poll());
+  EXPECT_TRUE(line == "Rotator: sending 120 degrees" || line.starts_with("Rotator: sent 120 degrees")) << line;
+  EXPECT_EQ(PollUntil(session, Settled, seconds(30)).Report.Step, RotatorStep::Arrived);
 }
 
 TEST(Rotctld, NoDaemonIsToldAtOnce) {

@@ -1,13 +1,19 @@
 // A serial rotator controller (hamlib's model 603, a GS-232B) on a
 // pseudo-terminal, which is a serial port to hamlib: a controller that is
-// silent, a device that is not there or is no serial port, and the speeds.
+// silent, a device that is not there or is no serial port (a directory, a
+// plain file, a FIFO, /dev/null), and the speeds.
 #include <gtest/gtest.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
+#include <filesystem>
+
 #include "hamlib_rotator.h"
+#include "rotator_line.h"
 #include "rotator_polling.h"
 #include "rotator_session.h"
+#include "temp_directory.h"
 
 namespace {
 
@@ -57,19 +63,39 @@ TEST(SerialRotator, SilentControllerIsToldAsNoAnswer) {
   EXPECT_LT(failed.Longest, std::chrono::milliseconds(500));
 }
 
+// What is not there, or is no serial device, is refused before hamlib is
+// asked (hamlib would try a directory again and again for seconds); until
+// then the row says the rotator is being opened.
 TEST(SerialRotator, MissingDeviceOrOneThatIsNoSerialPortIsAFault) {
+  // A message quotes at most 28 characters of a device's name.
+  auto shown = [](const std::string& device) { return ShownRotatorText(device, 28); };
+  TempDirectory directory("tarvek-rotserial-");
+  std::string folder = (directory / "ports").string();
+  std::filesystem::create_directory(folder);
+  std::string plain = directory.Write("ttyUSB0", "not a port\n").string();
+  std::string fifo = (directory / "fifo").string();
+  ASSERT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   struct Case {
-    const char* Device;
-    const char* Message;
+    std::string Device;
+    std::string Message;
   };
   for (const Case& c : {Case{"/dev/tarvek-no-such-port", "Rotator: no device /dev/tarvek-no-such-port (is it plugged in?)"},
                         Case{"/dev/tarvek/no/such/port", "Rotator: no device /dev/tarvek/no/such/port (is it plugged in?)"},
-                        Case{"/dev/null", "Rotator: /dev/null cannot be set up as model 603's port"}}) {
+                        Case{folder, "Rotator: " + shown(folder) + " is a directory, not a serial device"},
+                        Case{"/dev/", "Rotator: /dev/ is a directory, not a serial device"},
+                        Case{plain, "Rotator: " + shown(plain) + " is no serial device"},
+                        Case{fifo, "Rotator: " + shown(fifo) + " is no serial device"},
+                        Case{"/dev/null", "Rotator: /dev/null is no serial device"}}) {
+    SCOPED_TRACE(c.Device);
     RotatorSession session(Gs232b(c.Device));
-    session.Turn(90);
+    session.Turn(262);
+    // Opening, or refused already: never sending.
+    std::string first = RotatorReportLine(session.Poll());
+    EXPECT_TRUE(first == "Rotator: opening " + shown(c.Device) + " for 262 degrees" || first == c.Message) << first;
     Polled failed = PollUntil(session, Settled, seconds(10));
-    EXPECT_EQ(failed.Report.Step, RotatorStep::Fault) << c.Device;
+    EXPECT_EQ(failed.Report.Step, RotatorStep::Fault);
     EXPECT_EQ(failed.Report.Message, c.Message);
+    EXPECT_LT(failed.Took, RotatorAnswerTimeout);
   }
 }
 

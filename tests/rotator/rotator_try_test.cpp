@@ -10,6 +10,8 @@
 
 #include <filesystem>
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "rotator_processes.h"
 #include "temp_directory.h"
@@ -52,10 +54,11 @@ class RotatorTry : public ::testing::Test {
     chmod((directory / "ROTATOR.CFG").c_str(), 0644);
   }
 
-  // The program's one line, checked to be all it wrote.
-  std::string Line(int bearing, bool asNobody = false) {
-    ProgramRun run = RunProgram({program.string(), std::to_string(bearing), "20"}, seconds(40),
-                                ProgramStart{directory.Path(), asNobody});
+  // The program's one line, checked to be all it wrote; run by the command
+  // before it where one is given.
+  std::string Line(int bearing, bool asNobody = false, std::vector<std::string> command = {}) {
+    command.insert(command.end(), {program.string(), std::to_string(bearing), "20"});
+    ProgramRun run = RunProgram(command, seconds(40), ProgramStart{directory.Path(), asNobody});
     EXPECT_FALSE(run.TimedOut);
     EXPECT_EQ(run.Status, 0);
     EXPECT_EQ(run.Errors, "") << "hamlib's own words reached the terminal";
@@ -86,7 +89,10 @@ TEST_F(RotatorTry, MalformedFileNamesItsLine) {
                              "ROTATOR.CFG line 2: the model is a number from rotctl -l, not \"GS232\""},
                         Case{"603\n", "ROTATOR.CFG line 1: model 603 needs its serial device, e.g. /dev/ttyUSB0"},
                         Case{"603 /dev/ttyUSB0 9600 even\n",
-                             "ROTATOR.CFG line 1: after model, device and speed comes \"even\""}}) {
+                             "ROTATOR.CFG line 1: after model, device and speed comes \"even\""},
+                        Case{"\xEF\xBB\xBF" "9999\r\n", "ROTATOR.CFG line 1: hamlib has no rotator model 9999 (see rotctl -l)"},
+                        Case{"0\n", "ROTATOR.CFG line 1: hamlib has no rotator model 0 (see rotctl -l)"},
+                        Case{"603 9600\n", "ROTATOR.CFG line 1: model 603 needs its serial device before the speed 9600"}}) {
     Write(c.Text);
     EXPECT_EQ(Line(90), c.Line);
   }
@@ -146,6 +152,40 @@ TEST_F(RotatorTry, DaemonMissingSilentRefusingOrTurning) {
   std::optional<double> readBack = ReadBackAzimuth(working.Address());
   ASSERT_TRUE(readBack);
   EXPECT_NEAR(*readBack, -5, 0.01);
+}
+
+// The host of a rotctld's address is looked up by the rotator's thread
+// before hamlib gets it. The name service is made what the case needs in a
+// mount namespace of the program's own (unshare, as root): one that knows
+// /etc/hosts only, and one whose name server does not answer.
+TEST_F(RotatorTry, HostThatCannotBeFoundIsToldByName) {
+  if (geteuid() != 0 || RunProgram({"unshare", "--mount", "true"}, seconds(10)).Status != 0) {
+    GTEST_SKIP() << "needs root and mount namespaces to set the name service";
+  }
+  int closed = FreeLoopbackPort();
+  struct Case {
+    std::string Hosts;     // nsswitch.conf's hosts line
+    std::string Resolver;  // resolv.conf
+    std::string Entry;
+    std::string Line;
+  };
+  for (const Case& c : {Case{"hosts: files", "", "2 no.such.host.invalid:4533", "Rotator: no such host no.such.host.invalid"},
+                        Case{"hosts: files", "", "2 no.such.host.invalid",  "Rotator: no such host no.such.host.invalid"},
+                        Case{"hosts: dns", "nameserver 127.0.0.1\noptions timeout:1 attempts:1\n", "2 shack.example:4533",
+                             "Rotator: cannot look up shack.example: no name server answers"},
+                        // What /etc/hosts holds is found as before.
+                        Case{"hosts: files", "", "2 localhost:" + std::to_string(closed),
+                             "Rotator: nothing answers at localhost:" + std::to_string(closed) + " (is rotctld running?)"}}) {
+    SCOPED_TRACE(c.Entry);
+    fs::path names = directory.Write("nsswitch.conf", c.Hosts + "\n");
+    fs::path resolver = directory.Write("resolv.conf", c.Resolver);
+    Write(c.Entry + "\n");
+    std::vector<std::string> inNamespace = {
+        "unshare", "--mount", "--propagation", "private", "sh", "-c",
+        "mount --bind \"$1\" /etc/nsswitch.conf && mount --bind \"$2\" /etc/resolv.conf && shift 2 && exec \"$@\"",
+        "sh", names.string(), resolver.string()};
+    EXPECT_EQ(Line(90, false, inNamespace), c.Line);
+  }
 }
 
 TEST_F(RotatorTry, DummyNeedsNoDevice) {
