@@ -30,7 +30,17 @@ std::size_t CommonBeginning(std::string_view a, std::string_view b) {
   return n;
 }
 
+// Whether the country file puts a stored prefix in the entity. A stored
+// prefix that is an entity's primary prefix is that entity's own row, even
+// where the file's prefixes say otherwise: the United Nations HQ (4U1U) has
+// exact calls only, and the prefix 4U is listed as Italy's.
 bool InCountry(const CountryTable& table, std::string_view stored, int entity) {
+  const std::vector<CountryEntity>& entities = table.Entities;
+  if (entity < 0 || static_cast<std::size_t>(entity) >= entities.size()) return false;
+  if (entities[static_cast<std::size_t>(entity)].PrimaryPrefix == stored) return true;
+  bool otherPrimary = std::any_of(entities.begin(), entities.end(),
+                                  [&](const CountryEntity& other) { return other.PrimaryPrefix == stored; });
+  if (otherPrimary) return false;
   const CountryEntry* entry = FindLongestPrefix(table, stored);
   return entry != nullptr && entry->Entity == entity;
 }
@@ -63,7 +73,11 @@ StoredRowChoice ChooseStoredRow(const CountryTable& table, const CallsignResult&
   StoredRowChoice choice;
   if (!result.Found || result.Entity < 0) return choice;
   if (result.How == CallResolution::ExactCall && result.OwnPosition) return choice;
-  std::string_view call = result.Searched;
+  // Where the call says it is, as one call: a slash form's location part or
+  // moved call area, never the whole text with its slashes (whose last digit
+  // would pass for a call area: "W1AW/KG4" is at KG4, not in a call area 4).
+  std::string_view call = result.Located;
+  if (call.empty()) return choice;
   CallArea area = CallAreaOf(call);
 
   bool havePrefix = false;

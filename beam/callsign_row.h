@@ -45,9 +45,12 @@ CallArea CallAreaOf(std::string_view call);
 bool MayAnswerCallsign(std::string_view storedPrefix, std::string_view typedText);
 
 // The row that answers for a resolved call, of rows in file order. The call
-// is the text the country file decided by (result.Searched: the call, its
-// location part, or the call with its area changed). Only rows whose stored
-// prefix the country file puts in the call's country count.
+// is where the call says the station is (result.Located: the call, its
+// location part, or the call with its area changed; for a call the file
+// lists whole with a slash, such as W1AW/KG4, the same). Only rows whose
+// stored prefix the country file puts in the call's country count: a stored
+// prefix that is an entity's primary prefix is that entity's, else the
+// entity of the longest prefix of the file that it begins with.
 // 1. The longest stored prefix that the call begins with, when it reaches as
 //    far as the call's area digit ("W6" for W6ABC, "KH6" for KH6ABC) or the
 //    call has none ("F" for F/DJ1ABC).
@@ -58,7 +61,8 @@ bool MayAnswerCallsign(std::string_view storedPrefix, std::string_view typedText
 //    front share the longest beginning with the call's, then the first.
 // 3. Else the stored prefix of step 1 that stops short of the digit ("GM"
 //    for GM4ABC, "K" for K5ABC when QTH.DAT has no call area 5).
-// An exact call that carries its own position in the country file, and a
-// call without a country, get no row.
+// An exact call that carries its own position in the country file, a call
+// the file lists at sea or in the air (N2NL/MM), and a call without a
+// country, get no row.
 StoredRowChoice ChooseStoredRow(const CountryTable& table, const CallsignResult& result,
                                 std::span<const BeamEntry> rows);

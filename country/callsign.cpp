@@ -106,6 +106,75 @@ std::string JoinParts(const std::vector<std::string_view>& parts) {
   return joined;
 }
 
+// A call's parts between slashes sorted out by the suffix rules.
+struct SlashForm {
+  CallResolution Mobile = CallResolution::NoMatch;  // MaritimeMobile or AeronauticalMobile by a suffix
+  std::string_view MobileSuffix;
+  std::vector<std::string_view> Kept;  // the parts left without suffixes and the area digit
+  std::string_view Location;           // the location part that decides, or empty
+  std::string_view Home;               // the longest kept part other than the location part
+  std::string Moved;                   // the home call with the area digit moved in, or empty
+};
+
+SlashForm ReadSlashForm(const CountryTable& table, std::string_view call) {
+  SlashForm form;
+  std::vector<std::string_view> parts = SplitParts(call);
+  if (parts.empty()) return form;
+  form.Kept.push_back(parts.front());
+  char areaDigit = 0;
+  for (std::size_t i = 1; i < parts.size(); ++i) {
+    std::string_view part = parts[i];
+    if (IsOneOf(part, MaritimeSuffixes) || part == AeronauticalSuffix) {
+      form.Mobile = part == AeronauticalSuffix ? CallResolution::AeronauticalMobile : CallResolution::MaritimeMobile;
+      form.MobileSuffix = part;
+      return form;
+    }
+    if (IsOneOf(part, PortableSuffixes)) continue;
+    if (part.size() == 1 && IsDigit(part.front())) {
+      areaDigit = part.front();
+      continue;
+    }
+    form.Kept.push_back(part);
+  }
+  if (form.Kept.size() > 1) {
+    for (std::string_view part : form.Kept) {
+      bool shorter = form.Location.empty() || part.size() < form.Location.size();
+      if (shorter && IsLocationPart(table, part)) form.Location = part;
+    }
+  }
+  for (std::string_view part : form.Kept) {
+    bool isLocation = !form.Location.empty() && part.data() == form.Location.data();
+    if (!isLocation && part.size() > form.Home.size()) form.Home = part;
+  }
+  if (areaDigit && !form.Home.empty()) {
+    auto digit = std::find_if(form.Home.begin() + 1, form.Home.end(), IsDigit);
+    if (digit != form.Home.end()) {
+      form.Moved = std::string(form.Home);
+      form.Moved[static_cast<std::size_t>(digit - form.Home.begin())] = areaDigit;
+    }
+  }
+  return form;
+}
+
+// Where a call that the file lists whole (or without its suffixes) says it
+// is, within the entity the file lists it in: a part counts where the file
+// puts it in that entity by prefix.
+std::string LocatedText(const CountryTable& table, const SlashForm& form, int entity) {
+  if (form.Mobile != CallResolution::NoMatch) return {};
+  auto inEntity = [&](std::string_view part) {
+    const CountryEntry* entry = FindLongestPrefix(table, part);
+    return entry != nullptr && entry->Entity == entity;
+  };
+  if (!form.Location.empty() && inEntity(form.Location)) return std::string(form.Location);
+  if (!form.Moved.empty()) return form.Moved;
+  if (!inEntity(form.Home)) {
+    // A guest's home call in front of the station's own (JA1UQA/BY4AOH).
+    for (std::string_view part : form.Kept)
+      if (inEntity(part)) return std::string(part);
+  }
+  return std::string(form.Home);
+}
+
 }  // namespace
 
 CallsignResult ResolveCallsign(const CountryTable& table, std::string_view typedText) {
@@ -113,60 +182,38 @@ CallsignResult ResolveCallsign(const CountryTable& table, std::string_view typed
   result.Call = NormalizeCall(typedText);
   const std::string& call = result.Call;
   if (!IsCallText(call)) return result;
-  if (TryExact(table, call, result)) return result;
-
-  std::vector<std::string_view> parts = SplitParts(call);
-  if (parts.empty()) return result;
-  std::vector<std::string_view> kept{parts.front()};
-  char areaDigit = 0;
-  for (std::size_t i = 1; i < parts.size(); ++i) {
-    std::string_view part = parts[i];
-    if (IsOneOf(part, MaritimeSuffixes)) {
-      result.How = CallResolution::MaritimeMobile;
-      result.Searched = std::string(part);
-      return result;
-    }
-    if (part == AeronauticalSuffix) {
-      result.How = CallResolution::AeronauticalMobile;
-      result.Searched = std::string(part);
-      return result;
-    }
-    if (IsOneOf(part, PortableSuffixes)) continue;
-    if (part.size() == 1 && IsDigit(part.front())) {
-      areaDigit = part.front();
-      continue;
-    }
-    kept.push_back(part);
+  SlashForm form = ReadSlashForm(table, call);
+  if (TryExact(table, call, result)) {
+    result.Located = LocatedText(table, form, result.Entity);
+    return result;
   }
-
-  std::string rest = JoinParts(kept);
-  if (rest != call && TryExact(table, rest, result)) return result;
-
-  std::string_view home = kept.front();
-  if (kept.size() > 1) {
-    std::string_view location;
-    for (std::string_view part : kept) {
-      if ((location.empty() || part.size() < location.size()) && IsLocationPart(table, part)) location = part;
-    }
-    if (!location.empty()) {
-      TryPrefix(table, location, CallResolution::LocationPrefix, result);
-      return result;
-    }
-    for (std::string_view part : kept)
-      if (part.size() > home.size()) home = part;
+  if (form.Mobile != CallResolution::NoMatch) {
+    result.How = form.Mobile;
+    result.Searched = std::string(form.MobileSuffix);
+    return result;
   }
+  if (form.Kept.empty()) return result;
 
-  if (areaDigit) {
-    auto digit = std::find_if(home.begin() + 1, home.end(), IsDigit);
-    if (digit != home.end()) {
-      std::string moved(home);
-      moved[static_cast<std::size_t>(digit - home.begin())] = areaDigit;
-      TryPrefix(table, moved, CallResolution::CallAreaDigit, result);
-      if (!result.Found) result.Searched = moved;
-      return result;
-    }
+  std::string rest = JoinParts(form.Kept);
+  if (rest != call && TryExact(table, rest, result)) {
+    result.Located = LocatedText(table, form, result.Entity);
+    return result;
   }
-  if (TryExact(table, home, result)) return result;
-  if (!TryPrefix(table, home, CallResolution::LongestPrefix, result)) result.Searched = home;
-  return result;
+  // The first way that finds an entity decides; the text it looked up is
+  // where the call is.
+  auto locatedBy = [&result](std::string_view text) {
+    if (result.Found) result.Located = std::string(text);
+    return result;
+  };
+  if (!form.Location.empty()) {
+    TryPrefix(table, form.Location, CallResolution::LocationPrefix, result);
+    return locatedBy(form.Location);
+  }
+  if (!form.Moved.empty()) {
+    if (!TryPrefix(table, form.Moved, CallResolution::CallAreaDigit, result)) result.Searched = form.Moved;
+    return locatedBy(form.Moved);
+  }
+  if (TryExact(table, form.Home, result)) return locatedBy(form.Home);
+  if (!TryPrefix(table, form.Home, CallResolution::LongestPrefix, result)) result.Searched = form.Home;
+  return locatedBy(form.Home);
 }

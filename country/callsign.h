@@ -24,6 +24,15 @@ struct CallsignResult {
   std::string Call;      // the typed text, trimmed and in capitals
   std::string Searched;  // what was looked up: "W6AW" for W1AW/6, "OE" for OE/OK1ABC
   std::string Matched;   // the entry as it stands in the file: "DL", "=3Y0X"
+  // Where the call says the station is, as one call without slashes: its
+  // location part ("OE2" for DL1ABC/OE2, "KG4" for W1AW/KG4), else its home
+  // call with the call area digit moved in ("W6AW" for W1AW/6), else its home
+  // call ("DL1ABC" for DL1ABC/P). For a call the file lists whole, a
+  // location part counts only where the file puts it in the same entity
+  // (4X6TT/JY1 is listed as Israel's: "4X6TT"), and a part of that entity
+  // stands for a home call of another (JA1UQA/BY4AOH, China's: "BY4AOH").
+  // Empty for a call at sea or in the air, and when no country was found.
+  std::string Located;
   // The entity, with the entry's own overrides applied. Positions in decimal
   // degrees, latitude north positive, longitude west positive.
   std::string EntityName;

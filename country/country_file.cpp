@@ -1,11 +1,14 @@
 #include "country_file.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <charconv>
 #include <cmath>
-#include <fstream>
 #include <limits>
-#include <system_error>
 
 namespace {
 
@@ -16,6 +19,7 @@ constexpr std::size_t LongestPrimaryPrefix = 16;
 constexpr std::size_t MostEntities = std::numeric_limits<std::uint16_t>::max();
 constexpr std::string_view VersionCall = "VER";
 constexpr std::size_t VersionDigits = 8;
+constexpr const char* TooLarge = "it is larger than 16 MB";
 
 enum class ParseMode {
   Between,   // after a ';' or before the first header
@@ -305,6 +309,52 @@ const CountryEntry* FindText(const CountryTable& table, const std::vector<Countr
   return &*found;
 }
 
+// What stands under a name that is no plain file, in the words of the
+// reason a load gives.
+std::string NoPlainFile(mode_t mode) {
+  if (S_ISDIR(mode)) return "it is a directory";
+  if (S_ISFIFO(mode)) return "it is a FIFO, no plain file";
+  if (S_ISSOCK(mode)) return "it is a socket, no plain file";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "it is a device, no plain file";
+  return "it is no plain file";
+}
+
+// The whole text of a plain file, or the reason it cannot be had. What is
+// no plain file is told from its stat and never opened (opening a device
+// can act on it); the plain file is opened without waiting, and looked at
+// once more, so that a FIFO put in its place meanwhile is not waited on.
+std::string ReadCountryText(const std::filesystem::path& path, std::string& text) {
+  const std::string unreadable = "it cannot be read";
+  struct stat info {};
+  if (stat(path.c_str(), &info) != 0) return unreadable;
+  if (!S_ISREG(info.st_mode)) return NoPlainFile(info.st_mode);
+  int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
+  if (fd < 0) return unreadable;
+  std::string fault;
+  if (fstat(fd, &info) != 0) {
+    fault = unreadable;
+  } else if (!S_ISREG(info.st_mode)) {
+    fault = NoPlainFile(info.st_mode);
+  } else if (static_cast<std::uintmax_t>(info.st_size) > CountryFileMaximumBytes) {
+    fault = TooLarge;
+  } else {
+    text.reserve(static_cast<std::size_t>(info.st_size));
+    char buffer[16 * 1024];
+    while (fault.empty()) {
+      ssize_t got = read(fd, buffer, sizeof buffer);
+      if (got < 0 && errno == EINTR) continue;
+      if (got < 0) fault = unreadable;
+      if (got <= 0) break;
+      text.append(buffer, static_cast<std::size_t>(got));
+      // A file that grows while it is read is held to the same bound.
+      if (text.size() > CountryFileMaximumBytes) fault = TooLarge;
+    }
+  }
+  close(fd);
+  if (!fault.empty()) text.clear();
+  return fault;
+}
+
 }  // namespace
 
 CountryFileLoad ParseCountryFile(std::string_view text) {
@@ -335,21 +385,11 @@ CountryFileLoad ParseCountryFile(std::string_view text) {
 }
 
 CountryFileLoad LoadCountryFile(const std::filesystem::path& path) {
-  CountryFileLoad failed;
-  std::error_code error;
-  std::uintmax_t size = std::filesystem::file_size(path, error);
-  if (error) {
-    failed.Error = "it cannot be read";
-    return failed;
-  }
-  if (size > CountryFileMaximumBytes) {
-    failed.Error = "it is larger than 16 MB";
-    return failed;
-  }
-  std::ifstream file(path, std::ios::binary);
-  std::string text(static_cast<std::size_t>(size), '\0');
-  if (!file || !file.read(text.data(), static_cast<std::streamsize>(text.size()))) {
-    failed.Error = "it cannot be read";
+  std::string text;
+  std::string fault = ReadCountryText(path, text);
+  if (!fault.empty()) {
+    CountryFileLoad failed;
+    failed.Error = std::move(fault);
     return failed;
   }
   return ParseCountryFile(text);

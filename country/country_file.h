@@ -69,7 +69,10 @@ inline constexpr std::uintmax_t CountryFileMaximumBytes = 16 * 1024 * 1024;
 // and broken entries are skipped and counted; nothing is read out of bounds.
 CountryFileLoad ParseCountryFile(std::string_view text);
 
-// Reads and parses a country file from disk.
+// Reads and parses a country file from disk. What cannot be read gives its
+// reason: "it cannot be read", "it is larger than 16 MB", "it is a directory",
+// "it is a FIFO, no plain file" (a socket, a device: the same with its kind);
+// nothing that is no plain file is opened, and nothing is waited on.
 CountryFileLoad LoadCountryFile(const std::filesystem::path& path);
 
 // The text of an entry as it stands in the file, without the overrides and

@@ -14,8 +14,13 @@ std::vector<std::filesystem::path> CountryFileCandidates(const std::filesystem::
 
 std::filesystem::path FirstExistingFile(const std::vector<std::filesystem::path>& candidates) {
   for (const auto& candidate : candidates) {
+    // Followed through symbolic links: a name that leads nowhere is not
+    // there. A look that fails otherwise (no permission to search the
+    // directory, a loop of links) leaves the name standing, and reading it
+    // then tells why it cannot be used.
     std::error_code error;
-    if (std::filesystem::is_regular_file(candidate, error)) return candidate;
+    std::filesystem::file_status status = std::filesystem::status(candidate, error);
+    if (status.type() != std::filesystem::file_type::not_found) return candidate;
   }
   return {};
 }

@@ -13,7 +13,12 @@ inline constexpr const char* PackagedCountryFile = "/usr/share/hamradio-files/ct
 // packaged file. An empty installedDirectory leaves out the installed places.
 std::vector<std::filesystem::path> CountryFileCandidates(const std::filesystem::path& installedDirectory);
 
-// The first candidate that is a regular file, or an empty path.
+// The first candidate where something stands under the name, or an empty
+// path. Whatever it is (a plain file, a directory, a FIFO, a socket, a
+// device) it is the country file of its place, so that one that cannot be
+// read as such is reported rather than passed over for the next place; only
+// a symbolic link that leads nowhere counts as no file there. Nothing is
+// opened, so a FIFO is never waited on.
 std::filesystem::path FirstExistingFile(const std::vector<std::filesystem::path>& candidates);
 
 // The country file this program reads, or an empty path when there is none.

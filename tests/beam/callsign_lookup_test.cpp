@@ -3,7 +3,13 @@
 // it, through the engine as the main menu runs it.
 #include "prefix_lookup.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
+#include <future>
 
 #include "beam_output_test.h"
 #include "country_file.h"
@@ -197,6 +203,54 @@ TEST_F(CallsignLookupRun, NoUsableCountryFileIsSaidOnTheLine) {
   ExpectPage(Run("dj1abc"), {LineRow("The country file was found but not used: it is larger than 16 MB.")});
 }
 
+// A CTY.DAT that is no plain file is still the country file of its place,
+// here or beside the installed programs: the line names what it is, and the
+// packaged file behind it is not taken instead. A FIFO is not waited on. A
+// symbolic link that leads nowhere is no file: the next place answers.
+TEST_F(CallsignLookupRun, ACountryFileThatIsNoPlainFileIsSaidOnTheLine) {
+  ASSERT_TRUE(std::filesystem::is_regular_file(PackagedCountryFile))
+      << "the hamradio-files package is needed";
+  WritePrefixes({{"W1", "Boston", 42.36, 71.06}, {"K1", "Maine", 45.0, 69.0}});
+  const std::string unused = "The country file was found but not used: ";
+  const std::string germany = std::string("DJ1ABC: Fed. Rep. of Germany, by prefix DJ") + DebianDate;
+  struct Case {
+    const char* Kind;
+    std::string Line;
+  };
+  const std::vector<Case> cases = {
+      {"directory", unused + "it is a directory."},
+      {"FIFO", unused + "it is a FIFO, no plain file."},
+      {"link to nothing", germany},
+  };
+  auto make = [](const std::string& kind, const std::filesystem::path& place) {
+    if (kind == "directory") return std::filesystem::create_directory(place);
+    if (kind == "FIFO") return mkfifo(place.c_str(), 0644) == 0;
+    std::filesystem::create_symlink(place.parent_path() / "nothing-here", place);
+    return true;
+  };
+  std::filesystem::path installed = workDirectory / "share" / "tarvek";
+  std::filesystem::create_directories(installed);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Kind);
+    for (const std::filesystem::path& place : {workDirectory / "CTY.DAT", installed / "CTY.DAT"}) {
+      SCOPED_TRACE(place);
+      ASSERT_TRUE(make(c.Kind, place));
+      std::vector<std::filesystem::path> places = {workDirectory / "CTY.DAT", installed / "CTY.DAT",
+                                                   PackagedCountryFile};
+      auto page = std::async(std::launch::async, [&] { return Run("dj1abc", places); });
+      if (page.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+        ADD_FAILURE() << "the lookup waits";
+        close(open(place.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));  // lets a waiting open go on
+      }
+      std::vector<std::string> rows;
+      if (c.Line == germany) rows.push_back(AnswerRow("DJ", "Fed. Rep. of Germany", 51.00, -10.00));
+      rows.push_back(LineRow(c.Line));
+      ExpectPage(page.get(), rows);
+      std::filesystem::remove_all(place);
+    }
+  }
+}
+
 // Typed text that a stored prefix begins with shows only the stored rows,
 // the file's last record included; the country file (here one that would
 // say it is unusable) is not read.
@@ -233,6 +287,20 @@ TEST_F(CallsignLookupRun, AStoredRowOfTheCallsCountryAnswers) {
       {"W1AW/6", "W6", "W1AW/6: " + usa + ", QTH.DAT prefix W6"},
       {"K1ABC/6", "W6", "K1ABC/6: " + usa + ", QTH.DAT call area W6"},
       {"KH6XX/W0", "W0", "KH6XX/W0: " + usa + ", QTH.DAT prefix W0"},
+      {"KH6XX/K6", "W6", "KH6XX/K6: " + usa + ", QTH.DAT call area W6"},  // K6: the call area, not K
+      {"W1AW/VP9", "VP9", "W1AW/VP9: Bermuda, QTH.DAT prefix VP9"},
+      {"DL1ABC/OE2", "OE", "DL1ABC/OE2: Austria, QTH.DAT prefix OE"},
+      // Calls the file lists whole with a slash: their location part, or
+      // their moved call area, as for calls it does not list.
+      {"W1AW/KG4", "KG4", "W1AW/KG4: Guantanamo Bay, QTH.DAT prefix KG4"},
+      {"W1AW/KG4/P", "KG4", "W1AW/KG4/P: Guantanamo Bay, QTH.DAT prefix KG4"},
+      {"KG4IJS/0", "W0", "KG4IJS/0: " + usa + ", QTH.DAT call area W0"},
+      {"KH2AR/4", "W4", "KH2AR/4: " + usa + ", QTH.DAT call area W4"},  // KH4 is Midway's
+      {"KG4DFX/6", "W6", "KG4DFX/6: " + usa + ", QTH.DAT call area W6"},  // KG4DFX is listed
+      // Listed as Israel's: the location part of another country says nothing.
+      {"4X6TT/JY1", "4X", "4X6TT/JY1: Israel, QTH.DAT prefix 4X"},
+      // Listed as China's: the Chinese station's call, not the guest's.
+      {"JA1UQA/BY4AOH", "BY4", "JA1UQA/BY4AOH: China, QTH.DAT prefix BY4"},
       {"KG4DFX", "W4", "KG4DFX: " + usa + ", QTH.DAT call area W4"},  // listed, no position of its own
       {"KH6ABC", "KH6", "KH6ABC: Hawaii, QTH.DAT prefix KH6"},
       {"KL7ABC", "KL", "KL7ABC: Alaska, QTH.DAT prefix KL"},
@@ -249,6 +317,7 @@ TEST_F(CallsignLookupRun, AStoredRowOfTheCallsCountryAnswers) {
       {"GM4ABC", "GM", "GM4ABC: Scotland, QTH.DAT prefix GM"},
       {"EA8ABC", "EA8", "EA8ABC: Canary Islands, QTH.DAT prefix EA8"},
       {"FR5ABC", "FR", "FR5ABC: Reunion Island, QTH.DAT prefix FR"},
+      {"IK1UAB", "I", "IK1UAB: Italy, QTH.DAT prefix I"},  // 4U1U is the United Nations HQ's
       // No stored row of Germany fits: the country file's position.
       {"DJ1ABC", "", "DJ1ABC: Fed. Rep. of Germany, by prefix DJ"},
   };

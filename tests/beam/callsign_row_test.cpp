@@ -45,10 +45,11 @@ std::string Answer(const CountryTable& table, const std::string& call, const std
 // Each rule on a small country file where every answer is clear.
 TEST(CallsignRow, StoredPrefixThenCallAreaOfTheSameCountry) {
   CountryFileLoad load = ParseCountryFile(
-      "Canada: 05: 09: NA: 44.35: 78.75: 5.0: VE:\n    VA,VE,VO,VY;\n"
+      "Canada: 05: 09: NA: 44.35: 78.75: 5.0: VE:\n    VA,VE,VO,VY,=DL1XX/VE3;\n"
       "European Russia: 16: 29: EU: 53.65: -41.37: -3.0: UA:\n    R,RA,UA;\n"
-      "Asiatic Russia: 17: 30: AS: 55.88: -84.08: -7.0: UA9:\n    R9,RA9,UA9,R0,RA0,UA0;\n"
-      "Fed. Rep. of Germany: 14: 28: EU: 51.00: -10.00: -1.0: DL:\n    DL,=DL0XYZ<54.18/-7.89>,=DL0ABC;\n");
+      "Asiatic Russia: 17: 30: AS: 55.88: -84.08: -7.0: UA9:\n    R9,RA9,UA9,R0,RA0,UA0,=RA1AB/9;\n"
+      "Fed. Rep. of Germany: 14: 28: EU: 51.00: -10.00: -1.0: DL:\n"
+      "    DL,=DL0XYZ<54.18/-7.89>,=DL0ABC,=DL0ABC/VE3;\n");
   ASSERT_TRUE(load.Ok);
   const std::vector<BeamEntry> rows =
       Rows({"DL", "UA", "UA1", "UA9", "UA9C", "UA9O", "UA0", "UA0C", "VE", "VE1", "VE3", "VO1", "VY1"});
@@ -76,6 +77,12 @@ TEST(CallsignRow, StoredPrefixThenCallAreaOfTheSameCountry) {
       {"VE2ABC", "VE"},
       {"DL1ABC", "DL"},
       {"DL0ABC", "DL"},         // an exact call without a position of its own
+      // Exact calls with a slash: where the call says it is, in the country
+      // the file lists it in.
+      {"DL1XX/VE3", "VE3"},     // its location part
+      {"DL1XX/VE3/P", "VE3"},
+      {"RA1AB/9", "area UA9"},  // its moved call area
+      {"DL0ABC/VE3", "DL"},     // listed in Germany: VE3 is Canada's
       // Nothing fits: the country file's position.
       {"VA2ABC", ""},
       {"RA3ABC", ""},
@@ -86,6 +93,20 @@ TEST(CallsignRow, StoredPrefixThenCallAreaOfTheSameCountry) {
     SCOPED_TRACE(c.Call);
     EXPECT_EQ(Answer(load.Table, c.Call, rows), c.Answer);
   }
+}
+
+// A stored prefix that is an entity's own primary prefix is that entity's
+// row, even where the file's prefixes would put the text elsewhere: the file
+// lists the United Nations HQ by exact calls only, and 4U as Italy's.
+TEST(CallsignRow, AStoredPrimaryPrefixIsThatEntitysRow) {
+  CountryFileLoad load = ParseCountryFile(
+      "United Nations HQ: 05: 08: NA: 40.75: 73.97: 5.0: 4U1U:\n    =4U1UN;\n"
+      "Italy: 15: 28: EU: 42.82: -12.58: -1.0: I:\n    4U,I;\n");
+  ASSERT_TRUE(load.Ok);
+  const std::vector<BeamEntry> rows = Rows({"4U1U", "I"});
+  EXPECT_EQ(Answer(load.Table, "I1UAB", rows), "I");
+  EXPECT_EQ(Answer(load.Table, "IK1UAB", rows), "I");
+  EXPECT_EQ(Answer(load.Table, "4U1UN", rows), "4U1U");
 }
 
 TEST(CallsignRow, CallAreaIsTheLastDigitThatOnlyLettersFollow) {
@@ -149,7 +170,9 @@ TEST(CallsignRow, KeptRowsAnswerAsAllRowsWould) {
   ASSERT_GT(all.size(), 400u);
 
   std::vector<std::string> calls = {"W1AW/6", "K1ABC/6", "F/DJ1ABC", "KH6XX/W0", "VE1ABC/VP9", "OE/OK1ABC",
-                                    "DL1ABC/OE2", "9M2AB/6", "W1AW/KG4", "KG4DFX", "3Y0X", "DL1ABC/P"};
+                                    "DL1ABC/OE2", "9M2AB/6", "W1AW/KG4", "KG4DFX", "3Y0X", "DL1ABC/P",
+                                    "W1AW/KG4/P", "KG4IJS/0", "KH2AR/4", "KG4DFX/6", "4X6TT/JY1", "KH6XX/K6",
+                                    "JA1UQA/BY4AOH"};
   // Every stored prefix with a call behind it, and with a call of another
   // prefix before its area digit.
   for (const BeamEntry& entry : all) {

@@ -216,3 +216,36 @@ TEST(Callsign, SlashFormRules) {
     EXPECT_EQ(result.EntityName, c.Entity);
   }
 }
+
+// Where a call says it is, for the stored row of its country: one call
+// without slashes, also for calls the file lists whole with a slash.
+TEST(Callsign, LocatedIsOneCallOfWhereTheStationIs) {
+  CountryFileLoad load = ParseCountryFile(
+      "Aland: 1: 1: EU: 1: 1: 0: AA:\n AA,=AA1X,=AA1X/BB2,=AA1Y/3,=AA1Z/CC2,=AA1W/MM;\n"
+      "Bland: 2: 2: EU: 2: 2: 0: BB:\n BB,BB6,=CC1X/BB,=CC1XY/BB2X;\n"
+      "Cland: 3: 3: EU: 3: 3: 0: CC:\n CC;\n");
+  ASSERT_TRUE(load.Ok);
+  struct LocatedCase {
+    const char* Typed;
+    const char* Located;
+  };
+  const std::vector<LocatedCase> cases = {
+      {"AA2Y", "AA2Y"},
+      {"AA2Y/P", "AA2Y"},
+      {"CC1X/BB6", "BB6"},       // the location part
+      {"BB1A/6", "BB6A"},        // the moved call area
+      {"AA1X/6", "AA6X"},        // listed without the digit: still moved
+      {"CC1X/BB", "BB"},         // listed whole: its location part
+      {"AA1X/BB2/P", "AA1X"},    // listed whole, BB2 of another entity
+      {"AA1Y/3", "AA3Y"},        // listed whole with a call area digit
+      {"AA1Z/CC2", "AA1Z"},      // listed in Aland, CC2 is Cland's
+      {"CC1XY/BB2X", "BB2X"},    // listed in Bland: its part of Bland, not the longer home call
+      {"AA1W/MM", ""},           // listed, but at sea
+      {"AA2Y/MM", ""},
+      {"XX1ABC", ""},            // no country
+  };
+  for (const LocatedCase& c : cases) {
+    SCOPED_TRACE(c.Typed);
+    EXPECT_EQ(ResolveCallsign(load.Table, c.Typed).Located, c.Located);
+  }
+}

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "special_file.h"
 #include "temp_directory.h"
 
 namespace fs = std::filesystem;
@@ -17,7 +18,7 @@ TEST(CountryFilePath, LooksHereThenBesideTheProgramsThenInThePackage) {
   EXPECT_EQ(CountryFileCandidates(""), (std::vector<fs::path>{"CTY.DAT", "/usr/share/hamradio-files/cty.dat"}));
 }
 
-TEST(CountryFilePath, TakesTheFirstRegularFile) {
+TEST(CountryFilePath, TakesTheFirstPlaceWhereTheNameStands) {
   TempDirectory temp{"tarvek-country-"};
   fs::path installed = temp.Path() / "share" / "tarvek";
   fs::create_directories(installed);
@@ -33,12 +34,33 @@ TEST(CountryFilePath, TakesTheFirstRegularFile) {
   EXPECT_EQ(FirstExistingFile(candidates), candidates[2]);
   temp.Write("share/tarvek/CTY.DAT", "x");
   EXPECT_EQ(FirstExistingFile(candidates), candidates[1]);
-  // A directory of that name is no country file.
-  fs::create_directory(temp.Path() / "CTY.DAT");
-  EXPECT_EQ(FirstExistingFile(candidates), candidates[1]);
-  fs::remove(temp.Path() / "CTY.DAT");
   temp.Write("CTY.DAT", "x");
   EXPECT_EQ(FirstExistingFile(candidates), candidates[0]);
+}
+
+// Whatever stands under the name is the country file of its place, so that
+// one that cannot be read as such is told, not passed over for the next; a
+// symbolic link that leads nowhere is no file there, as an open would say.
+TEST(CountryFilePath, AnythingButALinkToNothingStandsForItsPlace) {
+  struct Case {
+    SpecialFile Kind;
+    bool Stands;
+  };
+  const std::vector<Case> cases = {
+      {SpecialFile::Directory, true},     {SpecialFile::Fifo, true},           {SpecialFile::Socket, true},
+      {SpecialFile::LinkToFile, true},    {SpecialFile::DanglingLink, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(SpecialFileName(c.Kind));
+    for (std::size_t place : {0, 1}) {  // here, and beside the installed programs
+      TempDirectory temp{"tarvek-country-"};
+      std::vector<fs::path> candidates = {temp.Path() / "CTY.DAT", temp.Path() / "share" / "CTY.DAT",
+                                          temp.Write("package/cty.dat", "x")};
+      fs::create_directories(temp.Path() / "share");
+      ASSERT_TRUE(MakeSpecialFile(c.Kind, candidates[place]));
+      EXPECT_EQ(FirstExistingFile(candidates), c.Stands ? candidates[place] : candidates[2]) << "place " << place;
+    }
+  }
 }
 
 TEST(CountryFilePath, AFileInTheCurrentDirectoryComesFirst) {

@@ -1,15 +1,20 @@
 #include "country_file.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <fstream>
+#include <future>
 #include <random>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "country_file_path.h"
+#include "special_file.h"
 #include "temp_directory.h"
 
 using namespace std::string_literals;
@@ -247,9 +252,6 @@ TEST(CountryFile, LoadingReportsFilesThatCannotBeUsed) {
   EXPECT_FALSE(missing.Ok);
   EXPECT_EQ(missing.Error, "it cannot be read");
 
-  std::filesystem::create_directory(temp.Path() / "dir");
-  EXPECT_EQ(LoadCountryFile(temp.Path() / "dir").Error, "it cannot be read");
-
   std::filesystem::path huge = temp.Write("huge", "");
   std::filesystem::resize_file(huge, CountryFileMaximumBytes + 1);  // sparse: costs no disk
   EXPECT_EQ(LoadCountryFile(huge).Error, "it is larger than 16 MB");
@@ -259,6 +261,40 @@ TEST(CountryFile, LoadingReportsFilesThatCannotBeUsed) {
   CountryFileLoad small = LoadCountryFile(temp.Write("small", SmallFile));
   EXPECT_TRUE(small.Ok);
   EXPECT_EQ(small.Table.Version, "20230502");
+}
+
+// What stands under the name but is no plain file is named in the reason,
+// and nothing of it is opened that could wait: a FIFO without a writer
+// would hold a plain open for ever.
+TEST(CountryFile, LoadingNamesWhatStandsThereInsteadOfAFile) {
+  TempDirectory temp{"tarvek-country-"};
+  struct Case {
+    SpecialFile Kind;
+    const char* Error;
+  };
+  const std::vector<Case> cases = {
+      {SpecialFile::Directory, "it is a directory"},
+      {SpecialFile::Fifo, "it is a FIFO, no plain file"},
+      {SpecialFile::Socket, "it is a socket, no plain file"},
+      {SpecialFile::DanglingLink, "it cannot be read"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(SpecialFileName(c.Kind));
+    std::filesystem::path path = temp.Path() / SpecialFileName(c.Kind);
+    ASSERT_TRUE(MakeSpecialFile(c.Kind, path));
+    auto loading = std::async(std::launch::async, [&] { return LoadCountryFile(path); });
+    if (loading.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+      ADD_FAILURE() << "the load waits";
+      close(open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC));  // lets a waiting open go on
+    }
+    CountryFileLoad load = loading.get();
+    EXPECT_FALSE(load.Ok);
+    EXPECT_EQ(load.Error, c.Error);
+  }
+  EXPECT_EQ(LoadCountryFile("/dev/null").Error, "it is a device, no plain file");
+  // Through a symbolic link, the file it leads to is read.
+  ASSERT_TRUE(MakeSpecialFile(SpecialFile::LinkToFile, temp.Path() / "link", SmallFile));
+  EXPECT_TRUE(LoadCountryFile(temp.Path() / "link").Ok);
 }
 
 // The file of the hamradio-files package is read whole: every header line
