@@ -1,11 +1,10 @@
-#include "beam_engine.h"
+#include "beam/beam_engine.h"
 
 #include <sys/stat.h>
 
-#include "beam_math.h"
-#include "console.h"
-#include "console_events.h"
-#include "prefix_file.h"
+#include "console/console.h"
+#include "console/console_events.h"
+#include "records/prefix_file.h"
 
 namespace {
 
@@ -31,6 +30,10 @@ struct CloseFilesAtEnd {
 
 }  // namespace
 
+RunStation PrepareRunStation(const StationRecord& record) {
+  return {record, PrepareListStation(FromWestLongitude(record.Latitude, record.Longitude))};
+}
+
 std::string PrefixFilePath() {
   if (IsFile(PrefixFileName)) return PrefixFileName;
   std::string installed = InstalledDataDirectory() + "/" + PrefixFileName;
@@ -41,8 +44,7 @@ StationFileState RunBeam(const BeamOutput& output, const BeamEmptyOutput& whenEm
   CloseFilesAtEnd closeFiles;
   StationReading reading = ReadStationFile(StationFileNumber);
   if (reading.State != StationFileState::Usable) return reading.State;
-  const StationRecord& station = reading.Record;
-  StationPosition position = PrepareStation(station.Latitude, station.Longitude);
+  RunStation station = PrepareRunStation(reading.Record);
 
   OpenRecordFile(PrefixFilePath(), PrefixFileNumber, PrefixRecordLength);
   BeamEntry entry;
@@ -56,9 +58,8 @@ StationFileState RunBeam(const BeamOutput& output, const BeamEmptyOutput& whenEm
     ReadRecord(PrefixFileNumber, number, bytes);
     entry.Prefix.assign(reinterpret_cast<const char*>(bytes.data()), PrefixWidth);
     entry.Place.assign(reinterpret_cast<const char*>(bytes.data()) + PrefixWidth, PlaceWidth);
-    entry.Latitude = PrefixLatitude(bytes);
-    entry.Longitude = PrefixLongitude(bytes);
-    BeamResult result = ComputeBeam(position, entry.Latitude, entry.Longitude);
+    entry.Position = FromWestLongitude(PrefixLatitude(bytes), PrefixLongitude(bytes));
+    BearingAndRange result = ListBearingAndRange(station.Position, entry.Position);
     entry.Bearing = result.Bearing;
     entry.Range = result.Range;
     entry.RecordNumber = number;

@@ -6,7 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "station_file.h"
+#include "geo/geo_position.h"
+#include "geo/list_beam.h"
+#include "records/station_file.h"
 
 inline constexpr const char* PrefixFileName = "QTH.DAT";
 
@@ -16,20 +18,30 @@ struct BeamEntry {
   std::string Place;   // 45 characters as stored
   int Bearing = 0;     // degrees east of north, 0 to 359
   int Range = 0;       // statute miles
-  double Latitude = 0;   // the place, decimal degrees, north positive
-  double Longitude = 0;  // the place, decimal degrees, west positive
+  GeoPosition Position;  // where the place is (longitude east positive)
   std::int64_t RecordNumber = 0;
   std::int64_t RecordCount = 0;
 };
 
+// The station of a run: its record as the station file holds it (the
+// printed listing names it) and its position prepared once for the run's
+// bearings and ranges.
+struct RunStation {
+  StationRecord Record;
+  ListStation Position;
+};
+
+// The station of a record: its position turned east positive and prepared.
+RunStation PrepareRunStation(const StationRecord& record);
+
 enum class BeamAnswer { GoOn, ReturnToMenu };
 
-// An output takes one row at a time (and the station record, which the
-// printed listing names) and says whether the run goes on.
-using BeamOutput = std::function<BeamAnswer(const BeamEntry&, const StationRecord&)>;
+// An output takes one row at a time (and the run's station) and says
+// whether the run goes on.
+using BeamOutput = std::function<BeamAnswer(const BeamEntry&, const RunStation&)>;
 
 // What an output does instead when the file holds no whole record.
-using BeamEmptyOutput = std::function<void(const StationRecord&)>;
+using BeamEmptyOutput = std::function<void(const RunStation&)>;
 
 // Runs over the prefix location file in record order; stops when the output
 // answers ReturnToMenu or the records run out. A station file that is

@@ -2,12 +2,12 @@
 // (reading, computing) against the computation written out literally.
 #include <benchmark/benchmark.h>
 
-#include "beam_engine.h"
-#include "beam_math.h"
-#include "bench_console.h"
-#include "console.h"
-#include "naive_beam.h"
-#include "prefix_file.h"
+#include "beam/beam_engine.h"
+#include "geo/list_beam.h"
+#include "bench/bench_console.h"
+#include "console/console.h"
+#include "bench/naive_beam.h"
+#include "records/prefix_file.h"
 
 namespace {
 
@@ -31,7 +31,7 @@ void BM_BeamRun(benchmark::State& state) {
   StartBenchConsole();
   long checksum = 0;
   for (auto _ : state) {
-    RunBeam([&checksum](const BeamEntry& entry, const StationRecord&) {
+    RunBeam([&checksum](const BeamEntry& entry, const RunStation&) {
       checksum += entry.Bearing + entry.Range;
       return BeamAnswer::GoOn;
     });
@@ -43,10 +43,10 @@ void BM_BeamRun(benchmark::State& state) {
 void BM_ComputeOnly(benchmark::State& state) {
   const std::vector<Position>& positions = Positions();
   for (auto _ : state) {
-    StationPosition station = PrepareStation(stationLatitude, stationLongitude);
+    ListStation station = PrepareListStation(FromWestLongitude(stationLatitude, stationLongitude));
     long checksum = 0;
     for (const Position& p : positions) {
-      BeamResult r = ComputeBeam(station, p.Latitude, p.Longitude);
+      BearingAndRange r = ListBearingAndRange(station, FromWestLongitude(p.Latitude, p.Longitude));
       checksum += r.Bearing + r.Range;
     }
     benchmark::DoNotOptimize(checksum);
@@ -57,9 +57,10 @@ void BM_ComputeOnly(benchmark::State& state) {
 void BM_NaiveFormula(benchmark::State& state) {
   const std::vector<Position>& positions = Positions();
   // The engine must agree with the literal computation to the last bit.
-  StationPosition station = PrepareStation(stationLatitude, stationLongitude);
+  ListStation station = PrepareListStation(FromWestLongitude(stationLatitude, stationLongitude));
   for (const Position& p : positions) {
-    if (!(NaiveBeam(stationLatitude, stationLongitude, p.Latitude, p.Longitude) == ComputeBeam(station, p.Latitude, p.Longitude))) {
+    if (!(NaiveBeam(stationLatitude, stationLongitude, p.Latitude, p.Longitude) ==
+          ListBearingAndRange(station, FromWestLongitude(p.Latitude, p.Longitude)))) {
       state.SkipWithError("the engine and the literal computation disagree");
       return;
     }
@@ -67,7 +68,7 @@ void BM_NaiveFormula(benchmark::State& state) {
   for (auto _ : state) {
     long checksum = 0;
     for (const Position& p : positions) {
-      BeamResult r = NaiveBeam(stationLatitude, stationLongitude, p.Latitude, p.Longitude);
+      BearingAndRange r = NaiveBeam(stationLatitude, stationLongitude, p.Latitude, p.Longitude);
       checksum += r.Bearing + r.Range;
     }
     benchmark::DoNotOptimize(checksum);
@@ -80,7 +81,7 @@ void BM_NaiveFormula(benchmark::State& state) {
 // sine and cosine nor hoist them out of the loop: every sine and cosine is
 // evaluated for every row. Not a target; it shows what computing them once
 // is worth (in BM_NaiveFormula the compiler hoists them by itself).
-[[gnu::noipa]] BeamResult NaiveBeamPerRow(double stationLat, double stationLon, double latitude, double longitude) {
+[[gnu::noipa]] BearingAndRange NaiveBeamPerRow(double stationLat, double stationLon, double latitude, double longitude) {
   return NaiveBeam(stationLat, stationLon, latitude, longitude);
 }
 
@@ -93,7 +94,7 @@ void BM_NaivePerRow(benchmark::State& state) {
     benchmark::DoNotOptimize(stationLon);
     long checksum = 0;
     for (const Position& p : positions) {
-      BeamResult r = NaiveBeamPerRow(stationLat, stationLon, p.Latitude, p.Longitude);
+      BearingAndRange r = NaiveBeamPerRow(stationLat, stationLon, p.Latitude, p.Longitude);
       checksum += r.Bearing + r.Range;
     }
     benchmark::DoNotOptimize(checksum);

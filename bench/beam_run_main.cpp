@@ -7,15 +7,15 @@
 #include <cstdio>
 #include <exception>
 
-#include "beam_engine.h"
-#include "bench_console.h"
+#include "beam/beam_engine.h"
+#include "bench/bench_console.h"
 
 int main() {
   long records = 0;
   long checksum = 0;
   try {
     StartBenchConsole();
-    RunBeam([&](const BeamEntry& entry, const StationRecord&) {
+    RunBeam([&](const BeamEntry& entry, const RunStation&) {
       ++records;
       checksum += entry.Bearing + entry.Range;
       return BeamAnswer::GoOn;

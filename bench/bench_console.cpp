@@ -1,12 +1,12 @@
-#include "bench_console.h"
+#include "bench/bench_console.h"
 
 #include <unistd.h>
 
 #include <fstream>
 #include <random>
 
-#include "console_session.h"
-#include "station_file.h"
+#include "console/console_session.h"
+#include "records/station_file.h"
 
 std::vector<Position> GeneratePositions(std::size_t count) {
   std::mt19937_64 random(1234);

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "console_backend.h"
-#include "prefix_file.h"
+#include "console/console_backend.h"
+#include "records/prefix_file.h"
 
 // Shows nothing, reads nothing; time stands still.
 class NullBackend : public ConsoleBackend {

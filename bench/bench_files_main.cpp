@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string_view>
 
-#include "bench_console.h"
+#include "bench/bench_console.h"
 
 int main(int argc, char** argv) {
   std::size_t count = 0;

@@ -5,9 +5,9 @@
 #include <sstream>
 #include <string>
 
-#include "callsign.h"
-#include "country_file.h"
-#include "country_file_path.h"
+#include "country/callsign.h"
+#include "country/country_file.h"
+#include "country/country_file_path.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "frame_backend.h"
+#include "bench/frame_backend.h"
 
-#include "cp437.h"
+#include "terminal/cp437.h"
 
 void FrameBackend::Present(const ScreenGrid& screen, const CursorState& cursor) {
   std::string bytes = RenderFrame(screen, cursor, renderer_, mode_);

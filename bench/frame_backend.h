@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "console_backend.h"
-#include "key_decoder.h"
-#include "screen.h"
-#include "terminal_renderer.h"
+#include "console/console_backend.h"
+#include "terminal/key_decoder.h"
+#include "console/screen.h"
+#include "terminal/terminal_renderer.h"
 
 // The program waits for a key after the script has run out.
 struct ScriptEnd {};

@@ -7,12 +7,12 @@
 #include <array>
 #include <string_view>
 
-#include "beam_list.h"
-#include "bench_console.h"
-#include "console_session.h"
-#include "frame_backend.h"
-#include "main_menu.h"
-#include "screen_list.h"
+#include "main/beam_list.h"
+#include "bench/bench_console.h"
+#include "console/console_session.h"
+#include "bench/frame_backend.h"
+#include "main/main_menu.h"
+#include "listings/screen_list.h"
 
 namespace {
 

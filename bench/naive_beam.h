@@ -5,10 +5,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "beam_math.h"
+#include "geo/list_beam.h"
 
-inline BeamResult NaiveBeam(double stationLatitude, double stationLongitude, double latitude, double longitude) {
-  using namespace beam_constants;
+// Positions as the data files write them: longitudes west positive.
+inline BearingAndRange NaiveBeam(double stationLatitude, double stationLongitude, double latitude, double longitude) {
+  using namespace list_beam_constants;
   double phiS = stationLatitude / DegreesPerRadian;
   double lambdaS = stationLongitude / DegreesPerRadian;
   double phiP = latitude / DegreesPerRadian;
@@ -24,7 +25,7 @@ inline BeamResult NaiveBeam(double stationLatitude, double stationLongitude, dou
   y = std::clamp(y, -1.0, 1.0);
   double a = y != 0 ? std::atan(std::sqrt(1 - y * y) / y) : HalfTurn / 2;
   if (y < 0) a = a + HalfTurn;
-  BeamResult result;
+  BearingAndRange result;
   result.Range = static_cast<int>(std::floor(((d * MinutesPerDegree) * DegreesPerRadian) * MilesPerNauticalMile));
   double degrees = a * DegreesPerRadian;
   double bearing = delta >= 0 ? std::floor(degrees + RoundingHalf) : std::floor(FullTurn - degrees + RoundingHalf);

@@ -5,14 +5,12 @@
 #include <chrono>
 #include <vector>
 
-#include "long_path.h"
-#include "sun_times.h"
+#include "geo/long_path.h"
+#include "geo/sun_times.h"
 
 namespace {
 
-struct Place {
-  double Latitude, Longitude;
-};
+using Place = GeoPosition;
 
 std::vector<Place> Places() {
   std::vector<Place> places;
@@ -28,7 +26,7 @@ void BM_SunTimes(benchmark::State& state) {
   long checksum = 0;
   for (auto _ : state) {
     for (const Place& place : places) {
-      SunTimes times = ComputeSunTimes(place.Latitude, place.Longitude, day);
+      SunTimes times = ComputeSunTimes(place, day);
       checksum += times.Sunrise + times.Sunset;
     }
   }
@@ -39,11 +37,11 @@ BENCHMARK(BM_SunTimes);
 
 void BM_BothPaths(benchmark::State& state) {
   const std::vector<Place> places = Places();
-  const StationPosition station = PrepareStation(static_cast<double>(41.93f), static_cast<double>(87.82f));
+  const ListStation station = PrepareListStation(FromWestLongitude(static_cast<double>(41.93f), static_cast<double>(87.82f)));
   long checksum = 0;
   for (auto _ : state) {
     for (const Place& place : places) {
-      BothPaths paths = ComputeBothPaths(station, place.Latitude, place.Longitude);
+      BothPaths paths = ComputeBothPaths(station, place);
       checksum += paths.LongBearing + paths.LongKilometres;
     }
   }

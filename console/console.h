@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "screen.h"
+#include "console/screen.h"
 
 enum class Target { Screen, Printer };
 enum LineEnd : bool { NoLineEnd = false, WithLineEnd = true };

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "screen.h"
+#include "console/screen.h"
 
 // Signals that end the program, noticed between console operations.
 enum class ConsoleEvent { None, Break, Terminate, Hangup };

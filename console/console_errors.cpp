@@ -1,4 +1,4 @@
-#include "console_errors.h"
+#include "console/console_errors.h"
 
 #include <cerrno>
 

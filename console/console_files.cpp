@@ -7,9 +7,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "console.h"
-#include "console_errors.h"
-#include "console_state.h"
+#include "console/console.h"
+#include "console/console_errors.h"
+#include "console/console_state.h"
 
 namespace {
 

@@ -1,10 +1,10 @@
 // Keyboard, waits and the presenting of the screen while the program waits.
 #include <algorithm>
 
-#include "console.h"
-#include "console_errors.h"
-#include "console_state.h"
-#include "keys.h"
+#include "console/console.h"
+#include "console/console_errors.h"
+#include "console/console_state.h"
+#include "console/keys.h"
 
 namespace {
 

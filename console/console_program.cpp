@@ -8,10 +8,10 @@
 #include <string_view>
 #include <vector>
 
-#include "console.h"
-#include "console_errors.h"
-#include "console_session.h"
-#include "console_state.h"
+#include "console/console.h"
+#include "console/console_errors.h"
+#include "console/console_session.h"
+#include "console/console_state.h"
 
 namespace {
 

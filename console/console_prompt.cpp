@@ -2,11 +2,11 @@
 // taken apart into one text or number item, or "Redo from start".
 #include <algorithm>
 
-#include "console.h"
-#include "console_errors.h"
-#include "console_state.h"
-#include "input_items.h"
-#include "keys.h"
+#include "console/console.h"
+#include "console/console_errors.h"
+#include "console/console_state.h"
+#include "console/input_items.h"
+#include "console/keys.h"
 
 namespace {
 

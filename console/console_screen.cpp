@@ -2,10 +2,10 @@
 #include <algorithm>
 #include <string>
 
-#include "console.h"
-#include "console_errors.h"
-#include "console_state.h"
-#include "number_text.h"
+#include "console/console.h"
+#include "console/console_errors.h"
+#include "console/console_state.h"
+#include "console/number_text.h"
 
 namespace {
 

@@ -5,9 +5,9 @@
 #include <memory>
 #include <string>
 
-#include "console_backend.h"
-#include "printer.h"
-#include "speaker.h"
+#include "console/console_backend.h"
+#include "console/printer.h"
+#include "console/speaker.h"
 
 struct ConsoleParts {
   std::unique_ptr<ConsoleBackend> Backend;

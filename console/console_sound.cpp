@@ -3,9 +3,9 @@
 #include <cmath>
 #include <vector>
 
-#include "console.h"
-#include "console_errors.h"
-#include "console_state.h"
+#include "console/console.h"
+#include "console/console_errors.h"
+#include "console/console_state.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 #include <string>
 #include <vector>
 
-#include "console_backend.h"
-#include "console_events.h"
-#include "printer.h"
-#include "screen.h"
-#include "speaker.h"
+#include "console/console_backend.h"
+#include "console/console_events.h"
+#include "console/printer.h"
+#include "console/screen.h"
+#include "console/speaker.h"
 
 inline constexpr int MaxFileNumber = 15;
 

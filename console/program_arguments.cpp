@@ -1,4 +1,4 @@
-#include "program_arguments.h"
+#include "console/program_arguments.h"
 
 #include <cstdio>
 #include <string>

@@ -1,4 +1,4 @@
-#include "screen.h"
+#include "console/screen.h"
 
 std::uint8_t MakeAttribute(int foreground, int background) {
   int blink = (foreground & 0x10) ? 0x80 : 0;

@@ -1,4 +1,4 @@
-#include "speaker.h"
+#include "console/speaker.h"
 
 #include <algorithm>
 #include <cctype>

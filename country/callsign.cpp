@@ -1,4 +1,4 @@
-#include "callsign.h"
+#include "country/callsign.h"
 
 #include <algorithm>
 #include <array>

@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "country_file.h"
+#include "country/country_file.h"
 
 enum class CallResolution {
   ExactCall,           // the whole call (or the call without its portable suffix) is listed as "=CALL"

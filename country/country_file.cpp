@@ -1,4 +1,4 @@
-#include "country_file.h"
+#include "country/country_file.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>

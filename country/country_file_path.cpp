@@ -1,4 +1,4 @@
-#include "country_file_path.h"
+#include "country/country_file_path.h"
 
 #include <system_error>
 

@@ -1,4 +1,4 @@
-#include "csv_line.h"
+#include "data/csv_line.h"
 
 CsvLine SplitCsvLine(std::string_view line) {
   CsvLine result;

@@ -1,11 +1,11 @@
-#include "qth_csv.h"
+#include "data/qth_csv.h"
 
 #include <array>
 #include <charconv>
 #include <map>
 
-#include "csv_line.h"
-#include "record_fields.h"
+#include "data/csv_line.h"
+#include "records/record_fields.h"
 
 namespace {
 

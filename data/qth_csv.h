@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-#include "prefix_file.h"
+#include "records/prefix_file.h"
 
 // The first line of every prefix list.
 inline constexpr std::string_view QthCsvHeader = "prefix,place,latitude,longitude";

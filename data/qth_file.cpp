@@ -1,4 +1,4 @@
-#include "qth_file.h"
+#include "data/qth_file.h"
 
 #include <fstream>
 #include <iterator>

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "prefix_file.h"
+#include "records/prefix_file.h"
 
 // The bytes of a prefix location file holding the records in order.
 std::vector<std::uint8_t> PackPrefixFile(const std::vector<PrefixRecord>& records);

@@ -9,9 +9,9 @@
 
 #include <unistd.h>
 
-#include "output_file.h"
-#include "qth_csv.h"
-#include "qth_file.h"
+#include "data/output_file.h"
+#include "data/qth_csv.h"
+#include "data/qth_file.h"
 
 namespace {
 

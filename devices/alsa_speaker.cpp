@@ -1,4 +1,4 @@
-#include "alsa_speaker.h"
+#include "devices/alsa_speaker.h"
 
 #include <alsa/asoundlib.h>
 #include <fcntl.h>
@@ -17,7 +17,7 @@
 #include <thread>
 #include <vector>
 
-#include "square_wave.h"
+#include "devices/square_wave.h"
 
 namespace {
 

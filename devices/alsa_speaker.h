@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "speaker.h"
+#include "console/speaker.h"
 
 // Milliseconds on a steady clock; the one the console's nowMs comes from.
 using SpeakerClock = std::function<std::int64_t()>;

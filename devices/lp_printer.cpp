@@ -1,4 +1,4 @@
-#include "lp_printer.h"
+#include "devices/lp_printer.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -10,9 +10,9 @@
 #include <cerrno>
 #include <cstring>
 
-#include "console_errors.h"
-#include "cp437.h"
-#include "print_child.h"
+#include "console/console_errors.h"
+#include "terminal/cp437.h"
+#include "devices/print_child.h"
 
 namespace {
 

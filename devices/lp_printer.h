@@ -7,8 +7,8 @@
 #include <chrono>
 #include <string>
 
-#include "print_queue.h"
-#include "printer.h"
+#include "devices/print_queue.h"
+#include "console/printer.h"
 
 // lp runs in a process group of its own, so that the terminal's Ctrl+C and
 // hang-up reach only the program, which then ends lp itself. Beside it runs

@@ -1,4 +1,4 @@
-#include "print_child.h"
+#include "devices/print_child.h"
 
 #include <fcntl.h>
 #include <poll.h>

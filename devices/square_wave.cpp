@@ -1,4 +1,4 @@
-#include "square_wave.h"
+#include "devices/square_wave.h"
 
 #include <algorithm>
 #include <cmath>

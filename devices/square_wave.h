@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "speaker.h"
+#include "console/speaker.h"
 
 inline constexpr int SquareWaveRate = 48000;
 // A fade at the edges of a sounding stretch, so that it starts and stops without a click.

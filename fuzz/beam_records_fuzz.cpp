@@ -26,10 +26,11 @@
 #include <span>
 #include <string>
 
-#include "beam_math.h"
-#include "fuzz_check.h"
-#include "prefix_file.h"
-#include "station_file.h"
+#include "geo/list_beam.h"
+#include "fuzz/fuzz_check.h"
+#include "records/prefix_file.h"
+#include "records/station_file.h"
+#include "tests/support/file_positions.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ std::string Positions(double stationLatitude, double stationLongitude, double la
   return text;
 }
 
-std::string ResultText(const BeamResult& result) {
+std::string ResultText(const BearingAndRange& result) {
   return "Bearing " + std::to_string(result.Bearing) + ", Range " + std::to_string(result.Range);
 }
 
@@ -66,24 +67,24 @@ PrefixRecord CheckPrefixRecord(const PrefixRecordBytes& bytes) {
   return record;
 }
 
-void CheckBeam(const StationRecord& station, const StationPosition& prepared, double latitude, double longitude) {
+void CheckBeam(const StationRecord& station, const ListStation& prepared, double latitude, double longitude) {
   auto where = [&] { return Positions(station.Latitude, station.Longitude, latitude, longitude); };
-  BeamResult result = ComputeBeam(prepared, latitude, longitude);
+  BearingAndRange result = ListBearingAndRange(prepared, FromWestLongitude(latitude, longitude));
   Require(result.Bearing >= 0 && result.Bearing <= 359, "Bearing is 0 to 359",
           [&] { return where() + ": " + ResultText(result); });
   Require(result.Range >= 0 && result.Range <= 12441, "Range is 0 to 12441",
           [&] { return where() + ": " + ResultText(result); });
-  Require(ComputeBeam(station.Latitude, station.Longitude, latitude, longitude) == result,
+  Require(BeamBetweenFilePositions(station.Latitude, station.Longitude, latitude, longitude) == result,
           "the prepared station computes as the four positions do", where);
 
   bool finite = std::isfinite(station.Latitude) && std::isfinite(station.Longitude) && std::isfinite(latitude) &&
                 std::isfinite(longitude);
   if (!finite) {
-    Require(result == BeamResult{0, 0}, "a position that is no number gives 0 and 0",
+    Require(result == BearingAndRange{0, 0}, "a position that is no number gives 0 and 0",
             [&] { return where() + ": " + ResultText(result); });
     return;
   }
-  BeamResult back = ComputeBeam(latitude, longitude, station.Latitude, station.Longitude);
+  BearingAndRange back = BeamBetweenFilePositions(latitude, longitude, station.Latitude, station.Longitude);
   Require(back.Range == result.Range, "the range is the same from either end",
           [&] { return where() + ": " + ResultText(result) + ", back " + ResultText(back); });
 }
@@ -96,11 +97,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   if (!input.empty())
     std::memcpy(stationBytes.data(), input.data(), std::min<std::size_t>(input.size(), StationRecordLength));
   StationRecord station = CheckStationRecord(stationBytes);
-  StationPosition prepared = PrepareStation(station.Latitude, station.Longitude);
+  ListStation prepared = PrepareListStation(FromWestLongitude(station.Latitude, station.Longitude));
 
   if (std::isfinite(station.Latitude) && std::isfinite(station.Longitude)) {
-    BeamResult self = ComputeBeam(prepared, station.Latitude, station.Longitude);
-    Require(self == BeamResult{0, 0}, "the station's own position gives 0 and 0", [&] {
+    BearingAndRange self = ListBearingAndRange(prepared, FromWestLongitude(station.Latitude, station.Longitude));
+    Require(self == BearingAndRange{0, 0}, "the station's own position gives 0 and 0", [&] {
       return Positions(station.Latitude, station.Longitude, station.Latitude, station.Longitude) + ": " +
              ResultText(self);
     });

@@ -45,12 +45,12 @@
 #include <string_view>
 #include <vector>
 
-#include "beam_engine.h"
-#include "callsign.h"
-#include "callsign_row.h"
-#include "callsign_text.h"
-#include "country_file.h"
-#include "fuzz_check.h"
+#include "beam/beam_engine.h"
+#include "country/callsign.h"
+#include "lookup/callsign_row.h"
+#include "lookup/callsign_text.h"
+#include "country/country_file.h"
+#include "fuzz/fuzz_check.h"
 
 namespace {
 
@@ -320,7 +320,10 @@ std::vector<BeamEntry> StoredRows(const CountryTable& table) {
     for (std::size_t i = 0; i < entries->size() && rows.size() < 2 * most; i += step) {
       std::string prefix(EntryText(table, (*entries)[i]).substr(0, 5));
       prefix.resize(5, ' ');
-      rows.push_back(BeamEntry{prefix, std::string(45, ' ')});
+      BeamEntry row;
+      row.Prefix = prefix;
+      row.Place = std::string(45, ' ');
+      rows.push_back(row);
     }
   }
   return rows;

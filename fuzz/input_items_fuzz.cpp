@@ -28,8 +28,8 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz_check.h"
-#include "input_items.h"
+#include "fuzz/fuzz_check.h"
+#include "console/input_items.h"
 
 namespace {
 

@@ -24,9 +24,9 @@
 #include <string_view>
 #include <vector>
 
-#include "fuzz_check.h"
-#include "key_decoder.h"
-#include "keys.h"
+#include "fuzz/fuzz_check.h"
+#include "terminal/key_decoder.h"
+#include "console/keys.h"
 
 namespace {
 

@@ -36,9 +36,9 @@
 #include <string_view>
 #include <vector>
 
-#include "fuzz_check.h"
-#include "input_items.h"
-#include "number_text.h"
+#include "fuzz/fuzz_check.h"
+#include "console/input_items.h"
+#include "console/number_text.h"
 
 namespace {
 

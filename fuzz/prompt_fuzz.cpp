@@ -25,12 +25,12 @@
 #include <string>
 #include <string_view>
 
-#include "console.h"
-#include "console_backend.h"
-#include "console_session.h"
-#include "fuzz_check.h"
-#include "input_items.h"
-#include "key_decoder.h"
+#include "console/console.h"
+#include "console/console_backend.h"
+#include "console/console_session.h"
+#include "fuzz/fuzz_check.h"
+#include "console/input_items.h"
+#include "terminal/key_decoder.h"
 
 namespace {
 

@@ -22,11 +22,11 @@
 #include <string_view>
 #include <vector>
 
-#include "fuzz_check.h"
-#include "prefix_file.h"
-#include "qth_csv.h"
-#include "qth_file.h"
-#include "record_fields.h"
+#include "fuzz/fuzz_check.h"
+#include "records/prefix_file.h"
+#include "data/qth_csv.h"
+#include "data/qth_file.h"
+#include "records/record_fields.h"
 
 namespace {
 

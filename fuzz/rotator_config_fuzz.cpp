@@ -25,8 +25,8 @@
 #include <string_view>
 #include <vector>
 
-#include "fuzz_check.h"
-#include "rotator_config.h"
+#include "fuzz/fuzz_check.h"
+#include "rotator/rotator_config.h"
 
 namespace {
 

@@ -1,12 +1,12 @@
-#include "closing_notice.h"
+#include "main/closing_notice.h"
 
 #include <array>
 #include <string_view>
 
-#include "console.h"
-#include "look.h"
-#include "maker_texts.h"
-#include "window.h"
+#include "console/console.h"
+#include "look/look.h"
+#include "look/maker_texts.h"
+#include "ui/window.h"
 
 void ClosingNotice() {
   bool colorFlag = ColorFlag();

@@ -1,11 +1,11 @@
-#include "main_menu.h"
+#include "main/main_menu.h"
 
-#include "beam_list.h"
-#include "closing_notice.h"
-#include "console.h"
-#include "look.h"
-#include "menu.h"
-#include "window.h"
+#include "main/beam_list.h"
+#include "main/closing_notice.h"
+#include "console/console.h"
+#include "look/look.h"
+#include "ui/menu.h"
+#include "ui/window.h"
 
 namespace {
 

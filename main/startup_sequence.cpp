@@ -1,14 +1,14 @@
-#include "startup_sequence.h"
+#include "main/startup_sequence.h"
 
 #include <array>
 #include <string_view>
 
-#include "console.h"
-#include "look.h"
-#include "main_menu.h"
-#include "maker_texts.h"
-#include "station_file.h"
-#include "window.h"
+#include "console/console.h"
+#include "look/look.h"
+#include "main/main_menu.h"
+#include "look/maker_texts.h"
+#include "records/station_file.h"
+#include "ui/window.h"
 
 namespace {
 

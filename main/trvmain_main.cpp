@@ -1,9 +1,9 @@
 // trvmain: the beam headings from the station in TRVMAIN.CFG to every prefix in QTH.DAT.
-#include "alsa_speaker.h"
-#include "lp_printer.h"
-#include "program_arguments.h"
-#include "startup_sequence.h"
-#include "terminal_program.h"
+#include "devices/alsa_speaker.h"
+#include "devices/lp_printer.h"
+#include "console/program_arguments.h"
+#include "main/startup_sequence.h"
+#include "terminal/terminal_program.h"
 
 int main(int argc, char** argv) {
   int status = HandleCommandLine(argc, argv, "trvmain",

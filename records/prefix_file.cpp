@@ -1,6 +1,6 @@
-#include "prefix_file.h"
+#include "records/prefix_file.h"
 
-#include "record_fields.h"
+#include "records/record_fields.h"
 
 PrefixRecordBytes EncodePrefixRecord(const PrefixRecord& record) {
   PrefixRecordBytes bytes{};

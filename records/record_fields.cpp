@@ -1,4 +1,4 @@
-#include "record_fields.h"
+#include "records/record_fields.h"
 
 #include <algorithm>
 #include <bit>

@@ -1,9 +1,9 @@
-#include "station_file.h"
+#include "records/station_file.h"
 
 #include <cmath>
 
-#include "console.h"
-#include "record_fields.h"
+#include "console/console.h"
+#include "records/record_fields.h"
 
 StationRecordBytes EncodeStationRecord(const StationRecord& record) {
   StationRecordBytes bytes{};

@@ -1,4 +1,4 @@
-#include "hamlib_rotator.h"
+#include "rotator/hamlib_rotator.h"
 
 #include <fcntl.h>
 #include <hamlib/rotator.h>
@@ -12,9 +12,9 @@
 #include <cstring>
 #include <optional>
 
-#include "rotator_address.h"
-#include "rotator_models.h"
-#include "rotctld_probe.h"
+#include "rotator/rotator_address.h"
+#include "rotator/rotator_models.h"
+#include "rotator/rotctld_probe.h"
 
 namespace {
 

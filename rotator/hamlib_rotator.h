@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "rotator_config.h"
+#include "rotator/rotator_config.h"
 
 struct s_rot;  // hamlib's ROT
 

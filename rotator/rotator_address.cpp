@@ -1,4 +1,4 @@
-#include "rotator_address.h"
+#include "rotator/rotator_address.h"
 
 #include <sys/socket.h>
 
@@ -7,7 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
-#include "rotator_config.h"
+#include "rotator/rotator_config.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "rotator_config.h"
+#include "rotator/rotator_config.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -10,8 +10,8 @@
 #include <charconv>
 #include <cstring>
 
-#include "rotator_address.h"
-#include "rotator_models.h"
+#include "rotator/rotator_address.h"
+#include "rotator/rotator_models.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "rotator_line.h"
+#include "rotator/rotator_line.h"
 
 #include <cmath>
 #include <cstdio>

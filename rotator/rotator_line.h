@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "rotator_session.h"
+#include "rotator/rotator_session.h"
 
 // "R turns the rotator to 273 degrees", with ", L to the long path, 93"
 // where the long path is shown.

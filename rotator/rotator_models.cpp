@@ -1,4 +1,4 @@
-#include "rotator_models.h"
+#include "rotator/rotator_models.h"
 
 #include <hamlib/rotator.h>
 

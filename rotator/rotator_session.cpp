@@ -1,4 +1,4 @@
-#include "rotator_session.h"
+#include "rotator/rotator_session.h"
 
 #include <pthread.h>
 #include <signal.h>
@@ -10,9 +10,9 @@
 #include <mutex>
 #include <system_error>
 
-#include "hamlib_rotator.h"
-#include "rotator_bearing.h"
-#include "rotctld_probe.h"
+#include "rotator/hamlib_rotator.h"
+#include "rotator/rotator_bearing.h"
+#include "rotator/rotctld_probe.h"
 
 using Clock = std::chrono::steady_clock;
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <thread>
 
-#include "rotator_config.h"
+#include "rotator/rotator_config.h"
 
 enum class RotatorStep {
   Idle,     // nothing asked yet

@@ -1,4 +1,4 @@
-#include "rotctld_probe.h"
+#include "rotator/rotctld_probe.h"
 
 #include <poll.h>
 #include <sys/socket.h>
@@ -9,8 +9,8 @@
 #include <optional>
 #include <thread>
 
-#include "rotator_address.h"
-#include "rotator_config.h"
+#include "rotator/rotator_address.h"
+#include "rotator/rotator_config.h"
 
 namespace {
 

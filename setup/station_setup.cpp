@@ -1,4 +1,4 @@
-#include "station_setup.h"
+#include "setup/station_setup.h"
 
 #include <algorithm>
 #include <cctype>
@@ -6,13 +6,13 @@
 #include <string>
 #include <utility>
 
-#include "console.h"
-#include "grid_locator.h"
-#include "hemisphere_number.h"
-#include "input_items.h"
-#include "layout.h"
-#include "record_fields.h"
-#include "station_file.h"
+#include "console/console.h"
+#include "geo/grid_locator.h"
+#include "setup/hemisphere_number.h"
+#include "console/input_items.h"
+#include "ui/layout.h"
+#include "records/record_fields.h"
+#include "records/station_file.h"
 
 namespace {
 
@@ -111,8 +111,9 @@ bool AskLatitudeOrLocator(float& latitude, float& longitude) {
     std::size_t last = line.find_last_not_of(" \t");
     if (first == std::string::npos) return reply;
     if (auto centre = ParseGridLocator(std::string_view(line).substr(first, last - first + 1))) {
-      latitude = centre->Latitude;
-      longitude = centre->Longitude;
+      // As the station file keeps a position: single precision, west positive.
+      latitude = static_cast<float>(centre->Latitude);
+      longitude = static_cast<float>(WestLongitude(*centre));
       locator = true;
       return Taken(line);
     }

@@ -1,7 +1,7 @@
 // trvsetup: asks for the station's data and stores it in TRVMAIN.CFG, then starts trvmain.
-#include "program_arguments.h"
-#include "station_setup.h"
-#include "terminal_program.h"
+#include "console/program_arguments.h"
+#include "setup/station_setup.h"
+#include "terminal/terminal_program.h"
 
 int main(int argc, char** argv) {
   int status = HandleCommandLine(argc, argv, "trvsetup",

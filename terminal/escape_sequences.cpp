@@ -1,4 +1,4 @@
-#include "escape_sequences.h"
+#include "terminal/escape_sequences.h"
 
 namespace escape {
 

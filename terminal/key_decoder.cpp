@@ -1,7 +1,7 @@
-#include "key_decoder.h"
+#include "terminal/key_decoder.h"
 
-#include "cp437.h"
-#include "keys.h"
+#include "terminal/cp437.h"
+#include "console/keys.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "terminal_backend.h"
+#include "terminal/terminal_backend.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -17,11 +17,11 @@
 #include <string_view>
 #include <vector>
 
-#include "console_events.h"
-#include "key_decoder.h"
-#include "escape_sequences.h"
-#include "terminal_renderer.h"
-#include "terminal_signals.h"
+#include "console/console_events.h"
+#include "terminal/key_decoder.h"
+#include "terminal/escape_sequences.h"
+#include "terminal/terminal_renderer.h"
+#include "terminal/terminal_signals.h"
 
 namespace {
 

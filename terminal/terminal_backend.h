@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
-#include "console_backend.h"
-#include "terminal_renderer.h"
+#include "console/console_backend.h"
+#include "terminal/terminal_renderer.h"
 
 // The colour mode a terminal asks for through its environment: NO_COLOR or a
 // terminal without colours is monochrome; COLORTERM truecolor or 24bit takes

@@ -1,4 +1,4 @@
-#include "terminal_program.h"
+#include "terminal/terminal_program.h"
 
 #include <signal.h>
 #include <sys/resource.h>
@@ -8,8 +8,8 @@
 #include <cstdlib>
 #include <system_error>
 
-#include "console_session.h"
-#include "terminal_backend.h"
+#include "console/console_session.h"
+#include "terminal/terminal_backend.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 #include <memory>
 #include <string>
 
-#include "printer.h"
-#include "speaker.h"
+#include "console/printer.h"
+#include "console/speaker.h"
 
 // Runs body with the console on standard input and output and returns the
 // exit status; a program ended by a signal (SIGTERM, SIGHUP, SIGUSR1 ...)

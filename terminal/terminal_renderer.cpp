@@ -1,9 +1,9 @@
-#include "terminal_renderer.h"
+#include "terminal/terminal_renderer.h"
 
 #include <array>
 
-#include "cp437.h"
-#include "escape_sequences.h"
+#include "terminal/cp437.h"
+#include "terminal/escape_sequences.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <string>
 
-#include "screen.h"
+#include "console/screen.h"
 
 enum class ColorMode {
   Palette16,   // the 8 ANSI colours and their bright forms

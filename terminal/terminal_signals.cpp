@@ -1,4 +1,4 @@
-#include "terminal_signals.h"
+#include "terminal/terminal_signals.h"
 
 #include <fcntl.h>
 #include <signal.h>
@@ -13,8 +13,8 @@
 #include <iterator>
 #include <vector>
 
-#include "console_events.h"
-#include "escape_sequences.h"
+#include "console/console_events.h"
+#include "terminal/escape_sequences.h"
 
 namespace {
 

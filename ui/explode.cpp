@@ -1,4 +1,4 @@
-#include "explode.h"
+#include "ui/explode.h"
 
 #include <algorithm>
 #include <cmath>

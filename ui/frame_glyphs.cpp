@@ -1,4 +1,4 @@
-#include "frame_glyphs.h"
+#include "ui/frame_glyphs.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "layout.h"
+#include "ui/layout.h"
 
 #include <cmath>
 
-#include "console.h"
+#include "console/console.h"
 
 void SetColorPair(ColorPair pair) { SetColors(pair.Foreground, pair.Background); }
 

@@ -1,13 +1,13 @@
-#include "menu.h"
+#include "ui/menu.h"
 
 #include <algorithm>
 #include <cctype>
 #include <cmath>
 
-#include "console.h"
-#include "keys.h"
-#include "layout.h"
-#include "screen_piece.h"
+#include "console/console.h"
+#include "console/keys.h"
+#include "ui/layout.h"
+#include "ui/screen_piece.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "screen_piece.h"
+#include "ui/screen_piece.h"
 
-#include "console.h"
+#include "console/console.h"
 
 void PrintPiece(int row, int column, std::string_view text) {
   if (row < 1 || row > ScreenRows) return;

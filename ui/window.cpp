@@ -1,11 +1,11 @@
-#include "window.h"
+#include "ui/window.h"
 
 #include <string>
 #include <vector>
 
-#include "console.h"
-#include "layout.h"
-#include "screen_piece.h"
+#include "console/console.h"
+#include "ui/layout.h"
+#include "ui/screen_piece.h"
 
 namespace {
 

@@ -4,9 +4,9 @@
 
 #include <string_view>
 
-#include "explode.h"
-#include "frame_glyphs.h"
-#include "window_rows.h"
+#include "ui/explode.h"
+#include "ui/frame_glyphs.h"
+#include "ui/window_rows.h"
 
 // Draws the window with its borders in rows top to bottom and columns left to
 // right, its inside blank, in foreground on background; layout is a

@@ -1,4 +1,4 @@
-#include "window_rows.h"
+#include "ui/window_rows.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "frame_glyphs.h"
+#include "ui/frame_glyphs.h"
 
 enum class WindowLayout {
   Plain,

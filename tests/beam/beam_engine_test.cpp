@@ -1,12 +1,12 @@
-#include "beam_engine.h"
+#include "beam/beam_engine.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 
-#include "console.h"
-#include "console_test.h"
-#include "prefix_file.h"
+#include "console/console.h"
+#include "tests/support/console_test.h"
+#include "records/prefix_file.h"
 
 namespace {
 
@@ -29,9 +29,9 @@ class BeamEngine : public ConsoleTest {
 
   std::vector<BeamEntry> Run(BeamAnswer answerAt = BeamAnswer::GoOn, std::int64_t stopAt = 0) {
     std::vector<BeamEntry> seen;
-    RunBeam([&](const BeamEntry& entry, const StationRecord& station) {
+    RunBeam([&](const BeamEntry& entry, const RunStation& station) {
       seen.push_back(entry);
-      lastStation = station;
+      lastStation = station.Record;
       return entry.RecordNumber == stopAt ? answerAt : BeamAnswer::GoOn;
     });
     return seen;
@@ -51,9 +51,9 @@ TEST_F(BeamEngine, HandsEveryRecordInOrderWithItsComputation) {
   EXPECT_EQ(seen[0].Bearing, 48);
   EXPECT_EQ(seen[0].Range, 3954);
   EXPECT_EQ(seen[2].Bearing, 274);
-  // The place's own position as stored, for what the lookup shows of it.
-  EXPECT_NEAR(seen[1].Latitude, -22.9, 1e-5);
-  EXPECT_NEAR(seen[1].Longitude, 43.2, 1e-5);
+  // The place's own position as stored, east positive, for what the lookup shows of it.
+  EXPECT_NEAR(seen[1].Position.Latitude, -22.9, 1e-5);
+  EXPECT_NEAR(seen[1].Position.Longitude, -43.2, 1e-5);
   for (std::size_t i = 0; i < seen.size(); ++i) {
     EXPECT_EQ(seen[i].RecordNumber, static_cast<std::int64_t>(i + 1));
     EXPECT_EQ(seen[i].RecordCount, 3);
@@ -101,7 +101,7 @@ TEST_F(BeamEngine, SignalDuringARunThatShowsNothingEndsTheRunAtOnce) {
     Type("x");  // the key for the break report
     std::int64_t seen = 0;
     ProgramOutcome outcome = RunBody([&] {
-      RunBeam([&](const BeamEntry& entry, const StationRecord&) {
+      RunBeam([&](const BeamEntry& entry, const RunStation&) {
         ++seen;
         if (entry.RecordNumber == 1000) backend->Arrive(c.Event);
         return BeamAnswer::GoOn;

@@ -4,10 +4,10 @@
 #include <filesystem>
 #include <functional>
 
-#include "console.h"
-#include "console_errors.h"
-#include "console_test.h"
-#include "keys.h"
+#include "console/console.h"
+#include "console/console_errors.h"
+#include "tests/support/console_test.h"
+#include "console/keys.h"
 
 using ConsoleProgram = ConsoleTest;
 

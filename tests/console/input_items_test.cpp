@@ -1,4 +1,4 @@
-#include "input_items.h"
+#include "console/input_items.h"
 
 #include <gtest/gtest.h>
 

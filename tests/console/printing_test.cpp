@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "console.h"
-#include "console_errors.h"
-#include "console_test.h"
+#include "console/console.h"
+#include "console/console_errors.h"
+#include "tests/support/console_test.h"
 
 using Printing = ConsoleTest;
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "console.h"
-#include "console_test.h"
-#include "keys.h"
+#include "console/console.h"
+#include "tests/support/console_test.h"
+#include "console/keys.h"
 
 using Prompting = ConsoleTest;
 

@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "console.h"
-#include "console_errors.h"
-#include "console_test.h"
+#include "console/console.h"
+#include "console/console_errors.h"
+#include "tests/support/console_test.h"
 
 using RecordFiles = ConsoleTest;
 

@@ -1,4 +1,4 @@
-#include "speaker.h"
+#include "console/speaker.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "callsign.h"
+#include "country/callsign.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "country_file.h"
-#include "country_file_path.h"
+#include "country/country_file.h"
+#include "country/country_file_path.h"
 
 namespace {
 

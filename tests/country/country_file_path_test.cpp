@@ -1,12 +1,12 @@
-#include "country_file_path.h"
+#include "country/country_file_path.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <vector>
 
-#include "special_file.h"
-#include "temp_directory.h"
+#include "tests/country/special_file.h"
+#include "tests/support/temp_directory.h"
 
 namespace fs = std::filesystem;
 

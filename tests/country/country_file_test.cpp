@@ -1,4 +1,4 @@
-#include "country_file.h"
+#include "country/country_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,9 +13,9 @@
 #include <string>
 #include <vector>
 
-#include "country_file_path.h"
-#include "special_file.h"
-#include "temp_directory.h"
+#include "country/country_file_path.h"
+#include "tests/country/special_file.h"
+#include "tests/support/temp_directory.h"
 
 using namespace std::string_literals;
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "csv_line.h"
+#include "data/csv_line.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "qth_csv.h"
-#include "record_fields.h"
+#include "data/qth_csv.h"
+#include "records/record_fields.h"
 
 namespace {
 

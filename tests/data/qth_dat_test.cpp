@@ -12,9 +12,9 @@
 #include <numbers>
 #include <string>
 
-#include "qth_csv.h"
-#include "qth_file.h"
-#include "record_fields.h"
+#include "data/qth_csv.h"
+#include "data/qth_file.h"
+#include "records/record_fields.h"
 
 namespace fs = std::filesystem;
 

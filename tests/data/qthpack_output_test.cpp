@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "qth_csv.h"
-#include "qth_file.h"
-#include "qthpack_fixture.h"
+#include "data/qth_csv.h"
+#include "data/qth_file.h"
+#include "tests/data/qthpack_fixture.h"
 
 namespace fs = std::filesystem;
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "qthpack_fixture.h"
+#include "tests/data/qthpack_fixture.h"
 
 namespace fs = std::filesystem;
 

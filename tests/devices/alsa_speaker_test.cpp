@@ -2,7 +2,7 @@
 // test's own: a "file" device that writes what it plays to a WAV file (behind
 // a "null" device that takes everything at once), a file device whose writes
 // fail, and devices that do not open.
-#include "alsa_speaker.h"
+#include "devices/alsa_speaker.h"
 
 #include <alsa/asoundlib.h>
 #include <fcntl.h>
@@ -19,7 +19,7 @@
 #include <random>
 #include <thread>
 
-#include "sound_measure.h"
+#include "tests/devices/sound_measure.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "lp_printer.h"
+#include "devices/lp_printer.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,8 +11,8 @@
 #include <signal.h>
 #include <thread>
 
-#include "console_errors.h"
-#include "process_group.h"
+#include "console/console_errors.h"
+#include "tests/support/process_group.h"
 
 namespace {
 

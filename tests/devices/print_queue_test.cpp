@@ -1,4 +1,4 @@
-#include "print_queue.h"
+#include "devices/print_queue.h"
 
 #include <gtest/gtest.h>
 

@@ -10,11 +10,11 @@
 #include <fstream>
 #include <thread>
 
-#include "console.h"
-#include "console_test.h"
-#include "fake_lp.h"
-#include "lp_printer.h"
-#include "process_group.h"
+#include "console/console.h"
+#include "tests/support/console_test.h"
+#include "tests/support/fake_lp.h"
+#include "devices/lp_printer.h"
+#include "tests/support/process_group.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "sound_measure.h"
+#include "tests/devices/sound_measure.h"
 
 #include <algorithm>
 #include <cstdlib>

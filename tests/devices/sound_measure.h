@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "speaker.h"
-#include "square_wave.h"
+#include "console/speaker.h"
+#include "devices/square_wave.h"
 
 using Samples = std::vector<std::int16_t>;
 

@@ -1,4 +1,4 @@
-#include "square_wave.h"
+#include "devices/square_wave.h"
 
 #include <gtest/gtest.h>
 
@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "sound_measure.h"
+#include "tests/devices/sound_measure.h"
 
 namespace {
 

@@ -8,12 +8,13 @@
 #include <string>
 #include <vector>
 
-#include "beam_math.h"
-#include "country_file_path.h"
-#include "number_text.h"
-#include "station_file.h"
-#include "temp_directory.h"
-#include "tmux_session.h"
+#include "geo/list_beam.h"
+#include "country/country_file_path.h"
+#include "console/number_text.h"
+#include "records/station_file.h"
+#include "tests/support/temp_directory.h"
+#include "tests/support/tmux_session.h"
+#include "tests/support/file_positions.h"
 
 namespace {
 
@@ -75,7 +76,7 @@ TEST_F(CallsignTerminal, AFullCallTypedAtChooseAPrefixShowsGermany) {
   tmux.Type("dj1abc", true);
 
   // Germany's position in the Debian file: 51.00 N, 10.00 E.
-  BeamResult beam = ComputeBeam(station.Latitude, station.Longitude, 51.00, -10.00);
+  BearingAndRange beam = BeamBetweenFilePositions(station.Latitude, station.Longitude, 51.00, -10.00);
   screen = tmux.WaitForText(".....Press any key to continue.....");
   ASSERT_TRUE(screen.Contains("Germany")) << screen.Dump();
   EXPECT_EQ(screen.TextAt(3, 3, 6), "Prefix");

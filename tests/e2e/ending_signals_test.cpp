@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "program_terminal.h"
+#include "tests/robust/program_terminal.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <functional>
 #include <thread>
 
-#include "program_terminal.h"
+#include "tests/robust/program_terminal.h"
 
 namespace {
 

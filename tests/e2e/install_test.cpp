@@ -8,9 +8,9 @@
 #include <fstream>
 #include <random>
 
-#include "station_file.h"
-#include "temp_directory.h"
-#include "tmux_session.h"
+#include "records/station_file.h"
+#include "tests/support/temp_directory.h"
+#include "tests/support/tmux_session.h"
 
 TEST(Installed, TrvmainReadsThePrefixListInstalledBesideIt) {
   ASSERT_TRUE(TmuxSession::Available()) << "tmux is needed for the terminal tests";

@@ -17,7 +17,7 @@
 #include <mutex>
 #include <thread>
 
-#include "program_terminal.h"
+#include "tests/robust/program_terminal.h"
 
 namespace {
 

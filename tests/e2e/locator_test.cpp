@@ -4,9 +4,9 @@
 
 #include <filesystem>
 
-#include "station_file.h"
-#include "temp_directory.h"
-#include "tmux_session.h"
+#include "records/station_file.h"
+#include "tests/support/temp_directory.h"
+#include "tests/support/tmux_session.h"
 
 TEST(LocatorTerminal, GridLocatorAtTheLatitudeQuestionIsStored) {
   ASSERT_TRUE(TmuxSession::Available()) << "tmux is needed for the terminal tests";

@@ -11,7 +11,7 @@
 #include <random>
 #include <thread>
 
-#include "program_terminal.h"
+#include "tests/robust/program_terminal.h"
 
 namespace fs = std::filesystem;
 

@@ -9,10 +9,10 @@
 #include <fstream>
 #include <string>
 
-#include "rotator_processes.h"
-#include "station_file.h"
-#include "temp_directory.h"
-#include "tmux_session.h"
+#include "tests/rotator/rotator_processes.h"
+#include "records/station_file.h"
+#include "tests/support/temp_directory.h"
+#include "tests/support/tmux_session.h"
 
 namespace {
 

@@ -10,9 +10,9 @@
 #include <fstream>
 #include <thread>
 
-#include "fake_lp.h"
-#include "process_group.h"
-#include "program_terminal.h"
+#include "tests/support/fake_lp.h"
+#include "tests/support/process_group.h"
+#include "tests/robust/program_terminal.h"
 
 namespace fs = std::filesystem;
 

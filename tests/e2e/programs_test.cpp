@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "temp_directory.h"
-#include "tmux_session.h"
+#include "tests/support/temp_directory.h"
+#include "tests/support/tmux_session.h"
 
 extern char** environ;
 

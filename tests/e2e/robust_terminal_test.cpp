@@ -8,7 +8,7 @@
 #include <fstream>
 #include <thread>
 
-#include "program_terminal.h"
+#include "tests/robust/program_terminal.h"
 
 namespace fs = std::filesystem;
 

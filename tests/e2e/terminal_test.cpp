@@ -6,8 +6,8 @@
 #include <fstream>
 #include <random>
 
-#include "temp_directory.h"
-#include "tmux_session.h"
+#include "tests/support/temp_directory.h"
+#include "tests/support/tmux_session.h"
 
 namespace {
 

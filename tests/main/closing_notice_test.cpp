@@ -1,13 +1,13 @@
 // The closing notice: its lines, window and colours, its pause, and the
 // texts that name the maker.
-#include "closing_notice.h"
+#include "main/closing_notice.h"
 
 #include <array>
 #include <cctype>
 
-#include "frame_glyphs.h"
-#include "main_test.h"
-#include "maker_texts.h"
+#include "ui/frame_glyphs.h"
+#include "tests/main/main_test.h"
+#include "look/maker_texts.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 // The main menu of trvmain: its screen on both displays, the exit question,
 // the way out through the closing notice, and the loop that brings it back
 // after every run.
-#include "main_menu.h"
+#include "main/main_menu.h"
 
 #include <algorithm>
 #include <cstdint>
 #include <limits>
 #include <memory>
 
-#include "frame_glyphs.h"
-#include "main_test.h"
+#include "ui/frame_glyphs.h"
+#include "tests/main/main_test.h"
 
 namespace {
 

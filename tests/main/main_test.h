@@ -11,14 +11,14 @@
 #include <string>
 #include <string_view>
 
-#include "beam_engine.h"
-#include "console.h"
-#include "console_test.h"
-#include "displays.h"
-#include "keys.h"
-#include "look.h"
-#include "prefix_file.h"
-#include "station_file.h"
+#include "beam/beam_engine.h"
+#include "console/console.h"
+#include "tests/support/console_test.h"
+#include "tests/support/displays.h"
+#include "console/keys.h"
+#include "look/look.h"
+#include "records/prefix_file.h"
+#include "records/station_file.h"
 
 
 // A frame's text from a column, as many characters as asked for.

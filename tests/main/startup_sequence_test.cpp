@@ -1,15 +1,15 @@
 // The start of trvmain: the station-file check and the hand-over to
 // trvsetup, the title screen, the pause, the start tone and the key wait.
-#include "startup_sequence.h"
+#include "main/startup_sequence.h"
 
 #include <algorithm>
 #include <array>
 #include <filesystem>
 #include <limits>
 
-#include "frame_glyphs.h"
-#include "main_test.h"
-#include "maker_texts.h"
+#include "ui/frame_glyphs.h"
+#include "tests/main/main_test.h"
+#include "look/maker_texts.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "station_file.h"
+#include "records/station_file.h"
 
 #include <gtest/gtest.h>
 
 #include <limits>
 
-#include "console.h"
-#include "console_test.h"
+#include "console/console.h"
+#include "tests/support/console_test.h"
 
 using StationFile = ConsoleTest;
 

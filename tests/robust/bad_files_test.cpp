@@ -9,15 +9,15 @@
 #include <filesystem>
 #include <map>
 
-#include "beam_list.h"
-#include "child_run.h"
-#include "console.h"
-#include "console_test.h"
-#include "keys.h"
-#include "prefix_file.h"
-#include "startup_sequence.h"
-#include "station_file.h"
-#include "station_setup.h"
+#include "main/beam_list.h"
+#include "tests/robust/child_run.h"
+#include "console/console.h"
+#include "tests/support/console_test.h"
+#include "console/keys.h"
+#include "records/prefix_file.h"
+#include "main/startup_sequence.h"
+#include "records/station_file.h"
+#include "setup/station_setup.h"
 
 namespace fs = std::filesystem;
 

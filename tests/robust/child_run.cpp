@@ -1,4 +1,4 @@
-#include "child_run.h"
+#include "tests/robust/child_run.h"
 
 #include <fcntl.h>
 #include <grp.h>
@@ -17,7 +17,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "console.h"
+#include "console/console.h"
 
 namespace {
 

@@ -12,13 +12,14 @@
 #include <bit>
 #include <random>
 
-#include "beam_engine.h"
-#include "beam_list.h"
-#include "beam_math.h"
-#include "console.h"
-#include "console_test.h"
-#include "keys.h"
-#include "prefix_file.h"
+#include "beam/beam_engine.h"
+#include "main/beam_list.h"
+#include "geo/list_beam.h"
+#include "console/console.h"
+#include "tests/support/console_test.h"
+#include "console/keys.h"
+#include "records/prefix_file.h"
+#include "tests/support/file_positions.h"
 
 namespace {
 
@@ -68,7 +69,7 @@ class OddPrefixFile : public ConsoleTest {
 
   std::vector<BeamEntry> Entries() {
     std::vector<BeamEntry> seen;
-    RunBeam([&](const BeamEntry& entry, const StationRecord&) {
+    RunBeam([&](const BeamEntry& entry, const RunStation&) {
       seen.push_back(entry);
       return BeamAnswer::GoOn;
     });
@@ -176,7 +177,7 @@ TEST_F(OddPrefixFile, StationPositionsOffTheGlobeAreRefusedItsEdgesGiveRows) {
     const std::string bytes = StationBytes(station.Latitude, station.Longitude);
     WriteFile("TRVMAIN.CFG", bytes);
     std::vector<BeamEntry> seen;
-    StationFileState state = RunBeam([&](const BeamEntry& entry, const StationRecord&) {
+    StationFileState state = RunBeam([&](const BeamEntry& entry, const RunStation&) {
       seen.push_back(entry);
       return BeamAnswer::GoOn;
     });
@@ -212,7 +213,7 @@ TEST(OddPositions, AnyBitPatternGivesABearingAndARangeInRange) {
   for (int i = 0; i < 200000; ++i) {
     double v[4];
     for (double& x : v) x = (random() % 4 == 0) ? edges[random() % std::size(edges)] : anyDouble();
-    BeamResult result = ComputeBeam(v[0], v[1], v[2], v[3]);
+    BearingAndRange result = BeamBetweenFilePositions(v[0], v[1], v[2], v[3]);
     ASSERT_TRUE(result.Bearing >= 0 && result.Bearing <= 359 && result.Range >= 0 && result.Range <= LargestRange)
         << v[0] << " " << v[1] << " " << v[2] << " " << v[3] << ": " << result.Bearing << " " << result.Range;
   }

@@ -1,4 +1,4 @@
-#include "program_terminal.h"
+#include "tests/robust/program_terminal.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -14,7 +14,7 @@
 #include <sstream>
 #include <thread>
 
-#include "station_file.h"
+#include "records/station_file.h"
 
 namespace fs = std::filesystem;
 

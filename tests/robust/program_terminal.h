@@ -8,7 +8,7 @@
 #include <filesystem>
 #include <string>
 
-#include "tmux_session.h"
+#include "tests/support/tmux_session.h"
 
 // Prefix that runs a program as the user nobody with no groups.
 inline constexpr const char* AsNobody = "setpriv --reuid=65534 --regid=65534 --clear-groups ";

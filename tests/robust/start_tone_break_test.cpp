@@ -2,9 +2,9 @@
 // break report follows, on the scripted console where the moment is exact.
 #include <gtest/gtest.h>
 
-#include "console_test.h"
-#include "startup_sequence.h"
-#include "station_file.h"
+#include "tests/support/console_test.h"
+#include "main/startup_sequence.h"
+#include "records/station_file.h"
 
 using StartToneBreak = ConsoleTest;
 

@@ -1,4 +1,4 @@
-#include "rotator_bearing.h"
+#include "rotator/rotator_bearing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "rotator_config.h"
+#include "rotator/rotator_config.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -10,7 +10,7 @@
 #include <future>
 #include <string>
 
-#include "temp_directory.h"
+#include "tests/support/temp_directory.h"
 
 namespace {
 

@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "rotator_polling.h"
-#include "rotator_session.h"
+#include "tests/rotator/rotator_polling.h"
+#include "rotator/rotator_session.h"
 
 namespace {
 

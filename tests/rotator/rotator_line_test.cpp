@@ -1,8 +1,8 @@
-#include "rotator_line.h"
+#include "rotator/rotator_line.h"
 
 #include <gtest/gtest.h>
 
-#include "rotator_bearing.h"
+#include "rotator/rotator_bearing.h"
 
 namespace {
 

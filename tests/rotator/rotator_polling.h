@@ -6,7 +6,7 @@
 #include <functional>
 #include <thread>
 
-#include "rotator_session.h"
+#include "rotator/rotator_session.h"
 
 struct Polled {
   RotatorReport Report;

@@ -1,4 +1,4 @@
-#include "rotator_processes.h"
+#include "tests/rotator/rotator_processes.h"
 
 #include <arpa/inet.h>
 #include <fcntl.h>

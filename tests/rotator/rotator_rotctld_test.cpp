@@ -15,10 +15,10 @@
 #include <thread>
 #include <vector>
 
-#include "rotator_line.h"
-#include "rotator_polling.h"
-#include "rotator_processes.h"
-#include "rotator_session.h"
+#include "rotator/rotator_line.h"
+#include "tests/rotator/rotator_polling.h"
+#include "tests/rotator/rotator_processes.h"
+#include "rotator/rotator_session.h"
 
 namespace {
 

@@ -9,11 +9,11 @@
 
 #include <filesystem>
 
-#include "hamlib_rotator.h"
-#include "rotator_line.h"
-#include "rotator_polling.h"
-#include "rotator_session.h"
-#include "temp_directory.h"
+#include "rotator/hamlib_rotator.h"
+#include "rotator/rotator_line.h"
+#include "tests/rotator/rotator_polling.h"
+#include "rotator/rotator_session.h"
+#include "tests/support/temp_directory.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
-#include "rotator_processes.h"
-#include "temp_directory.h"
+#include "tests/rotator/rotator_processes.h"
+#include "tests/support/temp_directory.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "hemisphere_number.h"
+#include "setup/hemisphere_number.h"
 
 #include <gtest/gtest.h>
 

@@ -1,15 +1,15 @@
-#include "station_setup.h"
+#include "setup/station_setup.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
 #include <filesystem>
 
-#include "console.h"
-#include "console_errors.h"
-#include "console_test.h"
-#include "keys.h"
-#include "station_file.h"
+#include "console/console.h"
+#include "console/console_errors.h"
+#include "tests/support/console_test.h"
+#include "console/keys.h"
+#include "records/station_file.h"
 
 namespace {
 

@@ -1,11 +1,11 @@
-#include "console_test.h"
+#include "tests/support/console_test.h"
 
 #include <fstream>
 #include <iterator>
 #include <random>
 
-#include "console.h"
-#include "keys.h"
+#include "console/console.h"
+#include "console/keys.h"
 
 void ConsoleTest::SetUp() {
   previousDirectory_ = std::filesystem::current_path();

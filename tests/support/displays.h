@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "layout.h"
-#include "screen.h"
+#include "ui/layout.h"
+#include "console/screen.h"
 
 struct Display {
   bool Monochrome;

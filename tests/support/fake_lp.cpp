@@ -1,4 +1,4 @@
-#include "fake_lp.h"
+#include "tests/support/fake_lp.h"
 
 #include <sys/stat.h>
 

@@ -1,4 +1,4 @@
-#include "private_cups.h"
+#include "tests/support/private_cups.h"
 
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -19,7 +19,7 @@
 #include <sstream>
 #include <thread>
 
-#include "run_command.h"
+#include "tests/support/run_command.h"
 
 extern char** environ;
 

@@ -16,7 +16,7 @@
 #include <thread>
 #include <vector>
 
-#include "temp_directory.h"
+#include "tests/support/temp_directory.h"
 
 class PrivateCups {
  public:

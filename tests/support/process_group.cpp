@@ -1,4 +1,4 @@
-#include "process_group.h"
+#include "tests/support/process_group.h"
 
 #include <fcntl.h>
 #include <unistd.h>

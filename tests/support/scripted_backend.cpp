@@ -1,7 +1,7 @@
-#include "scripted_backend.h"
+#include "tests/support/scripted_backend.h"
 
-#include "console_errors.h"
-#include "console_events.h"
+#include "console/console_errors.h"
+#include "console/console_events.h"
 
 void ScriptedBackend::Present(const ScreenGrid& screen, const CursorState& cursor) {
   ++Presents;

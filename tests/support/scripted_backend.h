@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "console_backend.h"
-#include "key_decoder.h"
+#include "console/console_backend.h"
+#include "terminal/key_decoder.h"
 
 // The program waited for input that the script does not have.
 struct ScriptExhausted : std::runtime_error {

@@ -1,4 +1,4 @@
-#include "tmux_session.h"
+#include "tests/support/tmux_session.h"
 
 #include <fcntl.h>
 #include <spawn.h>
@@ -11,8 +11,8 @@
 #include <sstream>
 #include <thread>
 
-#include "cp437.h"
-#include "run_command.h"
+#include "terminal/cp437.h"
+#include "tests/support/run_command.h"
 
 extern char** environ;
 

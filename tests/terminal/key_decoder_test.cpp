@@ -1,8 +1,8 @@
-#include "key_decoder.h"
+#include "terminal/key_decoder.h"
 
 #include <gtest/gtest.h>
 
-#include "keys.h"
+#include "console/keys.h"
 
 namespace {
 

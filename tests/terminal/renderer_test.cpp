@@ -1,9 +1,9 @@
-#include "terminal_renderer.h"
+#include "terminal/terminal_renderer.h"
 
 #include <gtest/gtest.h>
 
-#include "cp437.h"
-#include "terminal_backend.h"
+#include "terminal/cp437.h"
+#include "terminal/terminal_backend.h"
 
 namespace {
 

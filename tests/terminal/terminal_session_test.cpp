@@ -7,7 +7,7 @@
 
 #include <system_error>
 
-#include "terminal_backend.h"
+#include "terminal/terminal_backend.h"
 
 namespace {
 

@@ -1,15 +1,15 @@
 // The explode animation's step and frames, and the cases where the plain
 // rule would never end or would reach beyond the window.
-#include "explode.h"
+#include "ui/explode.h"
 
 #include <gtest/gtest.h>
 
 #include <vector>
 
-#include "console.h"
-#include "console_test.h"
-#include "ui_checks.h"
-#include "window.h"
+#include "console/console.h"
+#include "tests/support/console_test.h"
+#include "tests/ui/ui_checks.h"
+#include "ui/window.h"
 
 namespace {
 

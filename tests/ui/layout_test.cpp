@@ -1,9 +1,9 @@
-#include "layout.h"
+#include "ui/layout.h"
 
 #include <gtest/gtest.h>
 
-#include "console.h"
-#include "console_test.h"
+#include "console/console.h"
+#include "tests/support/console_test.h"
 
 using Layout = ConsoleTest;
 

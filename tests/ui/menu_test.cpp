@@ -1,17 +1,17 @@
 // MenuPick driven by scripted keys: moving the bar, choosing, the error
 // sound, the refused arguments and where items and bar stand.
-#include "menu.h"
+#include "ui/menu.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "console.h"
-#include "console_test.h"
-#include "keys.h"
-#include "ui_checks.h"
-#include "window.h"
+#include "console/console.h"
+#include "tests/support/console_test.h"
+#include "console/keys.h"
+#include "tests/ui/ui_checks.h"
+#include "ui/window.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <initializer_list>
 #include <string>
 
-#include "console.h"
+#include "console/console.h"
 
 // The characters of the given codes.
 inline std::string Pc(std::initializer_list<int> codes) {

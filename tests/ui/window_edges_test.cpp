@@ -5,10 +5,10 @@
 #include <cmath>
 #include <limits>
 
-#include "console.h"
-#include "console_test.h"
-#include "ui_checks.h"
-#include "window.h"
+#include "console/console.h"
+#include "tests/support/console_test.h"
+#include "tests/ui/ui_checks.h"
+#include "ui/window.h"
 
 namespace {
 

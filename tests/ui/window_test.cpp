@@ -1,12 +1,12 @@
 // DrawWindow on the screen grid: the main-menu window cell by cell, the
 // animation frames, argument normalisation, titles, colours and position.
-#include "window.h"
+#include "ui/window.h"
 
 #include <gtest/gtest.h>
 
-#include "console.h"
-#include "console_test.h"
-#include "ui_checks.h"
+#include "console/console.h"
+#include "tests/support/console_test.h"
+#include "tests/ui/ui_checks.h"
 
 namespace {
 

@@ -1,0 +1,48 @@
+#include "geo/long_path.h"
+
+#include <cmath>
+
+using namespace long_path_constants;
+
+int MilesToKilometres(int miles) {
+  // In millimetres, so the rounding is exact: no whole number of miles falls
+  // on a half kilometre.
+  long long scaled = static_cast<long long>(miles) * MillimetresPerMile;
+  long long half = 500'000;
+  return static_cast<int>(scaled >= 0 ? (scaled + half) / 1'000'000 : -((-scaled + half) / 1'000'000));
+}
+
+BothPaths LongPathOf(const BearingAndRange& shortPath, bool stationItself) {
+  BothPaths paths;
+  paths.ShortBearing = shortPath.Bearing;
+  paths.ShortMiles = shortPath.Range;
+  paths.LongMiles = FullCircleMiles - shortPath.Range;
+  if (stationItself) {
+    paths.Kind = PathKind::StationItself;
+  } else if (shortPath.Range >= HalfCircleMiles) {
+    paths.Kind = PathKind::Antipode;
+  } else {
+    paths.Kind = PathKind::Directions;
+    paths.LongBearing = (shortPath.Bearing + 180) % 360;
+  }
+  if (paths.Kind != PathKind::Directions) {
+    // No one bearing belongs to either way.
+    paths.ShortBearing = 0;
+    paths.LongBearing = 0;
+  }
+  paths.ShortKilometres = MilesToKilometres(paths.ShortMiles);
+  paths.LongKilometres = MilesToKilometres(paths.LongMiles);
+  return paths;
+}
+
+BothPaths ComputeBothPaths(const ListStation& station, const GeoPosition& place) {
+  // A place beyond a pole (a hand-made QTH.DAT may hold one) has no path to
+  // show, nor a bearing worth turning an antenna to; a longitude beyond 180
+  // degrees is the same meridian as its turn back.
+  if (!station.Finite || !(std::fabs(place.Latitude) <= 90) || !std::isfinite(place.Longitude)) return {};
+  return LongPathOf(ListBearingAndRange(station, place), IsStationItself(station, place));
+}
+
+BothPaths ComputeBothPaths(const GeoPosition& station, const GeoPosition& place) {
+  return ComputeBothPaths(PrepareListStation(station), place);
+}

@@ -1,0 +1,50 @@
+// Both ways round the great circle from the station to a place: the short
+// path of the beam list, the long path behind it, each in miles and km.
+#pragma once
+
+#include "geo/list_beam.h"
+
+namespace long_path_constants {
+// Half the globe in the list's own arithmetic: what ListBearingAndRange gives for the
+// antipode, with its constants in its order of operations (12441 miles).
+inline constexpr int HalfCircleMiles = static_cast<int>(
+    ((list_beam_constants::HalfTurn * list_beam_constants::MinutesPerDegree) * list_beam_constants::DegreesPerRadian) *
+    list_beam_constants::MilesPerNauticalMile);
+// The whole circle is twice that, so the short and the long way to the
+// antipode read the same (24882 miles).
+inline constexpr int FullCircleMiles = 2 * HalfCircleMiles;
+// The statute mile, exactly: 1.609344 km.
+inline constexpr long long MillimetresPerMile = 1'609'344;
+}  // namespace long_path_constants
+
+enum class PathKind {
+  NoAnswer,       // a position is not a number: nothing to show
+  StationItself,  // the place is where the station is (IsStationItself): no direction
+  Antipode,       // the place is half the globe away: every direction is a long path
+  Directions,     // a short path and a long path, each with its own bearing
+};
+
+struct BothPaths {
+  PathKind Kind = PathKind::NoAnswer;
+  int ShortBearing = 0;  // whole degrees east of north, 0 to 359, as the list shows it
+  int ShortMiles = 0;    // whole statute miles, as the list shows them
+  int ShortKilometres = 0;
+  int LongBearing = 0;  // ShortBearing + 180, 0 to 359
+  int LongMiles = 0;    // FullCircleMiles - ShortMiles
+  int LongKilometres = 0;
+  friend bool operator==(const BothPaths&, const BothPaths&) = default;
+};
+
+// Whole statute miles in whole kilometres, to the nearest.
+int MilesToKilometres(int miles);
+
+// Both paths from a short path that ListBearingAndRange gave for finite positions,
+// with stationItself when the place is the station (IsStationItself). Else
+// its whole miles decide: HalfCircleMiles is the antipode (the place is then
+// less than a mile from it, so no way round is shorter in whole miles); a
+// place less than a mile from the station keeps its bearing at 0 miles.
+BothPaths LongPathOf(const BearingAndRange& shortPath, bool stationItself);
+
+// Both paths from the station to a place, by ListBearingAndRange.
+BothPaths ComputeBothPaths(const ListStation& station, const GeoPosition& place);
+BothPaths ComputeBothPaths(const GeoPosition& station, const GeoPosition& place);

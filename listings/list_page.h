@@ -1,0 +1,20 @@
+// The page of the screen listing, which the prefix lookup shares: the page
+// head (title bar, headings, dashes); and the row of an entry on the screen
+// and on the printer.
+#pragma once
+
+#include "beam/beam_engine.h"
+#include "console/console.h"
+
+// Clears the screen and draws the title bar, the headings on row 3 and the
+// dashes on row 4; the output position is left pending at the end of row 4.
+void StartListPage(bool colorFlag);
+
+// One row: Prefix from column 4, Place from 15, Bearing and Range as numbers
+// from columns 60 and 72; ends the line. The screen shows the texts as
+// received, the printer without their trailing blanks.
+void PrintListRow(Target target, const BeamEntry& entry);
+
+// The headings as both the screen and the printer show them: "Prefix" from
+// column 3, "QTH" from 20, "Bearing" from 60, "Range" from 72; ends the line.
+void PrintListHeadings(Target target);

@@ -1,0 +1,32 @@
+// PrintList: the beam heading list on the printer, behind a cover page that
+// names the station, 55 lines to a page, while a notice stands on the screen.
+#pragma once
+
+#include <string>
+
+#include "beam/beam_engine.h"
+#include "listings/pager.h"
+#include "records/station_file.h"
+
+inline constexpr int PrintedPageLines = 55;
+
+// What the printed listing keeps from one record to the next within a run.
+struct PrintListState {
+  bool ColorFlag = true;
+  bool CoverPrinted = false;
+  Pager Pages{PrintedPageLines};
+};
+
+// Prints one entry; the state starts afresh at RecordNumber 1, where the
+// notices are shown. Answers ReturnToMenu after the form feed that follows
+// the file's last record.
+BeamAnswer PrintList(const BeamEntry& entry, const StationRecord& station, PrintListState& state);
+
+// The cover page's station line: the five texts without their trailing
+// blanks, joined by one blank each.
+std::string StationLine(const StationRecord& station);
+
+// The cover page's position line: "Located at", each value in its number
+// text form without its sign (a blank in the sign's place) with "Degrees"
+// and its hemisphere letter: "Located at  33.87 Degrees S 151.21 Degrees E".
+std::string LocatedAtLine(const StationRecord& station);

@@ -1,0 +1,50 @@
+#include "listings/screen_list.h"
+
+#include "console/console.h"
+#include "look/look.h"
+#include "listings/list_page.h"
+#include "ui/window.h"
+
+namespace {
+
+void ShowExplanationPanel(bool colorFlag) {
+  ColorPair window = SchemeColors(SchemeElement::ListNotesWindow, colorFlag);
+  DrawWindow(7, 13, 17, 66, window.Foreground, window.Background, WindowLayout::Plain, FrameStyle::DoubleTopBottom, BlackShadow,
+             ExplodeMode::ProportionalStep, "");
+  CenterText("All bearings are computed to....", 8);
+  CenterText("1) The named city, or", 10);
+  CenterText("2) The geographical center of the state or country", 11);
+  CenterText("All bearings given are East of North", 13);
+  CenterText("All ranges given in statute miles", 14);
+  // Blinking white on whatever background the window left.
+  SetForeground(31);
+  ShowContinuePrompt(16);
+  DrawTitleBar(colorFlag);
+  WaitForKey();
+}
+
+}  // namespace
+
+BeamAnswer ScreenList(const BeamEntry& entry, ScreenListState& state) {
+  if (entry.RecordNumber == 1) {
+    state = ScreenListState{};
+    state.ColorFlag = ColorFlag();
+    SetColorPair(SchemeColors(SchemeElement::ListScreen, state.ColorFlag));
+    ClearScreen();
+  }
+  if (!state.PanelShown) {
+    ShowExplanationPanel(state.ColorFlag);
+    state.PanelShown = true;
+  }
+  if (PageDue(state.Pages)) StartListPage(state.ColorFlag);
+  PrintListRow(Target::Screen, entry);
+
+  // Each page ends in the prompt; the one after the file's last record
+  // returns to the menu.
+  PageEnd end = AfterEntry(state.Pages, entry);
+  if (end == PageEnd::None) return BeamAnswer::GoOn;
+  ContinuePrompt(25, SchemeColors(SchemeElement::PagePrompt, state.ColorFlag));
+  if (end == PageEnd::LastRecord) return BeamAnswer::ReturnToMenu;
+  ClearScreen();
+  return BeamAnswer::GoOn;
+}

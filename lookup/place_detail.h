@@ -1,0 +1,28 @@
+// The lookup's one place in full: both ways round the great circle, in miles
+// and km, and the Sun's rising and setting today at the place and at the
+// station, as lines for the page's empty rows.
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "geo/long_path.h"
+#include "geo/sun_times.h"
+
+struct PlaceDetail {
+  BothPaths Paths;
+  // The rows below the lookup's own, in order; "" is an empty row. Empty
+  // when a position is not a number: the page then shows nothing more.
+  std::vector<std::string> Lines;
+};
+
+// The detail of a place seen from the station, with the sun times of the
+// UTC day date. Each line is at most 78 characters, for a row from column 3.
+PlaceDetail DescribePlace(const ListStation& station, const GeoPosition& place, std::chrono::sys_days date);
+
+// "Short path  262 degrees   1733 miles   2789 km" and the like.
+std::string PathLine(const char* name, int bearing, int miles, int kilometres);
+
+// "rises 14:01, sets 00:52", "midnight sun, up all day", "polar night, down all day".
+std::string SunLine(const SunTimes& sun);

@@ -1,0 +1,226 @@
+#include "lookup/prefix_lookup.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "lookup/callsign_lookup.h"
+#include "lookup/callsign_row.h"
+#include "console/console.h"
+#include "country/country_file_path.h"
+#include "look/look.h"
+#include "listings/list_page.h"
+#include "lookup/place_detail.h"
+#include "rotator/rotator_config.h"
+#include "rotator/rotator_line.h"
+#include "rotator/rotator_session.h"
+#include "ui/window.h"
+
+namespace {
+
+void AskForPrefix(PrefixLookupState& state) {
+  SetColorPair(SchemeColors(SchemeElement::ListScreen, state.ColorFlag));
+  ClearScreen();
+  ColorPair window = SchemeColors(SchemeElement::LookupWindow, state.ColorFlag);
+  DrawWindow(7, 22, 11, 60, window.Foreground, window.Background, WindowLayout::Plain, FrameStyle::DoubleTopBottom, BlackShadow,
+             ExplodeMode::ProportionalStep, "");
+  MoveCursor(8, 25);
+  PrintText(Target::Screen, "Enter a prefix, 4 letters maximum ", WithLineEnd);
+  MoveCursor(10, 38);
+  state.TypedPrefix = UpperCaseLetters(PromptText("", NoQuestionMark, NoLineEnd));
+}
+
+ColorPair PromptColors(const PrefixLookupState& state) {
+  return SchemeColors(SchemeElement::PagePrompt, state.ColorFlag);
+}
+
+// How often the page asks a turning rotator where it stands, between keys.
+constexpr int RotatorPollMs = 300;
+
+// The one place a page ends on: its position, and the first row free below.
+struct OnePlace {
+  GeoPosition Position;
+  int NextRow = 0;
+};
+
+// A line from column 3 on a row of the page, blanked to column 80 first.
+void ShowRowLine(int row, const std::string& line) {
+  MoveCursor(row, 3);
+  PrintText(Target::Screen, ShownRotatorText(line, RotatorMessageWidth), NoLineEnd);
+  PrintText(Target::Screen, std::string(RotatorMessageWidth - std::min(line.size(), RotatorMessageWidth), ' '),
+            NoLineEnd);
+}
+
+// The typed text as a callsign, on the page below the rows: its row where
+// the next row would stand, then the line that says how it was resolved.
+// The country file is read here only, once a run has shown no row. The
+// callsign's row is the one place, when it has one.
+std::optional<OnePlace> ShowCallsign(const PrefixLookupState& state) {
+  std::filesystem::path countryFile =
+      state.CountryFilePlaces.empty() ? FindCountryFile(InstalledDataDirectory()) : FirstExistingFile(state.CountryFilePlaces);
+  CallsignAnswer answer =
+      AnswerCallsign(state.TypedPrefix, countryFile, state.Station, state.StoredRows);
+
+  SetColorPair(SchemeColors(SchemeElement::ListScreen, state.ColorFlag));
+  // Below the rows of the page, which start on row 5; even a full page of
+  // 18 rows leaves rows 23 and 24 for the row and the line.
+  int row = 5 + state.Pages.RowsOnPage;
+  std::optional<OnePlace> place;
+  if (answer.HasRow) {
+    place = OnePlace{answer.Position, 0};
+    BeamEntry entry;
+    entry.Prefix = answer.Prefix;
+    entry.Place = answer.Place;
+    entry.Bearing = answer.Beam.Bearing;
+    entry.Range = answer.Beam.Range;
+    MoveCursor(row, 1);
+    PrintListRow(Target::Screen, entry);
+    ++row;
+  }
+  // 78 characters at most: from column 3, under the "Prefix" heading, the
+  // line ends at column 80 at the latest.
+  MoveCursor(row, 3);
+  PrintText(Target::Screen, answer.Line, NoLineEnd);
+  if (place) place->NextRow = row + 1;
+  return place;
+}
+
+// Both paths and the sun times under the rows, after one empty row; answers
+// the paths and the row left for the rotator (after one more empty row).
+BothPaths ShowPlaceDetail(const PrefixLookupState& state, const OnePlace& place, int& rotatorRow) {
+  PlaceDetail detail = DescribePlace(state.Station, place.Position, state.Date.value_or(std::chrono::sys_days{}));
+  SetColorPair(SchemeColors(SchemeElement::ListScreen, state.ColorFlag));
+  int row = place.NextRow + 1;
+  for (const std::string& line : detail.Lines) {
+    if (!line.empty()) {
+      MoveCursor(row, 3);
+      PrintText(Target::Screen, line, NoLineEnd);
+    }
+    ++row;
+  }
+  rotatorRow = row + 1;
+  return detail.Paths;
+}
+
+bool IsKey(const std::string& key, char letter) {
+  return key.size() == 1 && (key[0] == letter || key[0] == letter - 'A' + 'a');
+}
+
+// The end prompt of a page with one place and two paths. Without a
+// ROTATOR.CFG it is the plain prompt; a fault in the file is said on the
+// rotator's row; a rotator offers R (short path) and L (long path), and
+// while it turns the row shows its reports between short waits for a key.
+// Any other key leaves the page; the rotator is never waited for.
+void RotatorPrompt(const PrefixLookupState& state, const BothPaths& paths, int row) {
+  RotatorSetup setup = ReadRotatorConfig(".");
+  SetColorPair(SchemeColors(SchemeElement::ListScreen, state.ColorFlag));
+  if (setup.State == RotatorSetupState::Fault) ShowRowLine(row, setup.Message);
+  if (setup.State != RotatorSetupState::Ready) {
+    ContinuePrompt(25, PromptColors(state));
+    return;
+  }
+  ShowRowLine(row, RotatorOfferLine(paths.ShortBearing, paths.LongBearing));
+  SetColorPair(PromptColors(state));
+  ShowContinuePrompt(25);
+  RotatorSession session(setup.Config);
+  bool turning = false;
+  auto showReport = [&] {
+    RotatorReport report = session.Poll();
+    SetColorPair(SchemeColors(SchemeElement::ListScreen, state.ColorFlag));
+    ShowRowLine(row, RotatorReportLine(report));
+    turning = report.Step == RotatorStep::Turning;
+  };
+  while (true) {
+    std::string key = turning ? WaitForKeyMs(RotatorPollMs) : WaitForKey();
+    if (IsKey(key, 'R')) {
+      session.Turn(paths.ShortBearing);
+      turning = true;
+    } else if (IsKey(key, 'L')) {
+      session.Turn(paths.LongBearing);
+      turning = true;
+    } else if (!key.empty()) {
+      break;
+    }
+    if (turning) showReport();
+  }
+  // Where the rotator stands as the page is left.
+  if (turning) showReport();
+}
+
+// A fresh state for a run, with the station kept and the prefix asked for.
+void StartLookup(const RunStation& station, PrefixLookupState& state) {
+  PrefixLookupState fresh;
+  fresh.CountryFilePlaces = std::move(state.CountryFilePlaces);
+  fresh.Date = state.Date ? state.Date : std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
+  state = std::move(fresh);
+  state.ColorFlag = ColorFlag();
+  state.Station = station.Position;
+  AskForPrefix(state);
+}
+
+void StartPageWhenDue(PrefixLookupState& state) {
+  if (PageDue(state.Pages)) StartListPage(state.ColorFlag);
+}
+
+}  // namespace
+
+std::string UpperCaseLetters(std::string_view text) {
+  std::string upper(text);
+  for (char& ch : upper) {
+    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
+  }
+  return upper;
+}
+
+bool PrefixMatches(std::string_view storedPrefix, std::string_view typedPrefix) {
+  return storedPrefix.substr(0, typedPrefix.size()) == typedPrefix;
+}
+
+BeamAnswer EndLookup(const PrefixLookupState& state) {
+  std::optional<OnePlace> place;
+  // Nothing typed asks for every prefix: no callsign to look up.
+  if (state.RowsShown == 0 && !state.TypedPrefix.empty()) {
+    place = ShowCallsign(state);
+  } else if (state.RowsShown == 1) {
+    place = OnePlace{state.ShownRow.Position, 5 + state.Pages.RowsOnPage};
+  }
+  BothPaths paths;
+  int rotatorRow = 0;
+  if (place) paths = ShowPlaceDetail(state, *place, rotatorRow);
+  if (paths.Kind == PathKind::Directions) {
+    RotatorPrompt(state, paths, rotatorRow);
+  } else {
+    ContinuePrompt(25, PromptColors(state));
+  }
+  return BeamAnswer::ReturnToMenu;
+}
+
+BeamAnswer PrefixLookup(const BeamEntry& entry, const RunStation& station, PrefixLookupState& state) {
+  if (entry.RecordNumber == 1) StartLookup(station, state);
+  StartPageWhenDue(state);
+  bool shown = PrefixMatches(entry.Prefix, state.TypedPrefix);
+  if (shown) {
+    PrintListRow(Target::Screen, entry);
+    ++state.RowsShown;
+    state.ShownRow = entry;
+    state.StoredRows.clear();
+  } else if (state.RowsShown == 0 && MayAnswerCallsign(entry.Prefix, state.TypedPrefix)) {
+    state.StoredRows.push_back(entry);
+  }
+
+  // Each full page ends in the prompt; the file's last record ends the run.
+  switch (AfterEntry(state.Pages, entry, shown)) {
+    case PageEnd::None: break;
+    case PageEnd::PageFull:
+      ContinuePrompt(25, PromptColors(state));
+      ClearScreen();
+      break;
+    case PageEnd::LastRecord: return EndLookup(state);
+  }
+  return BeamAnswer::GoOn;
+}
+
+void PrefixLookupWithoutRecords(const RunStation& station, PrefixLookupState& state) {
+  StartLookup(station, state);
+  StartPageWhenDue(state);
+  EndLookup(state);
+}

@@ -1,0 +1,65 @@
+// PrefixLookup: asks for a prefix at the start of a run, then shows every
+// record whose prefix begins with it, in file order, 18 rows to a page. When
+// none does, the typed text is looked up as a callsign in the country file,
+// and a stored row of the call's country answers where one fits the call.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "beam/beam_engine.h"
+#include "listings/pager.h"
+#include "records/station_file.h"
+
+inline constexpr int LookupPageRows = 18;
+
+// What the lookup keeps from one record to the next within a run.
+struct PrefixLookupState {
+  bool ColorFlag = true;
+  std::string TypedPrefix;  // as typed, small letters a-z made capitals
+  Pager Pages{LookupPageRows};
+  int RowsShown = 0;  // rows shown in the whole run
+  BeamEntry ShownRow;  // the last row shown: the one place when RowsShown is 1
+  // While no row is shown: the rows that may answer for the typed text as a
+  // callsign (MayAnswerCallsign), in file order.
+  std::vector<BeamEntry> StoredRows;
+  // The run's station, prepared once: for a callsign found in the country
+  // file and for the one place in full.
+  ListStation Station;
+  // Where the country file is looked for, in order; empty: the program's own
+  // places (FindCountryFile). Kept when a run starts afresh.
+  std::vector<std::filesystem::path> CountryFilePlaces;
+  // The UTC day of the sun times on the page: taken from the system clock
+  // at the run's start unless given (as tests do). Kept when a run starts afresh.
+  std::optional<std::chrono::sys_days> Date;
+};
+
+// Examines one entry; the state starts afresh at RecordNumber 1, where the
+// prefix is asked for and the station's position kept. Answers ReturnToMenu
+// after the prompt that follows the file's last record.
+BeamAnswer PrefixLookup(const BeamEntry& entry, const RunStation& station, PrefixLookupState& state);
+
+// The lookup over a QTH.DAT that holds no whole record: the prefix is asked
+// for, and the page shows the callsign answer and the prompt.
+void PrefixLookupWithoutRecords(const RunStation& station, PrefixLookupState& state);
+
+// The end of a run, once the last record is examined: the page stands with
+// its rows (state.RowsShown in the whole run) and the prompt waits on row 25.
+// With no row shown, the typed text is first resolved as a callsign: its row
+// and the line that says how (or why there is none) follow on the page.
+// A page that ends on one place (one stored row, or the callsign's row)
+// shows below its rows both paths and the sun times (PlaceDetail); with a
+// ROTATOR.CFG, the row under them offers R and L at the prompt, and shows
+// what the rotator reports while the prompt waits.
+BeamAnswer EndLookup(const PrefixLookupState& state);
+
+// True when the stored prefix (5 characters, trailing blanks included) begins
+// with the typed one; typed text longer than the field never matches.
+bool PrefixMatches(std::string_view storedPrefix, std::string_view typedPrefix);
+
+// The text with the letters a to z made capitals; every other byte kept.
+std::string UpperCaseLetters(std::string_view text);

@@ -1,0 +1,42 @@
+#include "main/beam_list.h"
+
+#include "beam/beam_engine.h"
+#include "console/console.h"
+#include "lookup/prefix_lookup.h"
+#include "listings/print_list.h"
+#include "listings/screen_list.h"
+#include "main/station_refusal.h"
+
+void BeamList(BeamChoice choice) {
+  StationFileState stationFile = StationFileState::Usable;
+  switch (choice) {
+    case BeamChoice::ScreenList: {
+      ScreenListState state;
+      stationFile = RunBeam([&state](const BeamEntry& entry, const RunStation&) {
+        return ScreenList(entry, state);
+      });
+      break;
+    }
+    case BeamChoice::PrintedList: {
+      PrintListState state;
+      stationFile = RunBeam([&state](const BeamEntry& entry, const RunStation& station) {
+        return PrintList(entry, station.Record, state);
+      });
+      // However the run ended, what was printed goes to the printer now.
+      FinishPrinting();
+      break;
+    }
+    case BeamChoice::PrefixLookup: {
+      PrefixLookupState state;
+      // A callsign gets its answer from the country file even when QTH.DAT holds no row.
+      stationFile = RunBeam([&state](const BeamEntry& entry, const RunStation& station) {
+                              return PrefixLookup(entry, station, state);
+                            },
+                            [&state](const RunStation& station) { PrefixLookupWithoutRecords(station, state); });
+      break;
+    }
+    default: break;
+  }
+  // A station file that cannot serve was refused before anything was shown.
+  if (stationFile != StationFileState::Usable) StationFileRefusal(stationFile);
+}

@@ -1,0 +1,155 @@
+#include "geo/long_path.h"
+
+#include <gtest/gtest.h>
+
+#include <limits>
+
+using namespace long_path_constants;
+
+namespace {
+
+// The station as the set-up program stores it: single-precision values widened.
+const double stationLatitude = static_cast<double>(41.93f);
+const double stationLongitude = static_cast<double>(87.82f);
+
+// The tables write positions as the data files do: longitudes west positive.
+BothPaths PathsBetween(double sLatitude, double sLongitude, double latitude, double longitude) {
+  return ComputeBothPaths(FromWestLongitude(sLatitude, sLongitude), FromWestLongitude(latitude, longitude));
+}
+
+BearingAndRange Beam(double sLatitude, double sLongitude, double latitude, double longitude) {
+  return ListBearingAndRange(FromWestLongitude(sLatitude, sLongitude), FromWestLongitude(latitude, longitude));
+}
+
+BothPaths FromStation(double latitude, double longitude) {
+  return PathsBetween(stationLatitude, stationLongitude, latitude, longitude);
+}
+
+BothPaths Paths(PathKind kind, int shortBearing, int shortMiles, int shortKm, int longBearing, int longMiles,
+                int longKm) {
+  return {kind, shortBearing, shortMiles, shortKm, longBearing, longMiles, longKm};
+}
+
+}  // namespace
+
+TEST(LongPath, TheListsHalfAndFullCircle) {
+  // What the list gives for the antipode, and twice that.
+  EXPECT_EQ(Beam(stationLatitude, stationLongitude, -stationLatitude, stationLongitude - 180).Range,
+            HalfCircleMiles);
+  EXPECT_EQ(HalfCircleMiles, 12441);
+  EXPECT_EQ(FullCircleMiles, 24882);
+}
+
+TEST(LongPath, KnownPlacesBothWays) {
+  struct Case {
+    const char* place;
+    double stationLatitude, stationLongitude, latitude, longitude;
+    BothPaths paths;
+  };
+  const Case cases[] = {
+      {"London", stationLatitude, stationLongitude, 51.5, 0.12,
+       Paths(PathKind::Directions, 48, 3954, 6363, 228, 20928, 33680)},
+      {"Sydney: the long bearing wraps past north", stationLatitude, stationLongitude, -33.87, -151.21,
+       Paths(PathKind::Directions, 260, 9238, 14867, 80, 15644, 25177)},
+      {"one mile north", stationLatitude, stationLongitude, stationLatitude + 0.02, stationLongitude,
+       Paths(PathKind::Directions, 0, 1, 2, 180, 24881, 40042)},
+      // Over the date line, both ways along it.
+      {"Fiji to Samoa", -17.7, -178.0, -13.8, 171.8, Paths(PathKind::Directions, 70, 729, 1173, 250, 24153, 38870)},
+      {"Samoa to Fiji", -13.8, 171.8, -17.7, -178.0, Paths(PathKind::Directions, 247, 729, 1173, 67, 24153, 38870)},
+      {"179.5 W to 179.5 E on the equator", 0, 179.5, 0, -179.5,
+       Paths(PathKind::Directions, 270, 69, 111, 90, 24813, 39933)},
+      // The poles, as the list gives their bearings.
+      {"to the North Pole", stationLatitude, stationLongitude, 90, 0,
+       Paths(PathKind::Directions, 0, 3322, 5346, 180, 21560, 34697)},
+      {"to the South Pole", stationLatitude, stationLongitude, -90, 0,
+       Paths(PathKind::Directions, 180, 9118, 14674, 0, 15764, 25370)},
+      {"from the North Pole", 90, 0, stationLatitude, stationLongitude,
+       Paths(PathKind::Directions, 268, 3322, 5346, 88, 21560, 34697)},
+      {"from the South Pole", -90, 0, -33.87, -151.21, Paths(PathKind::Directions, 151, 3879, 6243, 331, 21003, 33801)},
+      // Near the antipode: a mile or two short of half the globe there is one
+      // short way and one long way, the long way a few miles longer.
+      {"0.01 degrees north of the antipode", stationLatitude, stationLongitude, -stationLatitude + 0.01,
+       stationLongitude - 180, Paths(PathKind::Directions, 0, 12440, 20020, 180, 12442, 20023)},
+      {"0.05 degrees east of the antipode", stationLatitude, stationLongitude, -stationLatitude,
+       stationLongitude - 180 + 0.05, Paths(PathKind::Directions, 90, 12439, 20019, 270, 12443, 20025)},
+  };
+  for (const Case& c : cases) {
+    BothPaths paths = PathsBetween(c.stationLatitude, c.stationLongitude, c.latitude, c.longitude);
+    EXPECT_EQ(paths, c.paths) << c.place;
+    // The short path is the list's own row.
+    BearingAndRange row = Beam(c.stationLatitude, c.stationLongitude, c.latitude, c.longitude);
+    EXPECT_EQ(paths.ShortBearing, row.Bearing) << c.place;
+    EXPECT_EQ(paths.ShortMiles, row.Range) << c.place;
+  }
+}
+
+TEST(LongPath, TheStationItselfHasNoDirection) {
+  const BothPaths itself = Paths(PathKind::StationItself, 0, 0, 0, 0, FullCircleMiles, 40044);
+  EXPECT_EQ(FromStation(stationLatitude, stationLongitude), itself);
+  EXPECT_EQ(FromStation(stationLatitude, stationLongitude - 360), itself);
+  EXPECT_EQ(PathsBetween(90, 0, 90, 123), itself);  // one pole, any longitude
+  // The same figures in double precision, as QTH.DAT holds them.
+  EXPECT_EQ(FromStation(41.93, 87.82), itself);
+  // Less than a mile away is another place: it keeps its bearing at 0 miles.
+  EXPECT_EQ(FromStation(stationLatitude + 0.01, stationLongitude),
+            Paths(PathKind::Directions, 0, 0, 0, 180, FullCircleMiles, 40044));
+}
+
+TEST(LongPath, AtTheAntipodeEveryDirectionIsTheLongPath) {
+  const BothPaths antipode = Paths(PathKind::Antipode, 0, HalfCircleMiles, 20022, 0, HalfCircleMiles, 20022);
+  EXPECT_EQ(FromStation(-stationLatitude, stationLongitude - 180), antipode);
+  EXPECT_EQ(FromStation(-stationLatitude, stationLongitude + 180), antipode);
+  EXPECT_EQ(PathsBetween(90, 0, -90, 45), antipode);  // pole to pole
+  // Within the last mile of half the globe the list shows the half circle:
+  // neither way is shorter in whole miles.
+  BearingAndRange nearly = Beam(stationLatitude, stationLongitude, -stationLatitude + 0.001, stationLongitude - 180);
+  EXPECT_EQ(nearly.Range, HalfCircleMiles);
+  EXPECT_EQ(FromStation(-stationLatitude + 0.001, stationLongitude - 180), antipode);
+}
+
+TEST(LongPath, PositionsThatAreNotNumbersGiveNothing) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  const double inf = std::numeric_limits<double>::infinity();
+  EXPECT_EQ(FromStation(nan, 10), BothPaths{});
+  EXPECT_EQ(FromStation(10, -inf), BothPaths{});
+  EXPECT_EQ(PathsBetween(inf, 0, 10, 10), BothPaths{});
+  EXPECT_EQ(PathsBetween(0, nan, 10, 10), BothPaths{});
+  EXPECT_EQ(BothPaths{}.Kind, PathKind::NoAnswer);
+  // Nor does a place beyond a pole; the poles are places like any other.
+  EXPECT_EQ(FromStation(91, 10), BothPaths{});
+  EXPECT_EQ(FromStation(-90.5, 10), BothPaths{});
+  EXPECT_EQ(FromStation(1e308, 0), BothPaths{});
+  EXPECT_NE(FromStation(90, 180).Kind, PathKind::NoAnswer);
+  EXPECT_NE(FromStation(-90, -180).Kind, PathKind::NoAnswer);
+}
+
+TEST(LongPath, WholeMilesToTheNearestKilometre) {
+  struct Case {
+    int miles, kilometres;
+  };
+  const Case cases[] = {{0, 0},        {1, 2},         {2, 3},         {3, 5},
+                        {100, 161},    {3954, 6363},   {12441, 20022}, {24882, 40044},
+                        {24881, 40042}, {-1, -2}};
+  for (const Case& c : cases) EXPECT_EQ(MilesToKilometres(c.miles), c.kilometres) << c.miles;
+}
+
+// Over the globe: the two ways make the list's full circle, the long bearing
+// is the short one turned round, and the long way is never the shorter.
+TEST(LongPath, BothWaysMakeTheFullCircleEverywhere) {
+  ListStation station = PrepareListStation(FromWestLongitude(stationLatitude, stationLongitude));
+  for (double latitude = -90; latitude <= 90; latitude += 2.5) {
+    for (double longitude = -180; longitude < 180; longitude += 3.7) {
+      BothPaths paths = ComputeBothPaths(station, FromWestLongitude(latitude, longitude));
+      ASSERT_NE(paths.Kind, PathKind::NoAnswer);
+      ASSERT_EQ(paths.ShortMiles + paths.LongMiles, FullCircleMiles);
+      ASSERT_LE(paths.ShortMiles, paths.LongMiles);
+      ASSERT_EQ(paths.ShortKilometres, MilesToKilometres(paths.ShortMiles));
+      ASSERT_EQ(paths.LongKilometres, MilesToKilometres(paths.LongMiles));
+      if (paths.Kind == PathKind::Directions) {
+        ASSERT_EQ((paths.ShortBearing + 180) % 360, paths.LongBearing);
+        ASSERT_GE(paths.LongBearing, 0);
+        ASSERT_LE(paths.LongBearing, 359);
+      }
+    }
+  }
+}

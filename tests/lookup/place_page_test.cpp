@@ -1,0 +1,179 @@
+// The lookup page that ends on one place: both paths and the sun times on the
+// rows below the lookup's own, and the rotator's row as ROTATOR.CFG decides,
+// on a fixed UTC day, through the engine as the main menu runs it.
+#include <limits>
+
+#include "tests/support/beam_output_test.h"
+#include "lookup/place_detail.h"
+#include "lookup/prefix_lookup.h"
+#include "tests/support/file_positions.h"
+
+namespace {
+
+using namespace std::chrono;
+
+// A small country file: an exact call with its own position.
+constexpr const char* SmallCountryFile =
+    "Fed. Rep. of Germany:     14:  28:  EU:   51.00:   -10.00:    -1.0:  DL:\n"
+    "    DA,DJ,DL,=DL0XYZ<54.18/-7.89>;\n";
+
+std::string PadRow(const std::string& text) {
+  std::string row = text;
+  row.resize(ScreenColumns, ' ');
+  return row;
+}
+
+std::string Blank() { return std::string(ScreenColumns, ' '); }
+
+class PlacePage : public BeamOutputTest {
+ protected:
+  // The page as it stood at its end prompt, with keys pressed at it (one
+  // that leaves the page at the end).
+  ScreenGrid Run(const std::string& typed, sys_days date, const std::vector<std::string>& keys = {"x"}) {
+    Type(typed + "\r");
+    Press(keys);
+    backend->Frames.clear();
+    PrefixLookupState state;
+    state.Date = date;
+    RunBeam([&state](const BeamEntry& entry, const RunStation& station) {
+      return PrefixLookup(entry, station, state);
+    });
+    EXPECT_TRUE(backend->Script.empty()) << "the run waited for fewer keys";
+    std::vector<ScreenGrid> pages = PromptFrames(25);
+    EXPECT_FALSE(pages.empty());
+    return pages.empty() ? ConsoleScreen() : pages.back();
+  }
+
+  void ExpectRows(const ScreenGrid& page, int first, const std::vector<std::string>& rows) const {
+    int row = first;
+    for (const std::string& text : rows) EXPECT_EQ(RowText(page, row++), PadRow(text)) << "row " << (row - 1);
+  }
+};
+
+const sys_days Solstice = sys_days{year{2024} / June / 21};
+
+}  // namespace
+
+// Los Angeles from Chicago on the June solstice: the stored row stays on row
+// 5, then an empty row, both paths (short + long = the list's whole circle,
+// 24882 miles), an empty row, the sun at both ends (Los Angeles sets at 03:08
+// UTC, the evening of the 20th by the local clock, and Chicago at 01:30), an
+// empty row for the rotator, and nothing else, all in the page's own pair.
+TEST_F(PlacePage, OneStoredRowShowsBothPathsAndTheSunAtBothEnds) {
+  WritePrefixes({{"W6", "Los Angeles", 34.05, 118.24}, {"K1", "Maine", 45.0, 69.0}});
+  for (bool monochrome : {false, true}) {
+    SCOPED_TRACE(monochrome ? "monochrome" : "colour");
+    backend->Monochrome = monochrome;
+    ScreenGrid page = Run("w6", Solstice);
+    ExpectScreenRow(page, 5, records_[0]);
+    ExpectRows(page, 6,
+               {"", "  Short path 262 degrees   1733 miles   2789 km", "  Long path   82 degrees  23149 miles  37255 km",
+                "", "  Sun at the place   (2024-06-21 UTC): rises 12:42, sets 03:08",
+                "  Sun at the station (2024-06-21 UTC): rises 10:16, sets 01:30"});
+    for (int row = 13; row <= 24; ++row) EXPECT_EQ(RowText(page, row), Blank()) << "row " << row;
+    std::uint8_t pageColours = monochrome ? Attr(7, 0) : Attr(14, 1);
+    for (int row = 2; row <= 24; ++row) {
+      for (int column = 1; column <= 80; ++column) {
+        ASSERT_EQ(page.At(row, column).Attribute, pageColours) << row << "," << column;
+      }
+    }
+  }
+}
+
+// A callsign's row and its line keep rows 5 and 6; the detail follows, for
+// the place the row's bearing is to: the exact call's own position.
+TEST_F(PlacePage, ACallsignsOwnPositionIsThePlace) {
+  WritePrefixes({{"W1", "Boston", 42.36, 71.06}});
+  WriteFile("CTY.DAT", SmallCountryFile);
+  ScreenGrid page = Run("DL0XYZ", Solstice);
+  EXPECT_EQ(RowText(page, 6).substr(2, 14), "DL0XYZ: Fed. R");
+  BothPaths paths = PathsBetweenFilePositions(station_.Latitude, station_.Longitude, 54.18, -7.89);
+  EXPECT_EQ(RowText(page, 5).substr(59, 4), " " + std::to_string(paths.ShortBearing) + " ");
+  ExpectRows(page, 7,
+             {"", "  " + PathLine("Short path", paths.ShortBearing, paths.ShortMiles, paths.ShortKilometres),
+              "  " + PathLine("Long path", paths.LongBearing, paths.LongMiles, paths.LongKilometres), ""});
+  EXPECT_EQ(RowText(page, 11).substr(0, 40), "  Sun at the place   (2024-06-21 UTC): r");
+}
+
+// The places where the arithmetic has no direction, or the Sun no rising:
+// said in words. A place that is no number shows nothing below its row.
+TEST_F(PlacePage, NoDirectionAntipodeAndPolarDaysAreSaidInWords) {
+  const double nan = std::numeric_limits<double>::quiet_NaN();
+  struct Case {
+    std::string Name;
+    PrefixRecord Place;
+    sys_days Date;
+    std::vector<std::pair<int, std::string>> Rows;
+  };
+  const std::string chicagoSun = "  Sun at the station (2024-06-21 UTC): rises 10:16, sets 01:30";
+  const std::vector<Case> cases = {
+      {"the station itself", {"X1", "Here", 41.93f, 87.82f}, Solstice,
+       {{6, ""}, {7, "  The place is where the station is: no direction, 0 miles, 0 km"}, {8, ""},
+        {9, "  Sun at the place   (2024-06-21 UTC): rises 10:16, sets 01:30"}, {10, chicagoSun}, {11, ""}}},
+      {"the station's figures held in double precision", {"X1", "Here", 41.93, 87.82}, Solstice,
+       {{7, "  The place is where the station is: no direction, 0 miles, 0 km"}}},
+      {"0.69 miles due south", {"X1", "Next door", 41.93f - 0.01, 87.82f}, Solstice,
+       {{6, ""}, {7, "  Short path 180 degrees  less than 1 mile"}, {8, "  Long path    0 degrees  24882 miles  40044 km"}}},
+      {"the antipode", {"X1", "Antipode", -41.93f, 87.82f - 180}, Solstice,
+       {{6, ""}, {7, "  The antipode, 12441 miles (20022 km) away: every direction is a long path"},
+        {8, ""}, {10, chicagoSun}, {11, ""}}},
+      {"midnight sun in Svalbard", {"X1", "Longyearbyen", 78.22, -15.65}, Solstice,
+       {{10, "  Sun at the place   (2024-06-21 UTC): midnight sun, up all day"}}},
+      {"polar night in Svalbard", {"X1", "Longyearbyen", 78.22, -15.65}, sys_days{year{2024} / December / 21},
+       {{10, "  Sun at the place   (2024-12-21 UTC): polar night, down all day"}}},
+      {"a place that is no number", {"X1", "Nowhere", nan, 10}, Solstice,
+       {{6, ""}, {7, ""}, {8, ""}, {9, ""}, {10, ""}, {11, ""}, {12, ""}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    WritePrefixes({c.Place});
+    ScreenGrid page = Run("X1", c.Date);
+    for (const auto& [row, text] : c.Rows) EXPECT_EQ(RowText(page, row), PadRow(text)) << "row " << row;
+  }
+}
+
+// ROTATOR.CFG decides the row left for the rotator (row 13 under a stored
+// row): no file, or one of comments only, leaves the page exactly as it is
+// without a rotator; a file that cannot be used says why on that row; a
+// rotator is offered, and any key but R or L leaves the page as before.
+TEST_F(PlacePage, TheRotatorsRowIsAsRotatorCfgSays) {
+  WritePrefixes({{"W6", "Los Angeles", 34.05, 118.24}, {"K1", "Maine", 45.0, 69.0}});
+  ScreenGrid without = Run("w6", Solstice);
+  EXPECT_EQ(RowText(without, 13), Blank());
+
+  WriteFile("ROTATOR.CFG", "# 2 localhost:4533\n\n   # 603 /dev/ttyUSB0 9600\n");
+  EXPECT_EQ(Run("w6", Solstice), without);
+
+  WriteFile("ROTATOR.CFG", "# the station's rotator\nrotctld localhost:4533\n");
+  ScreenGrid fault = Run("w6", Solstice);
+  EXPECT_EQ(RowText(fault, 13).substr(0, 30), "  ROTATOR.CFG line 2: the mode");
+  for (int row = 1; row <= 24; ++row) {
+    if (row != 13) {
+      EXPECT_EQ(RowText(fault, row), RowText(without, row)) << "row " << row;
+    }
+  }
+
+  WriteFile("ROTATOR.CFG", "1\n");
+  ScreenGrid offer = Run("w6", Solstice);
+  EXPECT_EQ(RowText(offer, 13), PadRow("  R turns the rotator to 262 degrees, L to the long path, 82"));
+  for (int row = 1; row <= 24; ++row) {
+    if (row != 13) {
+      EXPECT_EQ(RowText(offer, row), RowText(without, row)) << "row " << row;
+    }
+  }
+  EXPECT_EQ(offer.At(13, 3).Attribute, Attr(14, 1));
+}
+
+// R and L turn hamlib's dummy rotator (in this process): the row then tells
+// what it reports, and the next other key leaves the page.
+TEST_F(PlacePage, RAndLTurnTheRotatorAndTheRowTellsIt) {
+  WritePrefixes({{"W6", "Los Angeles", 34.05, 118.24}, {"K1", "Maine", 45.0, 69.0}});
+  WriteFile("ROTATOR.CFG", "1\n");
+  for (const auto& [key, bearing] : {std::pair{"r", "262"}, std::pair{"L", "82"}}) {
+    SCOPED_TRACE(key);
+    ScreenGrid page = Run("w6", Solstice, {key, "x"});
+    std::string line = RowText(page, 13);
+    EXPECT_TRUE(line.starts_with(std::string("  Rotator: ")) && line.find(" " + std::string(bearing) + " degrees") != std::string::npos)
+        << line;
+  }
+}

@@ -1,0 +1,19 @@
+// The list's numbers between positions as the data files write them
+// (longitudes west positive), for the tables of the tests.
+#pragma once
+
+#include "geo/geo_position.h"
+#include "geo/list_beam.h"
+#include "geo/long_path.h"
+
+inline BearingAndRange BeamBetweenFilePositions(double stationLatitude, double stationWestLongitude, double latitude,
+                                                double westLongitude) {
+  return ListBearingAndRange(FromWestLongitude(stationLatitude, stationWestLongitude),
+                             FromWestLongitude(latitude, westLongitude));
+}
+
+inline BothPaths PathsBetweenFilePositions(double stationLatitude, double stationWestLongitude, double latitude,
+                                           double westLongitude) {
+  return ComputeBothPaths(FromWestLongitude(stationLatitude, stationWestLongitude),
+                          FromWestLongitude(latitude, westLongitude));
+}
