@@ -12,7 +12,7 @@ constexpr int StationFileNumber = 2;
 constexpr int PrefixFileNumber = 3;
 
 bool IsFile(const std::string& path) {
-  struct stat info{};
+  struct stat info {};
   return stat(path.c_str(), &info) == 0;
 }
 

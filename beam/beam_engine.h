@@ -14,10 +14,10 @@ inline constexpr const char* PrefixFileName = "QTH.DAT";
 
 // One computed row, as every output receives it.
 struct BeamEntry {
-  std::string Prefix;  // 5 characters as stored
-  std::string Place;   // 45 characters as stored
-  int Bearing = 0;     // degrees east of north, 0 to 359
-  int Range = 0;       // statute miles
+  std::string Prefix;    // 5 characters as stored
+  std::string Place;     // 45 characters as stored
+  int Bearing = 0;       // degrees east of north, 0 to 359
+  int Range = 0;         // statute miles
   GeoPosition Position;  // where the place is (longitude east positive)
   std::int64_t RecordNumber = 0;
   std::int64_t RecordCount = 0;

@@ -3,10 +3,10 @@
 #include <benchmark/benchmark.h>
 
 #include "beam/beam_engine.h"
-#include "geo/list_beam.h"
 #include "bench/bench_console.h"
-#include "console/console.h"
 #include "bench/naive_beam.h"
+#include "console/console.h"
+#include "geo/list_beam.h"
 #include "records/prefix_file.h"
 
 namespace {
@@ -21,9 +21,10 @@ const std::vector<Position>& Positions() {
 }
 
 void PerRecord(benchmark::State& state, std::size_t records) {
-  state.counters["per_record"] = benchmark::Counter(static_cast<double>(records),
-                                                    benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
-  state.counters["records_per_second"] = benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsIterationInvariantRate);
+  state.counters["per_record"] = benchmark::Counter(
+      static_cast<double>(records), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+  state.counters["records_per_second"] =
+      benchmark::Counter(static_cast<double>(records), benchmark::Counter::kIsIterationInvariantRate);
 }
 
 void BM_BeamRun(benchmark::State& state) {
@@ -81,7 +82,8 @@ void BM_NaiveFormula(benchmark::State& state) {
 // sine and cosine nor hoist them out of the loop: every sine and cosine is
 // evaluated for every row. Not a target; it shows what computing them once
 // is worth (in BM_NaiveFormula the compiler hoists them by itself).
-[[gnu::noipa]] BearingAndRange NaiveBeamPerRow(double stationLat, double stationLon, double latitude, double longitude) {
+[[gnu::noipa]] BearingAndRange NaiveBeamPerRow(double stationLat, double stationLon, double latitude,
+                                               double longitude) {
   return NaiveBeam(stationLat, stationLon, latitude, longitude);
 }
 

@@ -26,7 +26,8 @@ PrefixRecord GeneratedRecord(std::size_t index, const Position& position) {
 }
 
 void WriteStationFile(const std::filesystem::path& directory) {
-  StationRecordBytes station = EncodeStationRecord(MakeStationRecord("Bench", "W9XYZ", "Chicago", "IL", "USA", 41.93f, 87.82f));
+  StationRecordBytes station =
+      EncodeStationRecord(MakeStationRecord("Bench", "W9XYZ", "Chicago", "IL", "USA", 41.93f, 87.82f));
   std::ofstream(directory / StationFileName, std::ios::binary)
       .write(reinterpret_cast<const char*>(station.data()), station.size());
 }

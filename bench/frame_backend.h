@@ -9,8 +9,8 @@
 #include <vector>
 
 #include "console/console_backend.h"
-#include "terminal/key_decoder.h"
 #include "console/screen.h"
+#include "terminal/key_decoder.h"
 #include "terminal/terminal_renderer.h"
 
 // The program waits for a key after the script has run out.

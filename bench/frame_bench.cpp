@@ -7,12 +7,12 @@
 #include <array>
 #include <string_view>
 
-#include "main/beam_list.h"
 #include "bench/bench_console.h"
-#include "console/console_session.h"
 #include "bench/frame_backend.h"
-#include "main/main_menu.h"
+#include "console/console_session.h"
 #include "listings/screen_list.h"
+#include "main/beam_list.h"
+#include "main/main_menu.h"
 
 namespace {
 

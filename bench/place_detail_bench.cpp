@@ -37,7 +37,8 @@ BENCHMARK(BM_SunTimes);
 
 void BM_BothPaths(benchmark::State& state) {
   const std::vector<Place> places = Places();
-  const ListStation station = PrepareListStation(FromWestLongitude(static_cast<double>(41.93f), static_cast<double>(87.82f)));
+  const ListStation station =
+      PrepareListStation(FromWestLongitude(static_cast<double>(41.93f), static_cast<double>(87.82f)));
   long checksum = 0;
   for (auto _ : state) {
     for (const Place& place : places) {

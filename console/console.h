@@ -29,15 +29,17 @@ void MoveCursor(int row, int column);
 // next one; after column 80 the wrap waits for the next character.
 void PrintText(Target target, std::string_view text, LineEnd lineEnd);
 void PrintNumber(Target target, std::int64_t value, LineEnd lineEnd);
-inline void PrintNumber(Target target, int value, LineEnd lineEnd) { PrintNumber(target, std::int64_t{value}, lineEnd); }
+inline void PrintNumber(Target target, int value, LineEnd lineEnd) {
+  PrintNumber(target, std::int64_t{value}, lineEnd);
+}
 void PrintNumber(Target target, float value, LineEnd lineEnd);
 void TabTo(Target target, int column);
 
 // Keyboard.
-std::string ReadKey();                // never waits long: "" when no key is there
-std::string WaitForKey();             // sleeps until a key comes
-bool KeyWaiting();                    // a key is in the buffer (it stays there)
-void PauseForKey(int seconds);        // 0: no limit; the key stays in the buffer
+std::string ReadKey();          // never waits long: "" when no key is there
+std::string WaitForKey();       // sleeps until a key comes
+bool KeyWaiting();              // a key is in the buffer (it stays there)
+void PauseForKey(int seconds);  // 0: no limit; the key stays in the buffer
 // Sleeps until a key comes or milliseconds have passed: the key, or "".
 std::string WaitForKeyMs(int milliseconds);
 std::string PromptText(std::string_view prompt, QuestionMark questionMark, LineEnd lineEndAfterEnter);

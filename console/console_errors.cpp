@@ -7,14 +7,25 @@ std::string MessageForErrno(int error) {
     case ENOENT: return "File not found";
     case ENOTDIR: return "Path not found";
     case ELOOP: return "Symbolic link loop";
-    case EACCES: case EPERM: case EROFS: case ETXTBSY: return "Permission denied";
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY: return "Permission denied";
     case EISDIR: return "Path/File access error";
-    case ENOSPC: case EDQUOT: case EFBIG: return "Disk full";
-    case ENAMETOOLONG: case EINVAL: case EILSEQ: return "Bad file name";
-    case EMFILE: case ENFILE: return "Too many files";
+    case ENOSPC:
+    case EDQUOT:
+    case EFBIG: return "Disk full";
+    case ENAMETOOLONG:
+    case EINVAL:
+    case EILSEQ: return "Bad file name";
+    case EMFILE:
+    case ENFILE: return "Too many files";
     case ENOMEM: return "Out of memory";
     case ETIMEDOUT: return "Device timeout";
-    case ENXIO: case ENODEV: case EBUSY: case ENOMEDIUM: return "Disk not ready";
+    case ENXIO:
+    case ENODEV:
+    case EBUSY:
+    case ENOMEDIUM: return "Disk not ready";
     case EPIPE: return "Device fault";
     default: return "Device I/O error";
   }

@@ -16,5 +16,6 @@ void CheckEvents();
 // program as CheckEvents does when an event has arrived. One load of the
 // flag otherwise, so it may be asked at every step.
 inline void NoticeEvents() {
-  if (ConsoleEventArrived.load(std::memory_order_relaxed)) [[unlikely]] CheckEvents();
+  if (ConsoleEventArrived.load(std::memory_order_relaxed)) [[unlikely]]
+    CheckEvents();
 }

@@ -28,7 +28,8 @@ RecordFile& OpenFile(int fileNumber, const char* operation) {
 std::size_t ReadAt(const RecordFile& file, std::uint8_t* data, std::size_t size, std::int64_t offset) {
   std::size_t done = 0;
   while (done < size) {
-    ssize_t got = pread(file.Descriptor, data + done, size - done, static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+    ssize_t got =
+        pread(file.Descriptor, data + done, size - done, static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) FailWithErrno(errno, Where("ReadRecord", file));
     if (got == 0) break;
@@ -40,7 +41,8 @@ std::size_t ReadAt(const RecordFile& file, std::uint8_t* data, std::size_t size,
 bool WriteAt(const RecordFile& file, const std::uint8_t* data, std::size_t size, std::int64_t offset, int& error) {
   std::size_t done = 0;
   while (done < size) {
-    ssize_t put = pwrite(file.Descriptor, data + done, size - done, static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
+    ssize_t put =
+        pwrite(file.Descriptor, data + done, size - done, static_cast<off_t>(offset + static_cast<std::int64_t>(done)));
     if (put < 0 && errno == EINTR) continue;
     if (put <= 0) {
       error = put < 0 ? errno : ENOSPC;
@@ -89,7 +91,7 @@ bool OpenFileTheWay(std::string_view name, int fileNumber, int recordLength, Ope
   // Creating a file can miss only a directory on its path.
   if (file.Descriptor < 0 && error == ENOENT) Fail("Path not found", location);
   if (file.Descriptor < 0) FailWithErrno(error, location);
-  struct stat info{};
+  struct stat info {};
   if (fstat(file.Descriptor, &info) != 0 || !S_ISREG(info.st_mode)) {
     close(file.Descriptor);
     Fail("Path/File access error", location);
@@ -115,7 +117,7 @@ void OpenRecordFileForWriting(std::string_view name, int fileNumber, int recordL
 
 std::int64_t FileLength(int fileNumber) {
   RecordFile& file = OpenFile(fileNumber, "FileLength");
-  struct stat info{};
+  struct stat info {};
   if (fstat(file.Descriptor, &info) != 0) FailWithErrno(errno, Where("FileLength", file));
   file.Cache.clear();  // a fresh look at the file: what was read ahead may be stale
   return static_cast<std::int64_t>(info.st_size);
@@ -153,7 +155,7 @@ void WriteRecord(int fileNumber, std::span<const std::uint8_t> buffer) {
 
   // A write that fails part-way (disk full, size limit) must not leave a mix
   // of old and new bytes: the old bytes and the old length are put back.
-  struct stat info{};
+  struct stat info {};
   if (fstat(file.Descriptor, &info) != 0) FailWithErrno(errno, location);
   std::int64_t oldLength = info.st_size;
   std::vector<std::uint8_t> old(buffer.size());

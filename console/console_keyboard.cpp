@@ -21,9 +21,7 @@ void CheckEvents() {
   ConsoleState& c = Console();
   switch (c.Backend->TakeEvent()) {
     case ConsoleEvent::None: return;
-    case ConsoleEvent::Break:
-      c.Keys.clear();
-      throw BreakRequested{};
+    case ConsoleEvent::Break: c.Keys.clear(); throw BreakRequested{};
     case ConsoleEvent::Terminate: throw ProgramExit{128 + c.Backend->TerminateSignal(), false};
     case ConsoleEvent::Hangup: throw ProgramExit{129, true};
   }

@@ -26,10 +26,17 @@ std::string ExecutableDirectory() {
 
 std::string ExecMessage(int error) {
   switch (error) {
-    case ENOENT: case ENOTDIR: return "File not found";
-    case EACCES: case EPERM: case ENOEXEC: case EISDIR: case ETXTBSY: return "Path/File access error";
-    case EMFILE: case ENFILE: return "Too many files";
-    case ENOMEM: case E2BIG: return "Out of memory";
+    case ENOENT:
+    case ENOTDIR: return "File not found";
+    case EACCES:
+    case EPERM:
+    case ENOEXEC:
+    case EISDIR:
+    case ETXTBSY: return "Path/File access error";
+    case EMFILE:
+    case ENFILE: return "Too many files";
+    case ENOMEM:
+    case E2BIG: return "Out of memory";
     default: return MessageForErrno(error);
   }
 }
@@ -68,8 +75,6 @@ void StopConsole(bool silent) {
   c.Started = false;
 }
 
-bool ConsoleStarted() { return Console().Started; }
-
 void SetProgramDirectory(std::string directory) { Console().ProgramDirectory = std::move(directory); }
 
 const std::string& ProgramDirectory() { return Console().ProgramDirectory; }
@@ -87,9 +92,10 @@ void RunProgram(std::string_view programName) {
   std::string file;
   for (char ch : programName) file.push_back(static_cast<char>(std::tolower(static_cast<unsigned char>(ch))));
   std::string path = c.ProgramDirectory + "/" + file;
-  struct stat info{};
+  struct stat info {};
   if (stat(path.c_str(), &info) != 0) throw ConsoleFailure(ExecMessage(errno), location);
-  if (!S_ISREG(info.st_mode) || access(path.c_str(), X_OK) != 0) throw ConsoleFailure("Path/File access error", location);
+  if (!S_ISREG(info.st_mode) || access(path.c_str(), X_OK) != 0)
+    throw ConsoleFailure("Path/File access error", location);
   c.Cursor.Visible = false;
   c.Backend->Present(c.Grid, c.Cursor);
   // The sound device is let go before the other program starts, so that it

@@ -175,9 +175,7 @@ void PrintNumber(Target target, std::int64_t value, LineEnd lineEnd) {
   PrintText(target, NumberText(value) + " ", lineEnd);
 }
 
-void PrintNumber(Target target, float value, LineEnd lineEnd) {
-  PrintText(target, NumberText(value) + " ", lineEnd);
-}
+void PrintNumber(Target target, float value, LineEnd lineEnd) { PrintText(target, NumberText(value) + " ", lineEnd); }
 
 void TabTo(Target target, int column) {
   CheckEvents();

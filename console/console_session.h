@@ -11,8 +11,8 @@
 
 struct ConsoleParts {
   std::unique_ptr<ConsoleBackend> Backend;
-  std::unique_ptr<Speaker> Sound;         // a silent one when empty
-  std::unique_ptr<PrinterSink> Printer;   // printing fails with "Device fault" when empty
+  std::unique_ptr<Speaker> Sound;        // a silent one when empty
+  std::unique_ptr<PrinterSink> Printer;  // printing fails with "Device fault" when empty
 };
 
 // Takes the parts for a program of that name; the screen starts blank in 7 on 0.
@@ -20,8 +20,6 @@ void StartConsole(std::string programName, ConsoleParts parts);
 
 // Shows the last screen and gives the terminal back; closes all files.
 void StopConsole(bool silent);
-
-bool ConsoleStarted();
 
 // Where RunProgram looks for the sibling program (by default the directory of
 // the running executable).

@@ -15,10 +15,28 @@ inline std::string ExtendedKey(int scanCode) { return std::string{'\0', static_c
 
 enum ScanCode {
   ScanShiftTab = 15,
-  ScanF1 = 59, ScanF2, ScanF3, ScanF4, ScanF5, ScanF6, ScanF7, ScanF8, ScanF9, ScanF10,
-  ScanHome = 71, ScanUp = 72, ScanPageUp = 73, ScanLeft = 75, ScanRight = 77,
-  ScanEnd = 79, ScanDown = 80, ScanPageDown = 81, ScanInsert = 82, ScanDelete = 83,
-  ScanF11 = 133, ScanF12 = 134,
+  ScanF1 = 59,
+  ScanF2,
+  ScanF3,
+  ScanF4,
+  ScanF5,
+  ScanF6,
+  ScanF7,
+  ScanF8,
+  ScanF9,
+  ScanF10,
+  ScanHome = 71,
+  ScanUp = 72,
+  ScanPageUp = 73,
+  ScanLeft = 75,
+  ScanRight = 77,
+  ScanEnd = 79,
+  ScanDown = 80,
+  ScanPageDown = 81,
+  ScanInsert = 82,
+  ScanDelete = 83,
+  ScanF11 = 133,
+  ScanF12 = 134,
 };
 
 inline const std::string KeyUp = ExtendedKey(ScanUp);

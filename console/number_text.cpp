@@ -6,7 +6,8 @@
 #include <string_view>
 
 std::string NumberText(std::int64_t value) {
-  std::string digits = std::to_string(value < 0 ? -static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value));
+  std::string digits =
+      std::to_string(value < 0 ? -static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value));
   return (value < 0 ? "-" : " ") + digits;
 }
 
@@ -89,7 +90,8 @@ float ToSingle(double value) {
   if (value > largest || value < -largest) {
     // Values that round to the largest single still do; beyond that, infinity.
     double halfStep = std::ldexp(1.0, 127 - 24);
-    if (std::fabs(value) < largest + halfStep) return value < 0 ? -std::numeric_limits<float>::max() : std::numeric_limits<float>::max();
+    if (std::fabs(value) < largest + halfStep)
+      return value < 0 ? -std::numeric_limits<float>::max() : std::numeric_limits<float>::max();
     return value < 0 ? -std::numeric_limits<float>::infinity() : std::numeric_limits<float>::infinity();
   }
   return static_cast<float>(value);

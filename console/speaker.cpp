@@ -29,9 +29,15 @@ class MelodyReader {
       if (pos_ >= text_.size()) return true;
       char command = static_cast<char>(std::toupper(static_cast<unsigned char>(text_[pos_++])));
       switch (command) {
-        case 'T': if (!Number(32, 255, tempo_)) return false; break;
-        case 'L': if (!Number(1, 64, length_)) return false; break;
-        case 'O': if (!Number(0, 6, octave_)) return false; break;
+        case 'T':
+          if (!Number(32, 255, tempo_)) return false;
+          break;
+        case 'L':
+          if (!Number(1, 64, length_)) return false;
+          break;
+        case 'O':
+          if (!Number(0, 6, octave_)) return false;
+          break;
         case '>': octave_ = std::min(octave_ + 1, 6); break;
         case '<': octave_ = std::max(octave_ - 1, 0); break;
         case 'N': {
@@ -55,7 +61,13 @@ class MelodyReader {
           else if (style != 'F' && style != 'B') return false;
           break;
         }
-        case 'A': case 'B': case 'C': case 'D': case 'E': case 'F': case 'G': {
+        case 'A':
+        case 'B':
+        case 'C':
+        case 'D':
+        case 'E':
+        case 'F':
+        case 'G': {
           static constexpr int semitone[] = {9, 11, 0, 2, 4, 5, 7};  // A B C D E F G
           int note = octave_ * 12 + semitone[command - 'A'] + 1;
           if (pos_ < text_.size() && (text_[pos_] == '#' || text_[pos_] == '+')) {
@@ -105,9 +117,7 @@ class MelodyReader {
   }
 
   // A whole note lasts four quarter notes at the tempo in quarter notes a minute.
-  double NoteSeconds(int length, int dots) const {
-    return 240.0 / (tempo_ * length) * std::pow(1.5, dots);
-  }
+  double NoteSeconds(int length, int dots) const { return 240.0 / (tempo_ * length) * std::pow(1.5, dots); }
 
   void Play(std::vector<Sound>& sounds, int note, int length, int dots) {
     double seconds = NoteSeconds(length, dots);

@@ -80,15 +80,12 @@ bool ParseZone(std::string_view text, int highest, std::uint8_t& zone) {
   return true;
 }
 
-bool IsContinent(std::string_view text) {
-  return text.size() == 2 && IsCapital(text[0]) && IsCapital(text[1]);
-}
+bool IsContinent(std::string_view text) { return text.size() == 2 && IsCapital(text[0]) && IsCapital(text[1]); }
 
 bool ParsePosition(std::string_view text, double& latitude, double& longitude) {
   std::size_t slash = text.find('/');
   if (slash == std::string_view::npos) return false;
-  return ParseReal(text.substr(0, slash), -90, 90, latitude) &&
-         ParseReal(text.substr(slash + 1), -180, 180, longitude);
+  return ParseReal(text.substr(0, slash), -90, 90, latitude) && ParseReal(text.substr(slash + 1), -180, 180, longitude);
 }
 
 // The eight colon-ended fields of a header line. rest is what follows the
@@ -106,8 +103,7 @@ bool ParseHeader(std::string_view line, CountryEntity& entity, std::string_view&
   rest = line;
 
   std::string_view name = fields[0];
-  if (name.empty() || name.size() > LongestName || !std::all_of(name.begin(), name.end(), IsPrintable))
-    return false;
+  if (name.empty() || name.size() > LongestName || !std::all_of(name.begin(), name.end(), IsPrintable)) return false;
   std::uint8_t cqZone = 0;
   std::uint8_t ituZone = 0;
   if (!ParseZone(fields[1], 40, cqZone) || !ParseZone(fields[2], 90, ituZone)) return false;
@@ -236,10 +232,8 @@ void ReadEntries(ParseState& state, std::string_view text, bool lastComplete) {
         ++state.Table.SkippedEntries;
       } else {
         ReadEntry entry;
-        if (ParseEntry(token, entry))
-          AddEntry(state.Table, entry);
-        else
-          ++state.Table.SkippedEntries;
+        if (ParseEntry(token, entry)) AddEntry(state.Table, entry);
+        else ++state.Table.SkippedEntries;
       }
     }
     if (isLast) return;
@@ -277,9 +271,7 @@ void ReadLine(ParseState& state, std::string_view line, bool lineEnded) {
   }
 }
 
-bool EntryDxcc(const CountryTable& table, const CountryEntry& entry) {
-  return table.Entities[entry.Entity].Dxcc;
-}
+bool EntryDxcc(const CountryTable& table, const CountryEntry& entry) { return table.Entities[entry.Entity].Dxcc; }
 
 // Sorts by text and keeps one entry per text. Where the file lists a text
 // twice, the entry of a non-DXCC entity wins (it is the finer place: the file
@@ -301,10 +293,9 @@ void SortEntries(const CountryTable& table, std::vector<CountryEntry>& entries) 
 
 const CountryEntry* FindText(const CountryTable& table, const std::vector<CountryEntry>& entries,
                              std::string_view text) {
-  auto found = std::lower_bound(entries.begin(), entries.end(), text,
-                                [&](const CountryEntry& entry, std::string_view wanted) {
-                                  return EntryText(table, entry) < wanted;
-                                });
+  auto found = std::lower_bound(
+      entries.begin(), entries.end(), text,
+      [&](const CountryEntry& entry, std::string_view wanted) { return EntryText(table, entry) < wanted; });
   if (found == entries.end() || EntryText(table, *found) != text) return nullptr;
   return &*found;
 }

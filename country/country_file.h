@@ -38,10 +38,10 @@ struct CountryEntry {
   std::uint32_t TextOffset = 0;
   std::uint16_t Entity = 0;  // index into CountryTable::Entities
   std::uint8_t TextLength = 0;
-  std::uint8_t CqZone = 0;         // (cq)
-  std::uint8_t ItuZone = 0;        // [itu]
-  char Continent[2] = {0, 0};      // {cont}
-  std::int32_t Extra = -1;         // index into CountryTable::Extras, or -1
+  std::uint8_t CqZone = 0;     // (cq)
+  std::uint8_t ItuZone = 0;    // [itu]
+  char Continent[2] = {0, 0};  // {cont}
+  std::int32_t Extra = -1;     // index into CountryTable::Extras, or -1
 };
 
 struct CountryTable {
@@ -49,10 +49,10 @@ struct CountryTable {
   std::vector<CountryEntry> Prefixes;    // sorted by text, each text once
   std::vector<CountryEntry> ExactCalls;  // sorted by text, without the '='
   std::vector<CountryEntryExtra> Extras;
-  std::string Texts;                     // the pool of entry texts
-  std::string Version;                   // "20230502" from "=VER20230502", or empty
-  std::size_t LongestPrefix = 0;         // length of the longest prefix text
-  int SkippedEntries = 0;  // broken headers, entries and stray lines left out
+  std::string Texts;              // the pool of entry texts
+  std::string Version;            // "20230502" from "=VER20230502", or empty
+  std::size_t LongestPrefix = 0;  // length of the longest prefix text
+  int SkippedEntries = 0;         // broken headers, entries and stray lines left out
 };
 
 struct CountryFileLoad {

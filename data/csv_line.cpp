@@ -35,8 +35,8 @@ CsvLine SplitCsvLine(std::string_view line) {
       field.assign(line.substr(at, end - at));
       at = end;
       if (field.find('"') != std::string::npos) {
-        result.Error = "field " + std::to_string(result.Fields.size() + 1) +
-                       " holds a quote but is not enclosed in quotes";
+        result.Error =
+            "field " + std::to_string(result.Fields.size() + 1) + " holds a quote but is not enclosed in quotes";
         return result;
       }
     }

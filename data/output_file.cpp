@@ -81,8 +81,8 @@ std::optional<std::string> ReplaceFile(const fs::path& path, std::span<const std
     // The owner before the mode, since a change of owner may clear mode bits. An ordinary
     // user may not give a file away: the new file is then theirs, in the old one's group
     // where they belong to it, as a copy they make would be.
-    [[maybe_unused]] bool ownerKept = ::fchown(fd, old->st_uid, old->st_gid) == 0 ||
-                                      ::fchown(fd, static_cast<uid_t>(-1), old->st_gid) == 0;
+    [[maybe_unused]] bool ownerKept =
+        ::fchown(fd, old->st_uid, old->st_gid) == 0 || ::fchown(fd, static_cast<uid_t>(-1), old->st_gid) == 0;
   }
   // mkstemp makes the file private; a new file gets the usual permissions of a data file.
   ::fchmod(fd, old ? (old->st_mode & 0777) : 0644);
@@ -110,7 +110,8 @@ std::optional<std::string> ReplaceFile(const fs::path& path, std::span<const std
 
 // Writes the bytes into a FIFO or a character device, as a copy into one does: opened
 // for writing (a FIFO waits for its reader), never created, truncated or replaced.
-std::optional<std::string> WriteInto(const fs::path& path, const std::string& shown, std::span<const std::uint8_t> bytes) {
+std::optional<std::string> WriteInto(const fs::path& path, const std::string& shown,
+                                     std::span<const std::uint8_t> bytes) {
   int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return Failure(shown, errno);
   // What was opened must still be what was looked at: a plain file put there meanwhile

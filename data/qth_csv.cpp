@@ -180,7 +180,8 @@ QthCsv ParseQthCsv(std::string_view text) {
     if (auto reason = ReadCoordinate(csv.Fields[3], "longitude", 180, record.Longitude)) return fail(*reason);
     auto [seen, isNew] = firstLineOfPrefix.emplace(record.Prefix, lineNumber);
     if (!isNew) {
-      return fail("duplicate prefix " + Quoted(record.Prefix) + " (first on line " + std::to_string(seen->second) + ")");
+      return fail("duplicate prefix " + Quoted(record.Prefix) + " (first on line " + std::to_string(seen->second) +
+                  ")");
     }
     result.Records.push_back(std::move(record));
   }

@@ -19,7 +19,8 @@ std::optional<std::vector<PrefixRecord>> UnpackPrefixFile(const std::vector<std:
   std::vector<PrefixRecord> records;
   records.reserve(bytes.size() / PrefixRecordLength);
   for (std::size_t at = 0; at < bytes.size(); at += PrefixRecordLength) {
-    records.push_back(DecodePrefixRecord(std::span<const std::uint8_t, PrefixRecordLength>(bytes.data() + at, PrefixRecordLength)));
+    records.push_back(
+        DecodePrefixRecord(std::span<const std::uint8_t, PrefixRecordLength>(bytes.data() + at, PrefixRecordLength)));
   }
   return records;
 }

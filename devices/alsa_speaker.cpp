@@ -131,12 +131,12 @@ struct AlsaSpeaker::Device {
 
   SquareWave Wave;
   std::deque<Segment> Segments;
-  std::int64_t Unrendered = 0;        // samples in Segments
+  std::int64_t Unrendered = 0;         // samples in Segments
   std::vector<std::int16_t> Rendered;  // samples from Written on are not yet on the device
   std::size_t Written = 0;
   std::vector<std::int16_t> Interleaved;
-  double EndMs = 0;                    // when the queued sounds end by the caller's clock
-  std::int64_t ClockOffset = 0;        // the caller's clock minus Clock
+  double EndMs = 0;              // when the queued sounds end by the caller's clock
+  std::int64_t ClockOffset = 0;  // the caller's clock minus Clock
 
   std::int64_t Unwritten() const { return static_cast<std::int64_t>(Rendered.size() - Written); }
 

@@ -54,7 +54,9 @@ class LazySpeaker : public Speaker {
   explicit LazySpeaker(Opener open) : open_(std::move(open)) {}
 
   void Start(const Sound& sound, std::int64_t nowMs) override { Opened().Start(sound, nowMs); }
-  int MillisecondsUntilReady(std::int64_t nowMs) override { return speaker_ ? speaker_->MillisecondsUntilReady(nowMs) : 0; }
+  int MillisecondsUntilReady(std::int64_t nowMs) override {
+    return speaker_ ? speaker_->MillisecondsUntilReady(nowMs) : 0;
+  }
   void Stop() override {
     if (speaker_) speaker_->Stop();
   }

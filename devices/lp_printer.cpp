@@ -11,8 +11,8 @@
 #include <cstring>
 
 #include "console/console_errors.h"
-#include "terminal/cp437.h"
 #include "devices/print_child.h"
+#include "terminal/cp437.h"
 
 namespace {
 

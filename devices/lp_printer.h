@@ -7,8 +7,8 @@
 #include <chrono>
 #include <string>
 
-#include "devices/print_queue.h"
 #include "console/printer.h"
+#include "devices/print_queue.h"
 
 // lp runs in a process group of its own, so that the terminal's Ctrl+C and
 // hang-up reach only the program, which then ends lp itself. Beside it runs
@@ -62,7 +62,7 @@ class LpPrinterSink : public PrinterSink {
   Clock::time_point finishDeadline_{};
   bool inputClosed_ = false;
 
-  pid_t query_ = -1;     // lpoptions
+  pid_t query_ = -1;  // lpoptions
   int queryOutput_ = -1;
   std::string queryText_;
   bool queryDone_ = false;

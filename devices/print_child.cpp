@@ -95,4 +95,3 @@ void DrainPipe(int& fd, std::string& into, std::size_t most) {
     return;
   }
 }
-

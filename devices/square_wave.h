@@ -14,10 +14,10 @@ inline constexpr double FadeSeconds = 0.0015;
 // Where a run of sounds has got to; one per stream of samples.
 struct SquareWave {
   int SampleRate = SquareWaveRate;
-  double Amplitude = 6000;       // of the full wave, out of 32767
-  double Phase = 0;              // cycles into the current tone, 0 to 1
-  double CarriedSamples = 0;     // the fraction of a sample owed to the next sound
-  bool Sounding = false;         // the last samples are of a tone not yet faded out
+  double Amplitude = 6000;           // of the full wave, out of 32767
+  double Phase = 0;                  // cycles into the current tone, 0 to 1
+  double CarriedSamples = 0;         // the fraction of a sample owed to the next sound
+  bool Sounding = false;             // the last samples are of a tone not yet faded out
   std::int64_t SoundingSamples = 0;  // samples since that tone's stretch began
 };
 

@@ -26,8 +26,8 @@
 #include <span>
 #include <string>
 
-#include "geo/list_beam.h"
 #include "fuzz/fuzz_check.h"
+#include "geo/list_beam.h"
 #include "records/prefix_file.h"
 #include "records/station_file.h"
 #include "tests/support/file_positions.h"

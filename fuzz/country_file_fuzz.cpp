@@ -47,10 +47,10 @@
 
 #include "beam/beam_engine.h"
 #include "country/callsign.h"
-#include "lookup/callsign_row.h"
-#include "lookup/callsign_text.h"
 #include "country/country_file.h"
 #include "fuzz/fuzz_check.h"
+#include "lookup/callsign_row.h"
+#include "lookup/callsign_text.h"
 
 namespace {
 
@@ -94,10 +94,9 @@ std::string TableDifference(const CountryTable& a, const CountryTable& b) {
     if (x.size() != y.size()) return "the number of entries";
     for (std::size_t i = 0; i < x.size(); ++i) {
       bool same = EntryText(a, x[i]) == EntryText(b, y[i]) && x[i].TextOffset == y[i].TextOffset &&
-                  x[i].TextLength == y[i].TextLength && x[i].Entity == y[i].Entity &&
-                  x[i].CqZone == y[i].CqZone && x[i].ItuZone == y[i].ItuZone &&
-                  x[i].Continent[0] == y[i].Continent[0] && x[i].Continent[1] == y[i].Continent[1] &&
-                  x[i].Extra == y[i].Extra;
+                  x[i].TextLength == y[i].TextLength && x[i].Entity == y[i].Entity && x[i].CqZone == y[i].CqZone &&
+                  x[i].ItuZone == y[i].ItuZone && x[i].Continent[0] == y[i].Continent[0] &&
+                  x[i].Continent[1] == y[i].Continent[1] && x[i].Extra == y[i].Extra;
       if (!same) return "entry " + std::to_string(i) + " " + Quoted(EntryText(a, x[i]));
     }
   }
@@ -119,7 +118,8 @@ std::string TableDifference(const CountryTable& a, const CountryTable& b) {
   return {};
 }
 
-void RequireSameLoad(const CountryFileLoad& a, const CountryFileLoad& b, const char* invariant, std::string_view input) {
+void RequireSameLoad(const CountryFileLoad& a, const CountryFileLoad& b, const char* invariant,
+                     std::string_view input) {
   std::string difference = TableDifference(a.Table, b.Table);
   if (difference.empty() && (a.Ok != b.Ok || a.Error != b.Error)) difference = "Ok or the error";
   Require(difference.empty(), invariant, [&] { return difference + "; input " + Quoted(input); });
@@ -128,10 +128,8 @@ void RequireSameLoad(const CountryFileLoad& a, const CountryFileLoad& b, const c
 std::string WithLineEnds(std::string_view input, std::string_view lineEnd) {
   std::string text;
   for (char c : input) {
-    if (c == '\n')
-      text += lineEnd;
-    else
-      text += c;
+    if (c == '\n') text += lineEnd;
+    else text += c;
   }
   return text;
 }
@@ -155,8 +153,7 @@ bool RealIs(std::string_view field, double value) {
 bool HeaderStandsInInput(std::string_view input, const CountryEntity& entity) {
   if (entity.Name.empty()) return false;
   std::string primary = (entity.Dxcc ? "" : "*") + entity.PrimaryPrefix;
-  for (std::size_t at = input.find(entity.Name); at != std::string_view::npos;
-       at = input.find(entity.Name, at + 1)) {
+  for (std::size_t at = input.find(entity.Name); at != std::string_view::npos; at = input.find(entity.Name, at + 1)) {
     std::string_view rest = input.substr(at + entity.Name.size());
     rest = rest.substr(0, rest.find_first_of("\r\n"));
     std::size_t colon = rest.find(':');
@@ -264,15 +261,14 @@ void CheckFound(const CountryTable& table, const CallsignResult& result, const s
   Require(result.Entity >= 0 && static_cast<std::size_t>(result.Entity) < table.Entities.size(),
           "a found call's entity exists", where);
   const CountryEntity& entity = table.Entities[static_cast<std::size_t>(result.Entity)];
-  Require(result.EntityName == entity.Name && result.PrimaryPrefix == entity.PrimaryPrefix &&
-              result.Dxcc == entity.Dxcc,
-          "a found call carries its entity's name, primary prefix and DXCC mark", where);
+  Require(
+      result.EntityName == entity.Name && result.PrimaryPrefix == entity.PrimaryPrefix && result.Dxcc == entity.Dxcc,
+      "a found call carries its entity's name, primary prefix and DXCC mark", where);
   bool way = result.How == CallResolution::ExactCall || result.How == CallResolution::LongestPrefix ||
              result.How == CallResolution::LocationPrefix || result.How == CallResolution::CallAreaDigit;
   Require(way, "a found call was found by an entry", where);
   const CountryEntry* entry = NamedEntry(table, result);
-  Require(entry != nullptr && entry->Entity == result.Entity, "a found call names a listed entry of its entity",
-          where);
+  Require(entry != nullptr && entry->Entity == result.Entity, "a found call names a listed entry of its entity", where);
   std::string_view text = EntryText(table, *entry);
   bool exact = result.How == CallResolution::ExactCall;
   Require(exact ? result.Searched == text : std::string_view(result.Searched).starts_with(text),
@@ -306,8 +302,7 @@ void CheckFound(const CountryTable& table, const CallsignResult& result, const s
 void CheckNotFound(const CallsignResult& result, const std::string& typed) {
   bool way = result.How == CallResolution::NoMatch || result.How == CallResolution::MaritimeMobile ||
              result.How == CallResolution::AeronauticalMobile;
-  Require(way && result.Entity == -1 && result.EntityName.empty() && result.Matched.empty() &&
-              result.Located.empty(),
+  Require(way && result.Entity == -1 && result.EntityName.empty() && result.Matched.empty() && result.Located.empty(),
           "a call without a country carries nothing of an entity", [&] { return Quoted(typed); });
 }
 
@@ -343,26 +338,26 @@ void CheckStoredRow(const CountryTable& table, const CallsignResult& result, con
   } else {
     CallArea area = CallAreaOf(located);
     CallArea storedArea = CallAreaOf(stored);
-    Require(area.Has && storedArea.Has && area.Digit == storedArea.Digit &&
-                area.After.starts_with(storedArea.After),
-            "a stored call area that answers has the call's digit and letters", [&] { return where() + " by " + Quoted(stored); });
+    Require(area.Has && storedArea.Has && area.Digit == storedArea.Digit && area.After.starts_with(storedArea.After),
+            "a stored call area that answers has the call's digit and letters",
+            [&] { return where() + " by " + Quoted(stored); });
   }
   std::vector<BeamEntry> kept;
   for (const BeamEntry& row : rows)
     if (MayAnswerCallsign(row.Prefix, result.Call)) kept.push_back(row);
   StoredRowChoice keptChoice = ChooseStoredRow(table, result, kept);
-  bool same = keptChoice.Way == choice.Way && keptChoice.Row < kept.size() && kept[keptChoice.Row].Prefix == rows[choice.Row].Prefix;
-  Require(same, "the rows kept for the typed text choose as all rows do", [&] { return where() + " by " + Quoted(stored); });
+  bool same = keptChoice.Way == choice.Way && keptChoice.Row < kept.size() &&
+              kept[keptChoice.Row].Prefix == rows[choice.Row].Prefix;
+  Require(same, "the rows kept for the typed text choose as all rows do",
+          [&] { return where() + " by " + Quoted(stored); });
   std::string line = DescribeStoredAnswer(result, choice.Way, stored, table.Version);
   Require(IsPlainLine(line), "the line is at most 78 printable characters", [&] { return Quoted(line); });
 }
 
 void CheckCall(const CountryTable& table, const std::string& typed, const std::vector<BeamEntry>& rows) {
   CallsignResult result = ResolveCallsign(table, typed);
-  if (result.Found)
-    CheckFound(table, result, typed);
-  else
-    CheckNotFound(result, typed);
+  if (result.Found) CheckFound(table, result, typed);
+  else CheckNotFound(result, typed);
   std::string line = DescribeResolution(result, table.Version);
   Require(IsPlainLine(line), "the line is at most 78 printable characters", [&] { return Quoted(line); });
   CheckStoredRow(table, result, rows);
@@ -370,10 +365,28 @@ void CheckCall(const CountryTable& table, const std::string& typed, const std::v
 
 void CheckCalls(const CountryTable& table) {
   std::vector<BeamEntry> rows = StoredRows(table);
-  static const char* const fixedCalls[] = {
-      "DJ1ABC", "dj1abc", " W1AW ", "W1AW/KG4", "W1AW/KG4/P", "KH6XX/W0", "W1AW/6", "DL1ABC/OE2", "F/DJ1ABC",
-      "9M2AB/6", "3Y0X/P", "N2NL/MM", "DL1ABC/AM", "VER20230502", "", "/", "//6", "A/B/C/D/E", "1/2/3",
-      "VE3ABCDEFGHIJKLMNOPQ", "VE3ABCDEFGHIJKLMNOPQR", "DL1 ABC"};
+  static const char* const fixedCalls[] = {"DJ1ABC",
+                                           "dj1abc",
+                                           " W1AW ",
+                                           "W1AW/KG4",
+                                           "W1AW/KG4/P",
+                                           "KH6XX/W0",
+                                           "W1AW/6",
+                                           "DL1ABC/OE2",
+                                           "F/DJ1ABC",
+                                           "9M2AB/6",
+                                           "3Y0X/P",
+                                           "N2NL/MM",
+                                           "DL1ABC/AM",
+                                           "VER20230502",
+                                           "",
+                                           "/",
+                                           "//6",
+                                           "A/B/C/D/E",
+                                           "1/2/3",
+                                           "VE3ABCDEFGHIJKLMNOPQ",
+                                           "VE3ABCDEFGHIJKLMNOPQR",
+                                           "DL1 ABC"};
   for (const char* call : fixedCalls) CheckCall(table, call, rows);
   // A spread of the entries, so that a long file costs no more than a short one.
   const std::size_t most = 8;
@@ -394,8 +407,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string_view input(reinterpret_cast<const char*>(data), size);
   CountryFileLoad load = ParseCountryFile(input);
   RequireSameLoad(load, ParseCountryFile(input), "parsing the same text twice gives the same table", input);
-  RequireSameLoad(load, ParseCountryFile(WithLineEnds(input, "\r\n")), "CR LF line ends give the same table",
-                  input);
+  RequireSameLoad(load, ParseCountryFile(WithLineEnds(input, "\r\n")), "CR LF line ends give the same table", input);
   RequireSameLoad(load, ParseCountryFile(WithLineEnds(input, "\r")), "CR line ends give the same table", input);
   CheckTable(load, input);
   CheckCalls(load.Table);

@@ -28,8 +28,8 @@
 #include <string>
 #include <string_view>
 
-#include "fuzz/fuzz_check.h"
 #include "console/input_items.h"
+#include "fuzz/fuzz_check.h"
 
 namespace {
 

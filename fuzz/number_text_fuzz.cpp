@@ -36,9 +36,9 @@
 #include <string_view>
 #include <vector>
 
-#include "fuzz/fuzz_check.h"
 #include "console/input_items.h"
 #include "console/number_text.h"
+#include "fuzz/fuzz_check.h"
 
 namespace {
 
@@ -116,10 +116,8 @@ Decimal SevenDigits(Decimal d) {
   if (up) {
     int i = 6;
     while (i >= 0 && d.Digits[i] == '9') d.Digits[i--] = '0';
-    if (i < 0)
-      d.Digits.insert(d.Digits.begin(), '1');
-    else
-      ++d.Digits[i];
+    if (i < 0) d.Digits.insert(d.Digits.begin(), '1');
+    else ++d.Digits[i];
   }
   Normalize(d);
   return d;

@@ -28,8 +28,8 @@
 #include "console/console.h"
 #include "console/console_backend.h"
 #include "console/console_session.h"
-#include "fuzz/fuzz_check.h"
 #include "console/input_items.h"
+#include "fuzz/fuzz_check.h"
 #include "terminal/key_decoder.h"
 
 namespace {

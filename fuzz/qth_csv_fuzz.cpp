@@ -22,10 +22,10 @@
 #include <string_view>
 #include <vector>
 
-#include "fuzz/fuzz_check.h"
-#include "records/prefix_file.h"
 #include "data/qth_csv.h"
 #include "data/qth_file.h"
+#include "fuzz/fuzz_check.h"
+#include "records/prefix_file.h"
 #include "records/record_fields.h"
 
 namespace {
@@ -73,8 +73,9 @@ void CheckRefusal(const QthCsv& csv, std::string_view input) {
   Require(csv.Records.empty(), "a refused list gives no records", [&] { return Quoted(input); });
   std::size_t lines = 1;
   for (char c : input) lines += c == '\n';
-  Require(error.Line >= 1 && static_cast<std::size_t>(error.Line) <= lines, "a refusal names a line of the text",
-          [&] { return "line " + std::to_string(error.Line) + " of " + std::to_string(lines) + "; input " + Quoted(input); });
+  Require(error.Line >= 1 && static_cast<std::size_t>(error.Line) <= lines, "a refusal names a line of the text", [&] {
+    return "line " + std::to_string(error.Line) + " of " + std::to_string(lines) + "; input " + Quoted(input);
+  });
   bool plain = !error.Reason.empty();
   for (char c : error.Reason) {
     auto byte = static_cast<unsigned char>(c);
@@ -87,7 +88,8 @@ void CheckRefusal(const QthCsv& csv, std::string_view input) {
 // The list as a spreadsheet saves it.
 std::string AsSpreadsheetSaves(const std::string& dump) {
   std::string text = "\xEF\xBB\xBFPREFIX,PLACE,LATITUDE,LONGITUDE";
-  for (char c : std::string_view(dump).substr(dump.find('\n'))) text += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  for (char c : std::string_view(dump).substr(dump.find('\n')))
+    text += c == '\n' ? std::string("\r\n") : std::string(1, c);
   return text + " \r\n\r\n";
 }
 
@@ -108,10 +110,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(unpacked.has_value(), "the packed file unpacks", [&] { return Quoted(input); });
   std::vector<PrefixRecord> stored;
   for (const PrefixRecord& record : *unpacked) {
-    Require(record.Prefix.size() == PrefixWidth && record.Place.size() == PlaceWidth, "unpacked texts keep their widths",
-            [&] { return RowText(record) + "; input " + Quoted(input); });
-    stored.push_back({TrimTrailingBlanks(record.Prefix), TrimTrailingBlanks(record.Place), record.Latitude,
-                      record.Longitude});
+    Require(record.Prefix.size() == PrefixWidth && record.Place.size() == PlaceWidth,
+            "unpacked texts keep their widths", [&] { return RowText(record) + "; input " + Quoted(input); });
+    stored.push_back(
+        {TrimTrailingBlanks(record.Prefix), TrimTrailingBlanks(record.Place), record.Latitude, record.Longitude});
   }
   RequireSameRows(csv.Records, stored, "the packed file holds the rows read", input);
 

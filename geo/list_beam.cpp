@@ -49,8 +49,7 @@ bool IsStationItself(const ListStation& station, const GeoPosition& place) {
     return true;
   // In single precision, for positions on the globe (a float cannot hold
   // every double, and comparing beyond a pole means nothing).
-  if (!station.Comparable || !(std::fabs(latitude) <= 90) || !(std::fabs(longitude) <= LongestComparable))
-    return false;
+  if (!station.Comparable || !(std::fabs(latitude) <= 90) || !(std::fabs(longitude) <= LongestComparable)) return false;
   float singleLatitude = static_cast<float>(latitude);
   if (singleLatitude != station.SingleLatitude) return false;
   if (std::fabs(singleLatitude) == 90) return true;

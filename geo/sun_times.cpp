@@ -1,8 +1,8 @@
 #include "geo/sun_times.h"
 
 #include <cmath>
-#include <utility>
 #include <numbers>
+#include <utility>
 
 // The Sun's declination and the equation of time by the low-precision solar
 // coordinates of the astronomical almanacs (as in NOAA's solar calculator):
@@ -55,8 +55,8 @@ SolarPosition SunAt(double days) {
   y = y * y;
   double l = meanLongitude * Radian;
   double equation = y * std::sin(2 * l) - 2 * eccentricity * std::sin(meanAnomaly) +
-                    4 * eccentricity * y * std::sin(meanAnomaly) * std::cos(2 * l) -
-                    0.5 * y * y * std::sin(4 * l) - 1.25 * eccentricity * eccentricity * std::sin(2 * meanAnomaly);
+                    4 * eccentricity * y * std::sin(meanAnomaly) * std::cos(2 * l) - 0.5 * y * y * std::sin(4 * l) -
+                    1.25 * eccentricity * eccentricity * std::sin(2 * meanAnomaly);
   sun.EquationOfTime = 4 * equation / Radian;
   return sun;
 }
@@ -82,8 +82,8 @@ bool SunEvent(const Place& place, double day, double side, double& minutes) {
   bool crosses = false;
   for (int pass = 0; pass < Passes; ++pass) {
     SolarPosition sun = SunAt(day + event / MinutesPerDay);
-    double cosHourAngle = (sinHorizon - place.SinLatitude * sun.SinDeclination) /
-                          (place.CosLatitude * sun.CosDeclination);
+    double cosHourAngle =
+        (sinHorizon - place.SinLatitude * sun.SinDeclination) / (place.CosLatitude * sun.CosDeclination);
     if (std::isnan(cosHourAngle)) return false;
     crosses = cosHourAngle >= -1 && cosHourAngle <= 1;
     double hourAngle = std::acos(std::fmax(-1.0, std::fmin(1.0, cosHourAngle))) / Radian;
@@ -98,8 +98,8 @@ bool SunEvent(const Place& place, double day, double side, double& minutes) {
 bool SunUp(const Place& place, double day, double minutes) {
   SolarPosition sun = SunAt(day + minutes / MinutesPerDay);
   double hourAngle = ((minutes + sun.EquationOfTime + 4 * place.EastLongitude) / 4 - 180) * Radian;
-  double sinAltitude = place.SinLatitude * sun.SinDeclination +
-                       place.CosLatitude * sun.CosDeclination * std::cos(hourAngle);
+  double sinAltitude =
+      place.SinLatitude * sun.SinDeclination + place.CosLatitude * sun.CosDeclination * std::cos(hourAngle);
   return sinAltitude > std::sin(HorizonAltitude * Radian);
 }
 

@@ -3,10 +3,10 @@
 #include <string_view>
 
 #include "console/console.h"
-#include "look/look.h"
-#include "listings/list_page.h"
-#include "look/maker_texts.h"
 #include "console/number_text.h"
+#include "listings/list_page.h"
+#include "look/look.h"
+#include "look/maker_texts.h"
 #include "records/record_fields.h"
 #include "ui/window.h"
 
@@ -17,15 +17,15 @@ void ShowPrinterNotices(bool colorFlag) {
   ColorPair window = SchemeColors(SchemeElement::PrinterWindow, colorFlag);
   SetColorPair(screen);
   ClearScreen();
-  DrawWindow(9, 10, 13, 68, window.Foreground, window.Background, WindowLayout::Plain, FrameStyle::DoubleOuterSingleInner, BlackShadow,
-             ExplodeMode::ProportionalStep, "");
+  DrawWindow(9, 10, 13, 68, window.Foreground, window.Background, WindowLayout::Plain,
+             FrameStyle::DoubleOuterSingleInner, BlackShadow, ExplodeMode::ProportionalStep, "");
   CenterText("Position paper in printer and press any key when ready.", 11);
   WaitForKey();
 
   SetColorPair(screen);
   ClearScreen();
-  DrawWindow(8, 12, 15, 66, window.Foreground, window.Background, WindowLayout::Plain, FrameStyle::DoubleOuterSingleInner, BlackShadow,
-             ExplodeMode::ProportionalStep, "");
+  DrawWindow(8, 12, 15, 66, window.Foreground, window.Background, WindowLayout::Plain,
+             FrameStyle::DoubleOuterSingleInner, BlackShadow, ExplodeMode::ProportionalStep, "");
   CenterText(TitleText, 10);
   CenterText("Please stand by while your list is being printed", 13);
   // Nothing waits for a key while the list is printed: the notice is shown now.
@@ -84,8 +84,8 @@ std::string StationLine(const StationRecord& station) {
 std::string LocatedAtLine(const StationRecord& station) {
   std::string latitudeLetter = station.Latitude >= 0 ? "N" : "S";
   std::string longitudeLetter = station.Longitude >= 0 ? "W" : "E";
-  return "Located at " + DegreesText(station.Latitude) + " Degrees " + latitudeLetter +
-         DegreesText(station.Longitude) + " Degrees " + longitudeLetter;
+  return "Located at " + DegreesText(station.Latitude) + " Degrees " + latitudeLetter + DegreesText(station.Longitude) +
+         " Degrees " + longitudeLetter;
 }
 
 BeamAnswer PrintList(const BeamEntry& entry, const StationRecord& station, PrintListState& state) {

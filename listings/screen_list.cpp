@@ -1,16 +1,16 @@
 #include "listings/screen_list.h"
 
 #include "console/console.h"
-#include "look/look.h"
 #include "listings/list_page.h"
+#include "look/look.h"
 #include "ui/window.h"
 
 namespace {
 
 void ShowExplanationPanel(bool colorFlag) {
   ColorPair window = SchemeColors(SchemeElement::ListNotesWindow, colorFlag);
-  DrawWindow(7, 13, 17, 66, window.Foreground, window.Background, WindowLayout::Plain, FrameStyle::DoubleTopBottom, BlackShadow,
-             ExplodeMode::ProportionalStep, "");
+  DrawWindow(7, 13, 17, 66, window.Foreground, window.Background, WindowLayout::Plain, FrameStyle::DoubleTopBottom,
+             BlackShadow, ExplodeMode::ProportionalStep, "");
   CenterText("All bearings are computed to....", 8);
   CenterText("1) The named city, or", 10);
   CenterText("2) The geographical center of the state or country", 11);

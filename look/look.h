@@ -8,21 +8,21 @@
 
 // Every element of every screen that takes its colours from the scheme.
 enum class SchemeElement {
-  TitleScreen,           // start-up: cleared screen and rows 3 to 8
-  TitleWindow,           // start-up: window and introduction
-  TitlePrompt,           // start-up: continue prompt on row 23
-  MenuScreen,            // main menu: cleared screen
-  MenuWindow,            // main menu: window, hint line, items
-  MenuHighlight,         // main menu: highlighted item
-  TitleBar,              // the title bar on row 1 (menu, listing, lookup)
-  NoticeScreen,          // closing notice: cleared screen and rows 3 to 8
-  NoticeWindow,          // closing notice: window and text
-  ListScreen,            // listing and lookup pages: cleared screen, headings, rows
-  ListNotesWindow,       // listing: the explanation window and its notes
-  PagePrompt,            // listing and lookup: continue prompt on row 25
-  PrinterScreen,         // printed listing: cleared screen
-  PrinterWindow,         // printed listing: notice windows and texts
-  LookupWindow,          // lookup: prompt window, prompt and typed prefix
+  TitleScreen,      // start-up: cleared screen and rows 3 to 8
+  TitleWindow,      // start-up: window and introduction
+  TitlePrompt,      // start-up: continue prompt on row 23
+  MenuScreen,       // main menu: cleared screen
+  MenuWindow,       // main menu: window, hint line, items
+  MenuHighlight,    // main menu: highlighted item
+  TitleBar,         // the title bar on row 1 (menu, listing, lookup)
+  NoticeScreen,     // closing notice: cleared screen and rows 3 to 8
+  NoticeWindow,     // closing notice: window and text
+  ListScreen,       // listing and lookup pages: cleared screen, headings, rows
+  ListNotesWindow,  // listing: the explanation window and its notes
+  PagePrompt,       // listing and lookup: continue prompt on row 25
+  PrinterScreen,    // printed listing: cleared screen
+  PrinterWindow,    // printed listing: notice windows and texts
+  LookupWindow,     // lookup: prompt window, prompt and typed prefix
 };
 
 struct SchemeEntry {

@@ -9,11 +9,7 @@
 // Lines 2 to 6 of the title screen and the closing notice (rows 4 to 8),
 // at most 21 characters each: a by-line of two lines and a notice of three.
 inline constexpr std::array<std::string_view, 5> MakerLines = {
-    "by the TARVEK project",
-    "for radio amateurs",
-    "Free software:",
-    "pass it on freely",
-    "see README.DOC",
+    "by the TARVEK project", "for radio amateurs", "Free software:", "pass it on freely", "see README.DOC",
 };
 
 // Lines 13 to 15 of the closing notice, where contributions go (at most 22

@@ -3,9 +3,9 @@
 #include <exception>
 
 #include "country/callsign.h"
+#include "country/country_file.h"
 #include "lookup/callsign_row.h"
 #include "lookup/callsign_text.h"
-#include "country/country_file.h"
 
 namespace {
 

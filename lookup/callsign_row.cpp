@@ -102,8 +102,8 @@ StoredRowChoice ChooseStoredRow(const CountryTable& table, const CallsignResult&
       CallArea stored = CallAreaOf(StoredCall(rows[i].Prefix));
       if (!stored.Has || stored.Digit != area.Digit || !area.After.starts_with(stored.After)) continue;
       std::size_t before = CommonBeginning(stored.Before, area.Before);
-      bool better = !haveArea || stored.After.size() > bestAfter ||
-                    (stored.After.size() == bestAfter && before > bestBefore);
+      bool better =
+          !haveArea || stored.After.size() > bestAfter || (stored.After.size() == bestAfter && before > bestBefore);
       if (!better || !InCountry(table, StoredCall(rows[i].Prefix), result.Entity)) continue;
       haveArea = true;
       areaRow = i;

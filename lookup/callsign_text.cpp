@@ -15,12 +15,11 @@ std::string Printable(std::string_view text) {
 }
 
 std::string FileDate(std::string_view version) {
-  bool isDate = version.size() == 8 && std::all_of(version.begin(), version.end(), [](char c) {
-                  return c >= '0' && c <= '9';
-                });
+  bool isDate =
+      version.size() == 8 && std::all_of(version.begin(), version.end(), [](char c) { return c >= '0' && c <= '9'; });
   if (isDate) {
-    return " (CTY.DAT " + std::string(version.substr(0, 4)) + "-" + std::string(version.substr(4, 2)) +
-           "-" + std::string(version.substr(6, 2)) + ")";
+    return " (CTY.DAT " + std::string(version.substr(0, 4)) + "-" + std::string(version.substr(4, 2)) + "-" +
+           std::string(version.substr(6, 2)) + ")";
   }
   if (version.empty()) return " (CTY.DAT, undated)";
   return " (CTY.DAT " + Printable(version.substr(0, 12)) + ")";
@@ -42,27 +41,15 @@ std::string DescribeResolution(const CallsignResult& result, std::string_view ve
   std::string head = result.Call.empty() ? std::string("No callsign") : Printable(result.Call);
   head += ": ";
   switch (result.How) {
-    case CallResolution::ExactCall:
-      head += Place(result) + ", exact call " + result.Matched;
-      break;
-    case CallResolution::LongestPrefix:
-      head += Place(result) + ", by prefix " + result.Matched;
-      break;
-    case CallResolution::LocationPrefix:
-      head += Place(result) + ", by location prefix " + result.Matched;
-      break;
+    case CallResolution::ExactCall: head += Place(result) + ", exact call " + result.Matched; break;
+    case CallResolution::LongestPrefix: head += Place(result) + ", by prefix " + result.Matched; break;
+    case CallResolution::LocationPrefix: head += Place(result) + ", by location prefix " + result.Matched; break;
     case CallResolution::CallAreaDigit:
       head += Place(result) + ", as " + result.Searched + " by prefix " + result.Matched;
       break;
-    case CallResolution::MaritimeMobile:
-      head += "maritime mobile, no country";
-      break;
-    case CallResolution::AeronauticalMobile:
-      head += "aeronautical mobile, no country";
-      break;
-    case CallResolution::NoMatch:
-      head += "no country found";
-      break;
+    case CallResolution::MaritimeMobile: head += "maritime mobile, no country"; break;
+    case CallResolution::AeronauticalMobile: head += "aeronautical mobile, no country"; break;
+    case CallResolution::NoMatch: head += "no country found"; break;
   }
   std::string tail = FileDate(version);
   return Fit(head, ResolutionLineWidth - tail.size()) + tail;

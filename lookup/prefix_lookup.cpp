@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <utility>
 
-#include "lookup/callsign_lookup.h"
-#include "lookup/callsign_row.h"
 #include "console/console.h"
 #include "country/country_file_path.h"
-#include "look/look.h"
 #include "listings/list_page.h"
+#include "look/look.h"
+#include "lookup/callsign_lookup.h"
+#include "lookup/callsign_row.h"
 #include "lookup/place_detail.h"
 #include "rotator/rotator_config.h"
 #include "rotator/rotator_line.h"
@@ -21,8 +21,8 @@ void AskForPrefix(PrefixLookupState& state) {
   SetColorPair(SchemeColors(SchemeElement::ListScreen, state.ColorFlag));
   ClearScreen();
   ColorPair window = SchemeColors(SchemeElement::LookupWindow, state.ColorFlag);
-  DrawWindow(7, 22, 11, 60, window.Foreground, window.Background, WindowLayout::Plain, FrameStyle::DoubleTopBottom, BlackShadow,
-             ExplodeMode::ProportionalStep, "");
+  DrawWindow(7, 22, 11, 60, window.Foreground, window.Background, WindowLayout::Plain, FrameStyle::DoubleTopBottom,
+             BlackShadow, ExplodeMode::ProportionalStep, "");
   MoveCursor(8, 25);
   PrintText(Target::Screen, "Enter a prefix, 4 letters maximum ", WithLineEnd);
   MoveCursor(10, 38);
@@ -55,10 +55,9 @@ void ShowRowLine(int row, const std::string& line) {
 // The country file is read here only, once a run has shown no row. The
 // callsign's row is the one place, when it has one.
 std::optional<OnePlace> ShowCallsign(const PrefixLookupState& state) {
-  std::filesystem::path countryFile =
-      state.CountryFilePlaces.empty() ? FindCountryFile(InstalledDataDirectory()) : FirstExistingFile(state.CountryFilePlaces);
-  CallsignAnswer answer =
-      AnswerCallsign(state.TypedPrefix, countryFile, state.Station, state.StoredRows);
+  std::filesystem::path countryFile = state.CountryFilePlaces.empty() ? FindCountryFile(InstalledDataDirectory())
+                                                                      : FirstExistingFile(state.CountryFilePlaces);
+  CallsignAnswer answer = AnswerCallsign(state.TypedPrefix, countryFile, state.Station, state.StoredRows);
 
   SetColorPair(SchemeColors(SchemeElement::ListScreen, state.ColorFlag));
   // Below the rows of the page, which start on row 5; even a full page of

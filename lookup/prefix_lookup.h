@@ -22,7 +22,7 @@ struct PrefixLookupState {
   bool ColorFlag = true;
   std::string TypedPrefix;  // as typed, small letters a-z made capitals
   Pager Pages{LookupPageRows};
-  int RowsShown = 0;  // rows shown in the whole run
+  int RowsShown = 0;   // rows shown in the whole run
   BeamEntry ShownRow;  // the last row shown: the one place when RowsShown is 1
   // While no row is shown: the rows that may answer for the typed text as a
   // callsign (MayAnswerCallsign), in file order.

@@ -2,9 +2,9 @@
 
 #include "beam/beam_engine.h"
 #include "console/console.h"
-#include "lookup/prefix_lookup.h"
 #include "listings/print_list.h"
 #include "listings/screen_list.h"
+#include "lookup/prefix_lookup.h"
 #include "main/station_refusal.h"
 
 void BeamList(BeamChoice choice) {
@@ -12,9 +12,7 @@ void BeamList(BeamChoice choice) {
   switch (choice) {
     case BeamChoice::ScreenList: {
       ScreenListState state;
-      stationFile = RunBeam([&state](const BeamEntry& entry, const RunStation&) {
-        return ScreenList(entry, state);
-      });
+      stationFile = RunBeam([&state](const BeamEntry& entry, const RunStation&) { return ScreenList(entry, state); });
       break;
     }
     case BeamChoice::PrintedList: {
@@ -29,10 +27,9 @@ void BeamList(BeamChoice choice) {
     case BeamChoice::PrefixLookup: {
       PrefixLookupState state;
       // A callsign gets its answer from the country file even when QTH.DAT holds no row.
-      stationFile = RunBeam([&state](const BeamEntry& entry, const RunStation& station) {
-                              return PrefixLookup(entry, station, state);
-                            },
-                            [&state](const RunStation& station) { PrefixLookupWithoutRecords(station, state); });
+      stationFile = RunBeam(
+          [&state](const BeamEntry& entry, const RunStation& station) { return PrefixLookup(entry, station, state); },
+          [&state](const RunStation& station) { PrefixLookupWithoutRecords(station, state); });
       break;
     }
     default: break;

@@ -1,9 +1,9 @@
 #include "main/main_menu.h"
 
-#include "main/beam_list.h"
-#include "main/closing_notice.h"
 #include "console/console.h"
 #include "look/look.h"
+#include "main/beam_list.h"
+#include "main/closing_notice.h"
 #include "ui/menu.h"
 #include "ui/window.h"
 
@@ -22,8 +22,8 @@ int ShowMenu() {
   ClearScreen();
   ColorPair normal = SchemeColors(SchemeElement::MenuWindow, colorFlag);
   ColorPair highlight = SchemeColors(SchemeElement::MenuHighlight, colorFlag);
-  DrawWindow(8, 27, 17, 51, normal.Foreground, normal.Background, WindowLayout::Footer, FrameStyle::DoubleOuterSingleInner, BlackShadow,
-             ExplodeMode::ProportionalStep, "Main Menu");
+  DrawWindow(8, 27, 17, 51, normal.Foreground, normal.Background, WindowLayout::Footer,
+             FrameStyle::DoubleOuterSingleInner, BlackShadow, ExplodeMode::ProportionalStep, "Main Menu");
   CenterText(HintLine, 16);
   DrawTitleBar(colorFlag);
   return MenuPick(MenuItems(), static_cast<int>(MenuItems().size()), "C", 20, 60, 10, normal.Foreground,

@@ -5,8 +5,8 @@
 
 #include "console/console.h"
 #include "look/look.h"
-#include "main/main_menu.h"
 #include "look/maker_texts.h"
+#include "main/main_menu.h"
 #include "records/station_file.h"
 #include "ui/window.h"
 
@@ -57,7 +57,8 @@ void TitleScreen() {
   const IntroLines introLines = MakeIntroLines();
   for (int line = 1; line <= 6; ++line) CenterText(introLines[line - 1], line + 2);
   ColorPair window = SchemeColors(SchemeElement::TitleWindow, colorFlag);
-  DrawWindow(10, 8, 23, 72, window.Foreground, window.Background, WindowLayout::Plain, FrameStyle::DoubleLine, NoShadow, ExplodeMode::ProportionalStep, "");
+  DrawWindow(10, 8, 23, 72, window.Foreground, window.Background, WindowLayout::Plain, FrameStyle::DoubleLine, NoShadow,
+             ExplodeMode::ProportionalStep, "");
   for (int line = 7; line <= 17; ++line) CenterText(introLines[line - 1], line + 4);
   PauseForKey(2);
   SetColorPair(SchemeColors(SchemeElement::TitlePrompt, colorFlag));

@@ -25,8 +25,8 @@ void StationFileRefusal(StationFileState state) {
   SetColorPair(SchemeColors(SchemeElement::ListScreen, colorFlag));
   ClearScreen();
   ColorPair window = SchemeColors(SchemeElement::ListNotesWindow, colorFlag);
-  DrawWindow(8, 8, 16, 71, window.Foreground, window.Background, WindowLayout::Plain, FrameStyle::DoubleLine, BlackShadow, ExplodeMode::ProportionalStep,
-             "");
+  DrawWindow(8, 8, 16, 71, window.Foreground, window.Background, WindowLayout::Plain, FrameStyle::DoubleLine,
+             BlackShadow, ExplodeMode::ProportionalStep, "");
   CenterText(ReasonLine(state), 10);
   CenterText("No bearing or range can be computed without it.", 12);
   CenterText("Leave TARVEK and start trvsetup to enter your station.", 13);

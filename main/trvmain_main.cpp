@@ -1,7 +1,7 @@
 // trvmain: the beam headings from the station in TRVMAIN.CFG to every prefix in QTH.DAT.
+#include "console/program_arguments.h"
 #include "devices/alsa_speaker.h"
 #include "devices/lp_printer.h"
-#include "console/program_arguments.h"
 #include "main/startup_sequence.h"
 #include "terminal/terminal_program.h"
 

@@ -31,8 +31,7 @@ StationRecord DecodeStationRecord(std::span<const std::uint8_t, StationRecordLen
 }
 
 StationRecord MakeStationRecord(const std::string& name, const std::string& callsign, const std::string& city,
-                                const std::string& state, const std::string& country, float latitude,
-                                float longitude) {
+                                const std::string& state, const std::string& country, float latitude, float longitude) {
   StationRecord record;
   record.Name = FitField(name, 25);
   record.Callsign = FitField(callsign, 10);

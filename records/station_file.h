@@ -32,8 +32,7 @@ StationRecord DecodeStationRecord(std::span<const std::uint8_t, StationRecordLen
 // A record from typed values: texts at any length, the two numbers in single
 // precision, widened to double as they are stored.
 StationRecord MakeStationRecord(const std::string& name, const std::string& callsign, const std::string& city,
-                                const std::string& state, const std::string& country, float latitude,
-                                float longitude);
+                                const std::string& state, const std::string& country, float latitude, float longitude);
 
 // Writes the record at the current record of the open station file (record 1
 // right after opening); bytes after it are left as they are.

@@ -46,11 +46,16 @@ std::string OpenFault(int code, int error, const std::string& where, int model) 
   switch (-code) {
     case RIG_EIO:
       switch (error) {
-        case ENOENT: case ENODEV: case ENXIO: return "Rotator: no device " + shown + " (is it plugged in?)";
+        case ENOENT:
+        case ENODEV:
+        case ENXIO: return "Rotator: no device " + shown + " (is it plugged in?)";
         case EBUSY: return "Rotator: " + shown + " is busy: another program uses it";
-        case EACCES: case EPERM: return "Rotator: no permission to use " + shown;
+        case EACCES:
+        case EPERM: return "Rotator: no permission to use " + shown;
         case ECONNREFUSED: return "Rotator: nothing answers at " + shown + " (is rotctld running?)";
-        case ETIMEDOUT: case EHOSTUNREACH: case ENETUNREACH: return "Rotator: " + shown + " cannot be reached";
+        case ETIMEDOUT:
+        case EHOSTUNREACH:
+        case ENETUNREACH: return "Rotator: " + shown + " cannot be reached";
         case 0: return "Rotator: cannot open " + shown;
         default: return "Rotator: cannot open " + shown + " (" + std::strerror(error) + ")";
       }
@@ -67,8 +72,11 @@ RotatorAnswer RequestFault(int code, const std::string& where, const std::string
   RotatorAnswer answer;
   std::string shown = Shown(where);
   switch (-code) {
-    case RIG_EINVAL: case RIG_EDOM: case RIG_ERJCTED: answer.Fault = refused; break;
-    case RIG_ENIMPL: case RIG_ENAVAIL: answer.Fault = "Rotator: this model cannot be sent to a bearing"; break;
+    case RIG_EINVAL:
+    case RIG_EDOM:
+    case RIG_ERJCTED: answer.Fault = refused; break;
+    case RIG_ENIMPL:
+    case RIG_ENAVAIL: answer.Fault = "Rotator: this model cannot be sent to a bearing"; break;
     case RIG_ETIMEOUT:
       answer.Fault = "Rotator: no answer from " + shown;
       answer.Link = RotatorLink::Broken;  // a late answer would be taken for the next one's
@@ -120,13 +128,16 @@ std::string SerialDeviceFault(const std::string& path) {
   int fd = open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     switch (errno) {
-      case ENOENT: case ENODEV: case ENXIO: return "Rotator: no device " + shown + " (is it plugged in?)";
+      case ENOENT:
+      case ENODEV:
+      case ENXIO: return "Rotator: no device " + shown + " (is it plugged in?)";
       case EBUSY: return "Rotator: " + shown + " is busy: another program uses it";
-      case EACCES: case EPERM: return "Rotator: no permission to use " + shown;
+      case EACCES:
+      case EPERM: return "Rotator: no permission to use " + shown;
       default: return "";  // hamlib's own open tells
     }
   }
-  termios settings {};
+  termios settings{};
   bool serial = tcgetattr(fd, &settings) == 0;
   close(fd);
   return serial ? "" : "Rotator: " + shown + " is no serial device";

@@ -26,7 +26,7 @@ struct RotatorOpening {
   bool Network = false;   // reached through a rotctld on the network
   double MinAzimuth = 0;  // the rotator's azimuth range as hamlib holds it once open
   double MaxAzimuth = 0;
-  std::string Fault;      // one line; empty when open
+  std::string Fault;  // one line; empty when open
 };
 
 // Opens the rotator of config. A serial device is looked for on disk, and
@@ -48,7 +48,7 @@ struct RotatorAnswer {
   bool Ok = false;
   double Azimuth = 0;  // ReadRotatorPosition: where the rotator stands, in its own terms
   RotatorLink Link = RotatorLink::Kept;
-  std::string Fault;   // one line; empty when Ok
+  std::string Fault;  // one line; empty when Ok
 };
 
 // Sends the rotator to azimuth (bearing in its own terms), elevation 0.

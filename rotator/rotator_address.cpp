@@ -81,9 +81,7 @@ HostLookup LookUpRotctldHost(const RotctldAddress& address) {
       lookup.Fault = "Rotator: no such host " + ShownRotatorText(address.Host, 56);
       break;
     case EAI_AGAIN: lookup.Fault = "Rotator: cannot look up " + host + ": no name server answers"; break;
-    case EAI_SYSTEM:
-      lookup.Fault = "Rotator: cannot look up " + host + " (" + std::strerror(errno) + ")";
-      break;
+    case EAI_SYSTEM: lookup.Fault = "Rotator: cannot look up " + host + " (" + std::strerror(errno) + ")"; break;
     default: lookup.Fault = "Rotator: cannot look up " + host + " (" + gai_strerror(code) + ")"; break;
   }
   lookup.Fault = ShownRotatorText(lookup.Fault, RotatorMessageWidth);

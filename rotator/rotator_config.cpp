@@ -18,8 +18,8 @@ namespace {
 constexpr std::size_t LargestConfig = 64 * 1024;
 
 // The serial speeds hamlib can set a serial port to.
-constexpr std::array<int, 12> SerialSpeeds = {150,   300,   600,   1200,  2400,   4800,  9600,
-                                              19200, 38400, 57600, 115200, 230400};
+constexpr std::array<int, 12> SerialSpeeds = {150,  300,   600,   1200,  2400,   4800,
+                                              9600, 19200, 38400, 57600, 115200, 230400};
 
 bool IsBlank(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\v' || c == '\f'; }
 
@@ -54,8 +54,8 @@ RotatorSetup Faulty(int lineNumber, const std::string& before, std::string_view 
                     const std::string& after = "") {
   RotatorSetup setup;
   setup.State = RotatorSetupState::Fault;
-  std::string text = std::string(RotatorConfigName) + (lineNumber > 0 ? " line " + std::to_string(lineNumber) : "") +
-                     ": " + before;
+  std::string text =
+      std::string(RotatorConfigName) + (lineNumber > 0 ? " line " + std::to_string(lineNumber) : "") + ": " + before;
   if (!field.empty()) {
     std::string quote = quoted ? "\"" : "";
     std::size_t used = text.size() + 2 * quote.size() + after.size();
@@ -150,8 +150,7 @@ RotatorSetup CheckRotatorModel(RotatorSetup setup) {
     return Faulty(config.LineNumber, named + " needs its serial device before the speed ", config.Device, false);
   }
   if (model.Port == RotatorPort::Network && !config.Device.empty() && !SplitRotctldAddress(config.Device)) {
-    return Faulty(config.LineNumber, "model " + std::to_string(config.Model) + " takes host:port, not ",
-                  config.Device);
+    return Faulty(config.LineNumber, "model " + std::to_string(config.Model) + " takes host:port, not ", config.Device);
   }
   if (model.Port != RotatorPort::Serial && config.SerialSpeed != 0) {
     if (model.Port == RotatorPort::Network) {

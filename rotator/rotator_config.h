@@ -13,10 +13,10 @@ inline constexpr const char* RotatorConfigName = "ROTATOR.CFG";
 inline constexpr std::size_t RotatorMessageWidth = 78;
 
 struct RotatorConfig {
-  int Model = 0;            // hamlib's rotator model number, as `rotctl -l` lists them
-  std::string Device;       // serial device or host:port; empty: the model's own default, or none
-  int SerialSpeed = 0;      // baud; 0: the model's own speed
-  int LineNumber = 0;       // the line of ROTATOR.CFG the entry stands on
+  int Model = 0;        // hamlib's rotator model number, as `rotctl -l` lists them
+  std::string Device;   // serial device or host:port; empty: the model's own default, or none
+  int SerialSpeed = 0;  // baud; 0: the model's own speed
+  int LineNumber = 0;   // the line of ROTATOR.CFG the entry stands on
   // Further hamlib settings (token name, value), set before the rotator is
   // opened, as `rotctl -C name=value` would. ROTATOR.CFG sets none of them.
   std::vector<std::pair<std::string, std::string>> Settings;

@@ -27,18 +27,18 @@ struct RotatorSession::Link {
   std::condition_variable wake;
 
   // Set by the session.
-  bool closing = false;        // the thread is to end (and close the rotator)
-  bool ended = false;          // the thread has ended by a failure of its own
-  std::optional<int> turnTo;   // a bearing to send
-  bool readWanted = false;     // ask where the rotator stands
-  unsigned turnNumber = 0;     // counts the Turns: results of an older one are dropped
+  bool closing = false;       // the thread is to end (and close the rotator)
+  bool ended = false;         // the thread has ended by a failure of its own
+  std::optional<int> turnTo;  // a bearing to send
+  bool readWanted = false;    // ask where the rotator stands
+  unsigned turnNumber = 0;    // counts the Turns: results of an older one are dropped
 
   // Set by the thread.
-  bool open = false;               // the rotator is open: a turn sends at once
-  bool busy = false;               // a call to the rotator is under way
-  Clock::time_point since;         // when it began
+  bool open = false;        // the rotator is open: a turn sends at once
+  bool busy = false;        // a call to the rotator is under way
+  Clock::time_point since;  // when it began
   std::chrono::milliseconds limit{};
-  std::string noAnswer;            // what to say when it is given up
+  std::string noAnswer;  // what to say when it is given up
   Clock::time_point lastRead;
   RotatorReport report;
 };
@@ -174,9 +174,9 @@ class Worker {
       if (!azimuth) {
         Publish(number, [&](RotatorReport& report) {
           report.Step = RotatorStep::Fault;
-          report.Message = Line("Rotator cannot reach " + std::to_string(bearing) + " degrees: it turns from " +
-                                std::to_string(std::lround(minAzimuth_)) + " to " +
-                                std::to_string(std::lround(maxAzimuth_)));
+          report.Message =
+              Line("Rotator cannot reach " + std::to_string(bearing) + " degrees: it turns from " +
+                   std::to_string(std::lround(minAzimuth_)) + " to " + std::to_string(std::lround(maxAzimuth_)));
         });
         return;
       }

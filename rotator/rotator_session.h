@@ -36,16 +36,16 @@ inline constexpr std::chrono::milliseconds RotatorReadInterval{400};
 
 struct RotatorReport {
   RotatorStep Step = RotatorStep::Idle;
-  int Bearing = 0;                    // the bearing of the last Turn, 0..359
-  std::string Name;                   // the rotator as messages name it: its device, host:port or model
-  bool Opening = false;               // the rotator is being opened, before the bearing is sent
-  bool Sent = false;                  // the rotator has taken that bearing
-  double Azimuth = 0;                 // the bearing in the rotator's own range, once Sent
-  double MinAzimuth = 0;              // the rotator's range, once it is open
+  int Bearing = 0;        // the bearing of the last Turn, 0..359
+  std::string Name;       // the rotator as messages name it: its device, host:port or model
+  bool Opening = false;   // the rotator is being opened, before the bearing is sent
+  bool Sent = false;      // the rotator has taken that bearing
+  double Azimuth = 0;     // the bearing in the rotator's own range, once Sent
+  double MinAzimuth = 0;  // the rotator's range, once it is open
   double MaxAzimuth = 0;
-  std::optional<double> Position;     // where the rotator last said it stands, in its own terms
-  std::optional<int> PositionBearing; // the same as a bearing 0..359
-  std::string Message;                // Fault: one line of at most RotatorMessageWidth characters
+  std::optional<double> Position;      // where the rotator last said it stands, in its own terms
+  std::optional<int> PositionBearing;  // the same as a bearing 0..359
+  std::string Message;                 // Fault: one line of at most RotatorMessageWidth characters
 };
 
 class RotatorSession {

@@ -41,7 +41,7 @@ if [ $# -gt 0 ]; then
 fi
 
 CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-  -DTARVEK_FUZZ=ON -DTARVEK_TESTS=OFF -DTARVEK_BENCH=OFF >/dev/null
+  -DTARVEK_FUZZ=ON -DTARVEK_TESTS=OFF -DTARVEK_BENCH=OFF -DTARVEK_WERROR=ON >/dev/null
 cmake --build build-fuzz -j "$(nproc)" --target tarvek_fuzz >/dev/null
 
 run=fuzz/corpus-run

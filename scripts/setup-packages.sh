@@ -11,6 +11,8 @@ packages=(build-essential cmake libgtest-dev libbenchmark-dev libasound2-dev tmu
 packages+=(pkg-config libhamlib-dev libhamlib-utils)
 # The Debian package and its manual pages: making them (scripts/package.sh) and their tests.
 packages+=(dpkg-dev lintian man-db groff-base)
+# The tree's layout, checked by the test command.
+packages+=(clang-format)
 missing=()
 for package in "${packages[@]}"; do
   dpkg -s "$package" >/dev/null 2>&1 || missing+=("$package")

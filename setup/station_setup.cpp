@@ -7,12 +7,12 @@
 #include <utility>
 
 #include "console/console.h"
-#include "geo/grid_locator.h"
-#include "setup/hemisphere_number.h"
 #include "console/input_items.h"
-#include "ui/layout.h"
+#include "geo/grid_locator.h"
 #include "records/record_fields.h"
 #include "records/station_file.h"
+#include "setup/hemisphere_number.h"
+#include "ui/layout.h"
 
 namespace {
 
@@ -34,7 +34,7 @@ void BlankRows(int first, int last) {
 // question's row shows it then; or refused, with the line that says why.
 struct Reply {
   bool Taken = false;
-  std::string Shown;  // taken: the answer as shown; refused: the line, or "" for "Redo from start"
+  std::string Shown;      // taken: the answer as shown; refused: the line, or "" for "Redo from start"
   bool Overflow = false;  // refused as a number too large: "Overflow" before "Redo from start"
 };
 

@@ -8,7 +8,7 @@
 namespace escape {
 
 // Fixed sequences.
-inline constexpr std::string_view ControlSequence = "\x1b[";  // CSI, the start of every sequence below
+inline constexpr std::string_view ControlSequence = "\x1b[";    // CSI, the start of every sequence below
 inline constexpr std::string_view ResetAttributes = "\x1b[0m";  // SGR 0: colours and attributes off
 inline constexpr std::string_view HideCursor = "\x1b[?25l";     // DECTCEM reset
 inline constexpr std::string_view ShowCursor = "\x1b[?25h";     // DECTCEM set

@@ -1,7 +1,7 @@
 #include "terminal/key_decoder.h"
 
-#include "terminal/cp437.h"
 #include "console/keys.h"
+#include "terminal/cp437.h"
 
 namespace {
 
@@ -19,14 +19,24 @@ Step More() { return {}; }
 // The key of a "CSI n ~" sequence.
 std::string TildeKey(int number) {
   switch (number) {
-    case 1: case 7: return KeyHome;
+    case 1:
+    case 7: return KeyHome;
     case 2: return KeyInsert;
     case 3: return KeyDelete;
-    case 4: case 8: return KeyEnd;
+    case 4:
+    case 8: return KeyEnd;
     case 5: return KeyPageUp;
     case 6: return KeyPageDown;
-    case 11: case 12: case 13: case 14: case 15: return ExtendedKey(ScanF1 + number - 11);
-    case 17: case 18: case 19: case 20: case 21: return ExtendedKey(ScanF6 + number - 17);
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15: return ExtendedKey(ScanF1 + number - 11);
+    case 17:
+    case 18:
+    case 19:
+    case 20:
+    case 21: return ExtendedKey(ScanF6 + number - 17);
     case 23: return ExtendedKey(ScanF11);
     case 24: return ExtendedKey(ScanF12);
     default: return "";

@@ -12,14 +12,14 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <system_error>
 #include <iterator>
 #include <string_view>
+#include <system_error>
 #include <vector>
 
 #include "console/console_events.h"
-#include "terminal/key_decoder.h"
 #include "terminal/escape_sequences.h"
+#include "terminal/key_decoder.h"
 #include "terminal/terminal_renderer.h"
 #include "terminal/terminal_signals.h"
 
@@ -204,8 +204,12 @@ struct TerminalBackend::Impl {
     {
       for (unsigned char signalByte : bytes) {
         switch (signalByte) {
-          case SIGINT: case SIGQUIT: breakPending = true; break;
-          case SIGHUP: hangupPending = true; gone = true; break;
+          case SIGINT:
+          case SIGQUIT: breakPending = true; break;
+          case SIGHUP:
+            hangupPending = true;
+            gone = true;
+            break;
           case SIGCONT:
             // Back from Ctrl+Z (or any stop, or a stop that did not happen):
             // the terminal again, and a full repaint.

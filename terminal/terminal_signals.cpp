@@ -39,7 +39,7 @@ std::atomic<unsigned> continueCount{0};
 const int inputSignals[] = {SIGINT, SIGQUIT, SIGTERM, SIGHUP, SIGCONT, SIGWINCH};
 // The other signals whose default is to end a program, the real-time ones
 // besides: ended in good order like SIGTERM, then by the same signal.
-const int endingSignals[] = {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF, SIGXCPU,
+const int endingSignals[] = {SIGUSR1, SIGUSR2, SIGALRM, SIGVTALRM, SIGPROF,  SIGXCPU,
                              SIGXFSZ, SIGPIPE, SIGIO,   SIGPWR,    SIGSTKFLT};
 // Faults, and the signals that mostly come of one (a breakpoint, a system
 // call refused by a filter).
@@ -76,7 +76,7 @@ void OnSessionSignal(int signalNumber, siginfo_t* info, void*) {
 }
 
 bool SetHandler(int signalNumber, void (*handler)(int)) {
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
@@ -84,7 +84,7 @@ bool SetHandler(int signalNumber, void (*handler)(int)) {
 }
 
 bool SetSessionHandler(int signalNumber) {
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_sigaction = OnSessionSignal;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART | SA_SIGINFO;
@@ -109,7 +109,7 @@ void OnSuspendSignal(int) {
     // back from the background must not stop the program before it is done.
     RestoreUserSettingsNow();
   }
-  struct sigaction stop{};
+  struct sigaction stop {};
   stop.sa_handler = SIG_DFL;
   sigaction(SIGTSTP, &stop, nullptr);
   sigset_t set;
@@ -214,8 +214,8 @@ bool ApplySettings(const termios& settings, bool now) {
 
 void RestoreUserSettingsNow() {
   if (!userSettingsKept.load()) return;
-  struct sigaction ignoreTtou{};
-  struct sigaction previousTtou{};
+  struct sigaction ignoreTtou {};
+  struct sigaction previousTtou {};
   ignoreTtou.sa_handler = SIG_IGN;
   sigaction(SIGTTOU, &ignoreTtou, &previousTtou);
   while (tcsetattr(STDIN_FILENO, TCSANOW, &userSettings) != 0 && errno == EINTR) {

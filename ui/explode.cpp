@@ -10,14 +10,9 @@ int ExplodeStep(ExplodeMode explodeMode, int top, int left, int bottom, int righ
       step = bottom > top ? static_cast<int>(std::floor(static_cast<double>(right - left) / (bottom - top)))
                           : right - left;
       break;
-    case ExplodeMode::StepThree:
-      step = 3;
-      break;
-    case ExplodeMode::StepOne:
-      step = 1;
-      break;
-    default:
-      return 0;
+    case ExplodeMode::StepThree: step = 3; break;
+    case ExplodeMode::StepOne: step = 1; break;
+    default: return 0;
   }
   return std::max(step, 1);
 }

@@ -31,7 +31,8 @@ constexpr FrameGlyphs Styles[] = {
 
 const FrameGlyphs& FrameGlyphsOf(FrameStyle frameStyle) {
   int style = static_cast<int>(frameStyle);
-  if (style < static_cast<int>(FrameStyle::SingleLine) || style > static_cast<int>(FrameStyle::SingleOuterDoubleInner)) {
+  if (style < static_cast<int>(FrameStyle::SingleLine) ||
+      style > static_cast<int>(FrameStyle::SingleOuterDoubleInner)) {
     style = static_cast<int>(FrameStyle::SingleLine);
   }
   return Styles[style];

@@ -57,7 +57,8 @@ void DrawWindow(float top, float left, float bottom, float right, int foreground
   foreground = InRangeOr(foreground, 0, 15, 7);
   background = InRangeOr(background, 0, 7, 0);
   layout = InRangeOr(layout, WindowLayout::Plain, WindowLayout::HeaderTwoColumnsFooter, WindowLayout::Plain);
-  frameStyle = InRangeOr(frameStyle, FrameStyle::SingleLine, FrameStyle::SingleOuterDoubleInner, FrameStyle::SingleLine);
+  frameStyle =
+      InRangeOr(frameStyle, FrameStyle::SingleLine, FrameStyle::SingleOuterDoubleInner, FrameStyle::SingleLine);
   if (shadowColor > 15) shadowColor = 0;
   explodeMode = InRangeOr(explodeMode, ExplodeMode::NoExplode, ExplodeMode::StepOne, ExplodeMode::NoExplode);
 

@@ -112,12 +112,9 @@ const std::vector<LayoutRows>& Layouts() {
 
 int RowNumber(RowRef ref, int height) {
   switch (ref.Base) {
-    case FromEnd:
-      return height + ref.Offset;
-    case FromMiddle:
-      return height / 2 + ref.Offset;
-    case FromStart:
-      break;
+    case FromEnd: return height + ref.Offset;
+    case FromMiddle: return height / 2 + ref.Offset;
+    case FromStart: break;
   }
   return ref.Offset;
 }
@@ -135,18 +132,13 @@ std::string SplitRow(char first, char fill, char junction, char last, PaneWidths
 // Without a column for the divider a split row is drawn as its plain kind.
 RowKind WithoutDivider(RowKind kind) {
   switch (kind) {
-    case SplitTopLine:
-      return TopLine;
-    case SplitBlankRow:
-      return BlankRow;
+    case SplitTopLine: return TopLine;
+    case SplitBlankRow: return BlankRow;
     case BandLineTeeDown:
     case BandLineTeeUp:
-    case CrossLine:
-      return BandLine;
-    case SplitBottomLine:
-      return BottomLine;
-    default:
-      return kind;
+    case CrossLine: return BandLine;
+    case SplitBottomLine: return BottomLine;
+    default: return kind;
   }
 }
 
@@ -155,26 +147,16 @@ std::string RowOfKind(RowKind kind, const FrameGlyphs& g, int innerWidth) {
   PaneWidths panes = PaneWidthsFor(innerWidth);
   if (panes.Right < 0) kind = WithoutDivider(kind);
   switch (kind) {
-    case TopLine:
-      return LineRow(g.TopLeft, g.Horizontal, g.TopRight, width);
-    case SplitTopLine:
-      return SplitRow(g.TopLeft, g.Horizontal, g.TopTee, g.TopRight, panes);
-    case BlankRow:
-      return LineRow(g.Vertical, ' ', g.Vertical, width);
-    case SplitBlankRow:
-      return SplitRow(g.Vertical, ' ', g.InnerVertical, g.Vertical, panes);
-    case BandLine:
-      return LineRow(g.LeftTee, g.InnerHorizontal, g.RightTee, width);
-    case BandLineTeeDown:
-      return SplitRow(g.LeftTee, g.InnerHorizontal, g.InnerTopTee, g.RightTee, panes);
-    case BandLineTeeUp:
-      return SplitRow(g.LeftTee, g.InnerHorizontal, g.InnerBottomTee, g.RightTee, panes);
-    case CrossLine:
-      return SplitRow(g.LeftTee, g.InnerHorizontal, g.Cross, g.RightTee, panes);
-    case BottomLine:
-      return LineRow(g.BottomLeft, g.Horizontal, g.BottomRight, width);
-    case SplitBottomLine:
-      return SplitRow(g.BottomLeft, g.Horizontal, g.BottomTee, g.BottomRight, panes);
+    case TopLine: return LineRow(g.TopLeft, g.Horizontal, g.TopRight, width);
+    case SplitTopLine: return SplitRow(g.TopLeft, g.Horizontal, g.TopTee, g.TopRight, panes);
+    case BlankRow: return LineRow(g.Vertical, ' ', g.Vertical, width);
+    case SplitBlankRow: return SplitRow(g.Vertical, ' ', g.InnerVertical, g.Vertical, panes);
+    case BandLine: return LineRow(g.LeftTee, g.InnerHorizontal, g.RightTee, width);
+    case BandLineTeeDown: return SplitRow(g.LeftTee, g.InnerHorizontal, g.InnerTopTee, g.RightTee, panes);
+    case BandLineTeeUp: return SplitRow(g.LeftTee, g.InnerHorizontal, g.InnerBottomTee, g.RightTee, panes);
+    case CrossLine: return SplitRow(g.LeftTee, g.InnerHorizontal, g.Cross, g.RightTee, panes);
+    case BottomLine: return LineRow(g.BottomLeft, g.Horizontal, g.BottomRight, width);
+    case SplitBottomLine: return SplitRow(g.BottomLeft, g.Horizontal, g.BottomTee, g.BottomRight, panes);
   }
   return {};
 }
@@ -200,9 +182,7 @@ std::size_t LayoutIndex(WindowLayout layout) {
 
 }  // namespace
 
-int LeastHeight(WindowLayout layout) {
-  return Layouts()[LayoutIndex(layout)].LeastHeight;
-}
+int LeastHeight(WindowLayout layout) { return Layouts()[LayoutIndex(layout)].LeastHeight; }
 
 std::string LineRow(char first, char fill, char last, int width) {
   if (width < 1) return {};

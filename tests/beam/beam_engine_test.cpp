@@ -5,8 +5,8 @@
 #include <filesystem>
 
 #include "console/console.h"
-#include "tests/support/console_test.h"
 #include "records/prefix_file.h"
+#include "tests/support/console_test.h"
 
 namespace {
 
@@ -14,7 +14,8 @@ class BeamEngine : public ConsoleTest {
  protected:
   void SetUp() override {
     ConsoleTest::SetUp();
-    StationRecordBytes station = EncodeStationRecord(MakeStationRecord("Op", "W9XYZ", "Chicago", "IL", "USA", 41.93f, 87.82f));
+    StationRecordBytes station =
+        EncodeStationRecord(MakeStationRecord("Op", "W9XYZ", "Chicago", "IL", "USA", 41.93f, 87.82f));
     WriteFile("TRVMAIN.CFG", std::string(station.begin(), station.end()));
   }
 
@@ -43,7 +44,8 @@ class BeamEngine : public ConsoleTest {
 }  // namespace
 
 TEST_F(BeamEngine, HandsEveryRecordInOrderWithItsComputation) {
-  WritePrefixes({{"G", "London", 51.5, 0.12}, {"PY1", "Rio de Janeiro", -22.9, 43.2}, {"KH6", "Honolulu", 21.3, 157.85}});
+  WritePrefixes(
+      {{"G", "London", 51.5, 0.12}, {"PY1", "Rio de Janeiro", -22.9, 43.2}, {"KH6", "Honolulu", 21.3, 157.85}});
   std::vector<BeamEntry> seen = Run();
   ASSERT_EQ(seen.size(), 3u);
   EXPECT_EQ(seen[0].Prefix, "G    ");
@@ -84,9 +86,7 @@ TEST_F(BeamEngine, TrailingPartRecordIsIgnored) {
   EXPECT_EQ(seen[0].RecordCount, 1);
 }
 
-TEST_F(BeamEngine, PrefixFileInTheWorkingDirectoryWins) {
-  EXPECT_EQ(PrefixFilePath(), "QTH.DAT");
-}
+TEST_F(BeamEngine, PrefixFileInTheWorkingDirectoryWins) { EXPECT_EQ(PrefixFilePath(), "QTH.DAT"); }
 
 // A run whose output shows nothing (a lookup that matches no prefix) makes
 // no console call on its own; a signal that comes meanwhile still ends it at

@@ -6,8 +6,8 @@
 
 #include "console/console.h"
 #include "console/console_errors.h"
-#include "tests/support/console_test.h"
 #include "console/keys.h"
+#include "tests/support/console_test.h"
 
 using ConsoleProgram = ConsoleTest;
 
@@ -129,8 +129,9 @@ TEST_F(ConsoleProgram, ReportsStandOnRowsThatHoldNothingElse) {
   ProgramOutcome outcome = RunBody([&] {
     fillScreen();
     MoveCursor(10, 30);
-    Fail("Device fault", "Printer: lp: Error - LPDEST environment variable names default destination that "
-                         "does not exist.");
+    Fail("Device fault",
+         "Printer: lp: Error - LPDEST environment variable names default destination that "
+         "does not exist.");
   });
   EXPECT_EQ(outcome.Status, 1);
   EXPECT_EQ(Row(10).substr(0, 29), std::string(29, '#'));

@@ -27,7 +27,7 @@ TEST_F(Printing, ColoursAndTheirAttributes) {
   SetColors(31, 4);
   PrintText(Target::Screen, "A", NoLineEnd);
   EXPECT_EQ(At(1, 1).Attribute, 0xCF);  // blink, red background, white
-  SetColors(4, 15);                    // background 15 shows as 7
+  SetColors(4, 15);                     // background 15 shows as 7
   PrintText(Target::Screen, "B", NoLineEnd);
   EXPECT_EQ(At(1, 2).Attribute, 0x74);
   SetForeground(14);
@@ -37,9 +37,9 @@ TEST_F(Printing, ColoursAndTheirAttributes) {
 }
 
 TEST_F(Printing, ColoursAndPositionsOutsideTheirRangesAreIllegal) {
-  for (auto bad : {+[] { SetColors(32, 0); }, +[] { SetColors(7, 16); }, +[] { SetColors(-1, 0); },
-                   +[] { SetForeground(40); }, +[] { MoveCursor(0, 1); }, +[] { MoveCursor(26, 1); },
-                   +[] { MoveCursor(1, 81); }, +[] { MoveCursor(1, 0); }}) {
+  for (auto bad :
+       {+[] { SetColors(32, 0); }, +[] { SetColors(7, 16); }, +[] { SetColors(-1, 0); }, +[] { SetForeground(40); },
+        +[] { MoveCursor(0, 1); }, +[] { MoveCursor(26, 1); }, +[] { MoveCursor(1, 81); }, +[] { MoveCursor(1, 0); }}) {
     try {
       bad();
       ADD_FAILURE() << "no failure";

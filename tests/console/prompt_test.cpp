@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "console/console.h"
-#include "tests/support/console_test.h"
 #include "console/keys.h"
+#include "tests/support/console_test.h"
 
 using Prompting = ConsoleTest;
 
@@ -71,8 +71,8 @@ TEST_F(Prompting, RedoWithoutLineEndAfterEnterEndsTheTypedLineFirst) {
 TEST_F(Prompting, LineEditingKeys) {
   // Typed "helo", Left, insert "l" -> "hello"; Home, Delete -> "ello"; End,
   // Backspace -> "ell"; Insert (overwrite), Home, "y" -> "yll".
-  Press({"h", "e", "l", "o", KeyLeft, "l", KeyHome, KeyDelete, KeyEnd, KeyBackspace, KeyInsert, KeyHome, "y",
-         KeyRight, KeyRight, "!", KeyEnter});
+  Press({"h", "e", "l", "o", KeyLeft, "l", KeyHome, KeyDelete, KeyEnd, KeyBackspace, KeyInsert, KeyHome, "y", KeyRight,
+         KeyRight, "!", KeyEnter});
   EXPECT_EQ(PromptText("", NoQuestionMark, WithLineEnd), "yll!");
   EXPECT_EQ(TextAt(1, 1, 6), "yll!  ");
 }

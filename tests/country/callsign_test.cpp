@@ -34,7 +34,7 @@ TEST(Callsign, ResolvesCallsByTheDebianCountryFile) {
       {"DJ1ABC", LongestPrefix, "DJ", "Fed. Rep. of Germany"},
       {"dj1abc", LongestPrefix, "DJ", "Fed. Rep. of Germany"},  // small letters
       {"  DJ1ABC \t", LongestPrefix, "DJ", "Fed. Rep. of Germany"},
-      {"QQ1ABC", NoMatch, "", ""},  // no prefix begins with Q
+      {"QQ1ABC", NoMatch, "", ""},   // no prefix begins with Q
       {"DL1 ABC", NoMatch, "", ""},  // not a callsign
       {"", NoMatch, "", ""},
       // Exact calls win over every prefix.
@@ -56,7 +56,7 @@ TEST(Callsign, ResolvesCallsByTheDebianCountryFile) {
       {"W1AW/P", LongestPrefix, "W", "United States of America"},
       {"DL1ABC/M", LongestPrefix, "DL", "Fed. Rep. of Germany"},  // M is England only in front
       {"DL1ABC/QRP", LongestPrefix, "DL", "Fed. Rep. of Germany"},
-      {"K1ABC/R", LongestPrefix, "K", "United States of America"},  // rover, not Russia
+      {"K1ABC/R", LongestPrefix, "K", "United States of America"},   // rover, not Russia
       {"DL1ABC/YOTA", LongestPrefix, "DL", "Fed. Rep. of Germany"},  // no location: the home call
       {"3Y0X/P", ExactCall, "=3Y0X", "Peter 1 Island"},
       {"W1AW/KG4/P", ExactCall, "=W1AW/KG4", "Guantanamo Bay"},
@@ -93,10 +93,9 @@ TEST(Callsign, TextLongerThanTwentyCharactersIsNoCallsign) {
     bool Found;
   };
   const std::vector<LengthCase> cases = {
-      {"K" + std::string(254, 'A'), false},
-      {"KH6ABCDEFGHIJKLMNOPQR", false},  // 21 characters
-      {"KH6ABCDEFGHIJKLMNOPQ", true},    // 20
-      {"  KH6ABCDEFGHIJKLMNOPQ  ", true},  // the blanks around do not count
+      {"K" + std::string(254, 'A'), false}, {"KH6ABCDEFGHIJKLMNOPQR", false},  // 21 characters
+      {"KH6ABCDEFGHIJKLMNOPQ", true},                                          // 20
+      {"  KH6ABCDEFGHIJKLMNOPQ  ", true},                                      // the blanks around do not count
       {"VP2E/KH6ABC/QRP/P/LH", true},
   };
   for (const LengthCase& c : cases) {
@@ -156,11 +155,10 @@ TEST(Callsign, PositionOverridesOfAnEntryAreUsed) {
     double Longitude;
   };
   const std::vector<PositionCase> cases = {
-      {"DL0XYZ", 54.18, -7.89},      // the exact call's own position
-      {"DL0XYZ/P", 54.18, -7.89},
-      {"DL1ABC", 51.00, -10.00},     // the entity's
-      {"DL9ABC", 53.5, -9.5},        // a prefix's own position
-      {"DL1ABC/OE9", 47.25, -9.75},  // the location prefix's
+      {"DL0XYZ", 54.18, -7.89},                                 // the exact call's own position
+      {"DL0XYZ/P", 54.18, -7.89},   {"DL1ABC", 51.00, -10.00},  // the entity's
+      {"DL9ABC", 53.5, -9.5},                                   // a prefix's own position
+      {"DL1ABC/OE9", 47.25, -9.75},                             // the location prefix's
       {"OE/DL0XYZ", 47.33, -13.33},
   };
   for (const PositionCase& c : cases) {
@@ -190,19 +188,19 @@ TEST(Callsign, SlashFormRules) {
   ASSERT_TRUE(load.Ok);
   using enum CallResolution;
   const std::vector<CallCase> cases = {
-      {"BB/CC", LocationPrefix, "BB", "Bland"},          // equally short: the first
-      {"BBB1X/CC", LocationPrefix, "CC", "Cland"},       // the shorter location part
-      {"CC1X/BBB", LocationPrefix, "BBB", "Bland"},      // a listed prefix, shorter than the call
-      {"AA1X/CC2", LocationPrefix, "CC", "Cland"},       // a prefix with an area digit
-      {"AA1X/CC2X", ExactCall, "=AA1X", "Aland"},         // CC2X is a call, not a location
-      {"AA1X//P/", ExactCall, "=AA1X", "Aland"},          // empty parts are dropped
+      {"BB/CC", LocationPrefix, "BB", "Bland"},      // equally short: the first
+      {"BBB1X/CC", LocationPrefix, "CC", "Cland"},   // the shorter location part
+      {"CC1X/BBB", LocationPrefix, "BBB", "Bland"},  // a listed prefix, shorter than the call
+      {"AA1X/CC2", LocationPrefix, "CC", "Cland"},   // a prefix with an area digit
+      {"AA1X/CC2X", ExactCall, "=AA1X", "Aland"},    // CC2X is a call, not a location
+      {"AA1X//P/", ExactCall, "=AA1X", "Aland"},     // empty parts are dropped
       {"/AA2Y", LongestPrefix, "AA", "Aland"},
       {"BB1A/6", CallAreaDigit, "BB6", "Bland"},
       {"BB1X/6", CallAreaDigit, "BB6", "Bland"},
-      {"BB1A/7", CallAreaDigit, "BB", "Bland"},           // the moved call by prefix
-      {"AA1X/6", ExactCall, "=AA1X", "Aland"},            // a listed call stays where it is listed
-      {"BBX/6", LongestPrefix, "BB", "Bland"},            // no area digit to replace
-      {"MM/AA1X", ExactCall, "=AA1X", "Aland"},           // MM in front is no suffix
+      {"BB1A/7", CallAreaDigit, "BB", "Bland"},  // the moved call by prefix
+      {"AA1X/6", ExactCall, "=AA1X", "Aland"},   // a listed call stays where it is listed
+      {"BBX/6", LongestPrefix, "BB", "Bland"},   // no area digit to replace
+      {"MM/AA1X", ExactCall, "=AA1X", "Aland"},  // MM in front is no suffix
       {"AA2Y/MM3", MaritimeMobile, "", ""},
       {"AA2Y/CC/MM", MaritimeMobile, "", ""},
       {"XX1ABC/P", NoMatch, "", ""},
@@ -230,19 +228,16 @@ TEST(Callsign, LocatedIsOneCallOfWhereTheStationIs) {
     const char* Located;
   };
   const std::vector<LocatedCase> cases = {
-      {"AA2Y", "AA2Y"},
-      {"AA2Y/P", "AA2Y"},
-      {"CC1X/BB6", "BB6"},       // the location part
-      {"BB1A/6", "BB6A"},        // the moved call area
-      {"AA1X/6", "AA6X"},        // listed without the digit: still moved
-      {"CC1X/BB", "BB"},         // listed whole: its location part
-      {"AA1X/BB2/P", "AA1X"},    // listed whole, BB2 of another entity
-      {"AA1Y/3", "AA3Y"},        // listed whole with a call area digit
-      {"AA1Z/CC2", "AA1Z"},      // listed in Aland, CC2 is Cland's
-      {"CC1XY/BB2X", "BB2X"},    // listed in Bland: its part of Bland, not the longer home call
-      {"AA1W/MM", ""},           // listed, but at sea
-      {"AA2Y/MM", ""},
-      {"XX1ABC", ""},            // no country
+      {"AA2Y", "AA2Y"},       {"AA2Y/P", "AA2Y"}, {"CC1X/BB6", "BB6"},  // the location part
+      {"BB1A/6", "BB6A"},                                               // the moved call area
+      {"AA1X/6", "AA6X"},                                               // listed without the digit: still moved
+      {"CC1X/BB", "BB"},                                                // listed whole: its location part
+      {"AA1X/BB2/P", "AA1X"},                                           // listed whole, BB2 of another entity
+      {"AA1Y/3", "AA3Y"},                                               // listed whole with a call area digit
+      {"AA1Z/CC2", "AA1Z"},                                             // listed in Aland, CC2 is Cland's
+      {"CC1XY/BB2X", "BB2X"},                  // listed in Bland: its part of Bland, not the longer home call
+      {"AA1W/MM", ""},                         // listed, but at sea
+      {"AA2Y/MM", ""},        {"XX1ABC", ""},  // no country
   };
   for (const LocatedCase& c : cases) {
     SCOPED_TRACE(c.Typed);

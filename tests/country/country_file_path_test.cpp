@@ -24,7 +24,9 @@ TEST(CountryFilePath, TakesTheFirstPlaceWhereTheNameStands) {
   fs::create_directories(installed);
   std::vector<fs::path> candidates = CountryFileCandidates(installed);
   candidates.back() = temp.Path() / "package" / "cty.dat";  // a package file of our own
-  auto rebased = [&](const fs::path& candidate) { return candidate.is_absolute() ? candidate : temp.Path() / candidate; };
+  auto rebased = [&](const fs::path& candidate) {
+    return candidate.is_absolute() ? candidate : temp.Path() / candidate;
+  };
   for (fs::path& candidate : candidates) candidate = rebased(candidate);
 
   EXPECT_EQ(FirstExistingFile(candidates), fs::path());
@@ -47,8 +49,8 @@ TEST(CountryFilePath, AnythingButALinkToNothingStandsForItsPlace) {
     bool Stands;
   };
   const std::vector<Case> cases = {
-      {SpecialFile::Directory, true},     {SpecialFile::Fifo, true},           {SpecialFile::Socket, true},
-      {SpecialFile::LinkToFile, true},    {SpecialFile::DanglingLink, false},
+      {SpecialFile::Directory, true},  {SpecialFile::Fifo, true},          {SpecialFile::Socket, true},
+      {SpecialFile::LinkToFile, true}, {SpecialFile::DanglingLink, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(SpecialFileName(c.Kind));

@@ -122,7 +122,7 @@ TEST(CountryFile, LookupsFindExactCallsAndTheLongestPrefix) {
   EXPECT_EQ(prefixOf("BXY"), "-");
   EXPECT_EQ(prefixOf(""), "-");
   EXPECT_NE(FindExactCall(table, "AB1X"), nullptr);
-  EXPECT_EQ(FindExactCall(table, "AB1"), nullptr);    // an exact call is only that whole call
+  EXPECT_EQ(FindExactCall(table, "AB1"), nullptr);  // an exact call is only that whole call
   EXPECT_EQ(FindExactCall(table, "AB1XY"), nullptr);
   EXPECT_TRUE(IsListedPrefix(table, "AB2"));
   EXPECT_FALSE(IsListedPrefix(table, "AB2X"));
@@ -148,7 +148,11 @@ TEST(CountryFile, OddAndBrokenFilesAreReadAsFarAsTheyAreSound) {
       {"CRLF", a + "\r\n AA,=AA1X;\r\n" + b + "\r\n BB;\r\n", true, {"AA", "BB"}, {"AA1X"}, 0},
       {"CR only", a + "\r AA,=AA1X;\r" + b + "\r BB;\r", true, {"AA", "BB"}, {"AA1X"}, 0},
       {"odd spacing and small letters",
-       "\tAa :  1 :01: EU : +1.5 :2:0 : AA :  \n\t aa ,  =aa1x  ,,\n\n   ;\n", true, {"AA"}, {"AA1X"}, 0},
+       "\tAa :  1 :01: EU : +1.5 :2:0 : AA :  \n\t aa ,  =aa1x  ,,\n\n   ;\n",
+       true,
+       {"AA"},
+       {"AA1X"},
+       0},
       {"comments", "# made by hand\n" + a + "\n# a comment, with: colons; and more\n AA;\n", true, {"AA"}, {}, 0},
       {"entities on one line", a + " AA,=AA1X; " + b + " BB;", true, {"AA", "BB"}, {"AA1X"}, 0},
       {"byte order mark", "\xEF\xBB\xBF" + a + "\n AA;\n", true, {"AA"}, {}, 0},
@@ -159,18 +163,25 @@ TEST(CountryFile, OddAndBrokenFilesAreReadAsFarAsTheyAreSound) {
       {"truncated header", a + "\n AA;\n" + "Bb:2:2:AS:3", true, {"AA"}, {}, 1},
       {"header with missing fields", "Aa:1:1:EU:1:2:AA:\n AA;\n" + b + "\n BB;\n", true, {"BB"}, {}, 1},
       {"headers with bad values",
-       "Aa:41:1:EU:1:2:0:AA:\n AA;\n"    // CQ zone out of range
+       "Aa:41:1:EU:1:2:0:AA:\n AA;\n"     // CQ zone out of range
        "Ab:1:1:Europe:1:2:0:AB:\n AB;\n"  // no continent
        "Ac:1:1:EU:95:2:0:AC:\n AC;\n"     // latitude out of range
        "Ad:1:1:EU:1:east:0:AD:\n AD;\n"   // longitude no number
        "Ae:1:1:EU:1:2:0::\n AE;\n"        // no primary prefix
        "::::::::\n AF;\n" +               // no name
-           b + "\n BB;\n",
-       true, {"BB"}, {}, 6},
+           b +
+           "\n BB;\n",
+       true,
+       {"BB"},
+       {},
+       6},
       {"missing semicolon before the next header", a + "\n AA,\n" + b + "\n BB;\n", true, {"AA", "BB"}, {}, 1},
       {"broken entries",
-       a + "\n AA,(14),=AA1X(99),AB[x],AC<1/2,AD{E},=AF1X<91/0>,A?B,AE~1~,AG(3)[4]{AF}<-1/-2>;\n", true,
-       {"AA", "AE", "AG"}, {}, 7},
+       a + "\n AA,(14),=AA1X(99),AB[x],AC<1/2,AD{E},=AF1X<91/0>,A?B,AE~1~,AG(3)[4]{AF}<-1/-2>;\n",
+       true,
+       {"AA", "AE", "AG"},
+       {},
+       7},
       {"control bytes", a + "\n AA,A\0B,\x01,AB;\n"s, true, {"AA", "AB"}, {}, 2},
       {"stray text before the first header", "hello, world;\n" + a + "\n AA;\n", true, {"AA"}, {}, 1},
       {"a header but no entries", a + "\n;\n", false, {}, {}, 0},

@@ -31,10 +31,8 @@ inline const char* SpecialFileName(SpecialFile kind) {
 inline bool MakeSpecialFile(SpecialFile kind, const std::filesystem::path& path, const std::string& text = "") {
   std::error_code error;
   switch (kind) {
-    case SpecialFile::Directory:
-      return std::filesystem::create_directory(path, error);
-    case SpecialFile::Fifo:
-      return mkfifo(path.c_str(), 0644) == 0;
+    case SpecialFile::Directory: return std::filesystem::create_directory(path, error);
+    case SpecialFile::Fifo: return mkfifo(path.c_str(), 0644) == 0;
     case SpecialFile::Socket: {
       sockaddr_un address{};
       address.sun_family = AF_UNIX;

@@ -21,16 +21,17 @@ TEST(Degrees, ReadsPlainDecimalsOnly) {
     EXPECT_EQ(*read, value) << text;
     EXPECT_EQ(std::signbit(*read), std::signbit(value)) << text;
   }
-  for (std::string bad : {"", "-", "+", ".5", "5.", "1e3", "4x.1", "1.2.3", " 5", "5 ", "--5", "+-5", "nan", "inf",
-                          "0x10", "1,5"}) {
+  for (std::string bad :
+       {"", "-", "+", ".5", "5.", "1e3", "4x.1", "1.2.3", " 5", "5 ", "--5", "+-5", "nan", "inf", "0x10", "1,5"}) {
     EXPECT_FALSE(ParseDegrees(bad)) << '"' << bad << '"';
   }
 }
 
 TEST(Degrees, WritesTheShortestTextThatReadsBack) {
   const std::vector<std::pair<double, std::string>> cases = {
-      {41.9, "41.9"}, {-175.0, "-175"}, {0.0, "0"}, {-0.0, "-0"}, {-12.43, "-12.43"},
-      {0.1 + 0.2, "0.30000000000000004"}, {1e-7, "0.0000001"}, {123456789.0, "123456789"},
+      {41.9, "41.9"},      {-175.0, "-175"},           {0.0, "0"},
+      {-0.0, "-0"},        {-12.43, "-12.43"},         {0.1 + 0.2, "0.30000000000000004"},
+      {1e-7, "0.0000001"}, {123456789.0, "123456789"},
   };
   for (const auto& [value, text] : cases) {
     EXPECT_EQ(FormatDegrees(value), text);
@@ -81,7 +82,8 @@ TEST(QthCsv, RefusesEachFaultWithItsLine) {
       {Header + "W1," + std::string(46, 'x') + ",1,1\n", 2,
        "place \"" + std::string(46, 'x') + "\" is longer than 45 characters"},
       {Header + "W1,,1,1\n", 2, "place is empty"},
-      {Header + "W1,Sao Paulo \xc3\xa9,1,1\n", 2, "place \"Sao Paulo \xc3\xa9\" holds a character that is not printable ASCII"},
+      {Header + "W1,Sao Paulo \xc3\xa9,1,1\n", 2,
+       "place \"Sao Paulo \xc3\xa9\" holds a character that is not printable ASCII"},
       {Header + "W1,Tab\there,1,1\n", 2, "place \"Tab\\x09here\" holds a character that is not printable ASCII"},
       // Control bytes are named, never sent to the terminal the message goes to.
       {Header + "W1,Esc\x1b[2Jhere,1,1\n", 2,
@@ -107,9 +109,12 @@ TEST(QthCsv, RefusesEachFaultWithItsLine) {
       {"\xEF\xBB\xBF" + Header + ok + "W1,Lat,91,0\r\n\r\n", 3, "latitude 91 is outside -90..90"},
       {"PREFIX,PLACE,LATITUDE,LONGITUDE\r\n" + ok + "\r\n" + ok + "\r\n\r\n", 3,
        "blank line; only the last lines of the list may be blank"},
-      {"\xEF\xBB\xBF\xEF\xBB\xBF" + Header + ok, 1, "the first line must be the header prefix,place,latitude,longitude"},
-      {"prefix,place,latitude,longitude,\n" + ok, 1, "the first line must be the header prefix,place,latitude,longitude"},
-      {"prefix place,latitude,longitude\n" + ok, 1, "the first line must be the header prefix,place,latitude,longitude"},
+      {"\xEF\xBB\xBF\xEF\xBB\xBF" + Header + ok, 1,
+       "the first line must be the header prefix,place,latitude,longitude"},
+      {"prefix,place,latitude,longitude,\n" + ok, 1,
+       "the first line must be the header prefix,place,latitude,longitude"},
+      {"prefix place,latitude,longitude\n" + ok, 1,
+       "the first line must be the header prefix,place,latitude,longitude"},
       {Header + "W1,\"Boston,42.36,71.06\n", 2, "quoted field 2 has no closing quote"},
       {Header + ok + "W1,Boston,1,1\n" + ok, 4, "duplicate prefix \"K\" (first on line 2)"},
   };

@@ -50,8 +50,8 @@ Path GreatCircle(double fromLat, double fromLonWest, double toLat, double toLonW
   double eastward = (fromLonWest - toLonWest) * toRadians;
   double bearing = std::atan2(std::sin(eastward) * std::cos(phi2),
                               std::cos(phi1) * std::sin(phi2) - std::sin(phi1) * std::cos(phi2) * std::cos(eastward));
-  double haversine = std::pow(std::sin((phi2 - phi1) / 2), 2) +
-                     std::cos(phi1) * std::cos(phi2) * std::pow(std::sin(eastward / 2), 2);
+  double haversine =
+      std::pow(std::sin((phi2 - phi1) / 2), 2) + std::cos(phi1) * std::cos(phi2) * std::pow(std::sin(eastward / 2), 2);
   double angle = 2 * std::asin(std::min(1.0, std::sqrt(haversine))) / toRadians;
   return {std::fmod(bearing / toRadians + 360, 360), angle * 60 * 1.151998};
 }
@@ -128,7 +128,8 @@ TEST(QthCsvList, HoldsTheCallAreasOfTheLargeCountries) {
   }
   for (std::string area : {"VO1", "VO2", "VY0", "VY1", "VY2"}) areas.push_back({area, "VE"});
   for (std::string area : {"UA1", "UA3", "UA4", "UA6"}) areas.push_back({area, "UA"});
-  for (std::string area : {"UA9C", "UA9O", "UA0", "UA0C", "UA0F", "UA0L", "UA0Q", "UA0S", "UA0Z"}) areas.push_back({area, "UA9"});
+  for (std::string area : {"UA9C", "UA9O", "UA0", "UA0C", "UA0F", "UA0L", "UA0Q", "UA0S", "UA0Z"})
+    areas.push_back({area, "UA9"});
   for (const auto& [area, country] : areas) {
     ASSERT_TRUE(byPrefix.contains(area)) << area;
     ASSERT_TRUE(byPrefix.contains(country)) << country;
@@ -150,12 +151,12 @@ TEST(QthCsvList, PlacesRowsWhereTheyAreSeenFromChicago) {
     double minBearing, maxBearing, minMiles, maxMiles;
   };
   const std::vector<Expected> cases = {
-      {"W1", 60, 90, 700, 1000},       // Boston, north-east
-      {"VK2", 245, 275, 9000, 9400},   // Sydney, west-south-west
-      {"JA1", 310, 345, 6000, 6600},   // Tokyo, across the pole's side
-      {"UA3", 20, 50, 4700, 5300},     // Moscow
-      {"PY2", 130, 160, 5000, 5500},   // Sao Paulo
-      {"KH6", 255, 290, 4000, 4500},   // Hawaii
+      {"W1", 60, 90, 700, 1000},      // Boston, north-east
+      {"VK2", 245, 275, 9000, 9400},  // Sydney, west-south-west
+      {"JA1", 310, 345, 6000, 6600},  // Tokyo, across the pole's side
+      {"UA3", 20, 50, 4700, 5300},    // Moscow
+      {"PY2", 130, 160, 5000, 5500},  // Sao Paulo
+      {"KH6", 255, 290, 4000, 4500},  // Hawaii
   };
   for (const Expected& e : cases) {
     ASSERT_TRUE(byPrefix.contains(e.prefix)) << e.prefix;

@@ -158,7 +158,8 @@ TEST_F(QthPackOutput, WritesIntoACharacterDeviceAndKeepsIt) {
   ASSERT_EQ(::mknod((dir / "full").c_str(), S_IFCHR | 0666, makedev(1, 7)), 0);
   struct stat null = Lstat(dir / "null");
   struct stat full = Lstat(dir / "full");
-  for (const std::vector<std::string>& args : {std::vector<std::string>{"in.csv", "null"}, {"--dump", "QTH.DAT", "null"}}) {
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"in.csv", "null"}, {"--dump", "QTH.DAT", "null"}}) {
     ToolRun run = Qthpack(args);
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err, "");
@@ -246,8 +247,8 @@ TEST_F(QthPackOutput, RefusesWhatCannotTakeTheOutputAndChangesNothing) {
     struct stat before = Lstat(dir / c.output);
     std::vector<std::string> names = Leftovers();
 
-    for (const std::vector<std::string>& args : {std::vector<std::string>{"in.csv", c.output},
-                                                 {"--dump", "QTH.DAT", c.output}}) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"in.csv", c.output}, {"--dump", "QTH.DAT", c.output}}) {
       ToolRun run = Qthpack(args);
       EXPECT_EQ(run.status, 1);
       EXPECT_EQ(run.err, c.message);

@@ -3,12 +3,12 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <signal.h>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
-#include <signal.h>
 #include <thread>
 
 #include "console/console_errors.h"
@@ -116,8 +116,12 @@ TEST_F(LpPrinter, LastFormFeedOnlyForQueuesWithoutADriver) {
     bool LastFormFeed;
   };
   for (const Case& c : {
-           Case{"driver", "copies=1 device-uri=file:///x printer-make-and-model='Generic CUPS-PDF Printer (no options)' printer-state=3", false},
-           Case{"raw queue", "copies=1 printer-info=raw printer-make-and-model='Local Raw Printer' printer-state=3", true},
+           Case{"driver",
+                "copies=1 device-uri=file:///x printer-make-and-model='Generic CUPS-PDF Printer (no options)' "
+                "printer-state=3",
+                false},
+           Case{"raw queue", "copies=1 printer-info=raw printer-make-and-model='Local Raw Printer' printer-state=3",
+                true},
            Case{"driver, sent raw", "printer-make-and-model='HP LaserJet' raw", true},
            Case{"no answer", "", true},
        }) {
@@ -196,7 +200,8 @@ TEST_F(LpPrinter, FailingLpIsReportedInItsOwnWords) {
   LpPrinterSink sink;
   sink.Write("line");
   sink.LineEnd();
-  EXPECT_EQ(FailureOf([&] { FinishJob(sink); }), "Device fault | Printer: lp: Error - no default destination available.");
+  EXPECT_EQ(FailureOf([&] { FinishJob(sink); }),
+            "Device fault | Printer: lp: Error - no default destination available.");
 }
 
 TEST_F(LpPrinter, LpThatStopsReadingEndsTheJobWithItsMessage) {

@@ -11,9 +11,9 @@
 #include <thread>
 
 #include "console/console.h"
+#include "devices/lp_printer.h"
 #include "tests/support/console_test.h"
 #include "tests/support/fake_lp.h"
-#include "devices/lp_printer.h"
 #include "tests/support/process_group.h"
 
 namespace {

@@ -29,8 +29,9 @@ TEST(GridLocator, CentresOfSquares) {
 
 TEST(GridLocator, RefusedForms) {
   // A field alone (two letters) is no locator: "ok" is a word typed by mistake.
-  for (const char* text : {"", "E", "JJ", "ok", "AA", "RR", "SS00", "ES00", "EN6", "EN61yz", "EN61ey", "EN 61", "EN61 ", "EN61ew1",
-                           "EN61ewAB", "EN61ew12yy", "1N61", "EN6A", "EN61ew12aa00", "41.93"}) {
+  for (const char* text :
+       {"",       "E",     "JJ",    "ok",      "AA",       "RR",         "SS00", "ES00", "EN6",          "EN61yz",
+        "EN61ey", "EN 61", "EN61 ", "EN61ew1", "EN61ewAB", "EN61ew12yy", "1N61", "EN6A", "EN61ew12aa00", "41.93"}) {
     EXPECT_FALSE(ParseGridLocator(text)) << "[" << text << "]";
   }
 }

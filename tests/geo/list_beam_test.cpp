@@ -118,7 +118,7 @@ TEST(BeamComputation, OnlyThePlaceOfTheStationHasNoDirection) {
 TEST(BeamComputation, AnyNumbersGiveABearingAndRangeInRange) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   const double inf = std::numeric_limits<double>::infinity();
-  const double values[] = {0,    -0.0, 90,  -90,  180,   -180,  359.999, 1e-300, 1e300, -1e300, 4e9,
+  const double values[] = {0,    -0.0, 90,  -90,  180,  -180, 359.999, 1e-300, 1e300, -1e300, 4e9,
                            -4e9, nan,  inf, -inf, 91.5, -181, 720.25,  1e-320, 33.3,  -77.7};
   for (double sLat : values) {
     for (double sLon : {0.0, 87.82, -1e300, nan}) {

@@ -34,8 +34,7 @@ BothPaths Paths(PathKind kind, int shortBearing, int shortMiles, int shortKm, in
 
 TEST(LongPath, TheListsHalfAndFullCircle) {
   // What the list gives for the antipode, and twice that.
-  EXPECT_EQ(Beam(stationLatitude, stationLongitude, -stationLatitude, stationLongitude - 180).Range,
-            HalfCircleMiles);
+  EXPECT_EQ(Beam(stationLatitude, stationLongitude, -stationLatitude, stationLongitude - 180).Range, HalfCircleMiles);
   EXPECT_EQ(HalfCircleMiles, 12441);
   EXPECT_EQ(FullCircleMiles, 24882);
 }
@@ -127,9 +126,8 @@ TEST(LongPath, WholeMilesToTheNearestKilometre) {
   struct Case {
     int miles, kilometres;
   };
-  const Case cases[] = {{0, 0},        {1, 2},         {2, 3},         {3, 5},
-                        {100, 161},    {3954, 6363},   {12441, 20022}, {24882, 40044},
-                        {24881, 40042}, {-1, -2}};
+  const Case cases[] = {{0, 0},       {1, 2},         {2, 3},         {3, 5},         {100, 161},
+                        {3954, 6363}, {12441, 20022}, {24882, 40044}, {24881, 40042}, {-1, -2}};
   for (const Case& c : cases) EXPECT_EQ(MilesToKilometres(c.miles), c.kilometres) << c.miles;
 }
 

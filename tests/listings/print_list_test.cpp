@@ -1,9 +1,9 @@
 #include "listings/print_list.h"
 
-#include "tests/support/beam_output_test.h"
-#include "ui/frame_glyphs.h"
 #include "look/maker_texts.h"
+#include "tests/support/beam_output_test.h"
 #include "tests/support/private_cups.h"
+#include "ui/frame_glyphs.h"
 
 namespace {
 
@@ -20,12 +20,11 @@ class PrintedListing : public BeamOutputTest {
     std::vector<std::string> lines(15, "");
     lines.push_back(Centred("TARVEK Version 1.0"));
     for (std::string_view maker : CoverMakerLines) lines.push_back(Centred(maker));
-    lines.insert(lines.end(), {"", "", Centred("This Bearing and Range listing printed exclusively for"), "",
-                               Centred(stationLine), "", "", Centred(locatedAt), "", "",
-                               Centred("All bearings are computed to...."), Centred("1) The named city, or"),
-                               Centred("2) The geographical center of the state or country"),
-                               Centred("All bearings given are East of North"),
-                               Centred("All ranges given in statute miles"), "\f"});
+    lines.insert(lines.end(),
+                 {"", "", Centred("This Bearing and Range listing printed exclusively for"), "", Centred(stationLine),
+                  "", "", Centred(locatedAt), "", "", Centred("All bearings are computed to...."),
+                  Centred("1) The named city, or"), Centred("2) The geographical center of the state or country"),
+                  Centred("All bearings given are East of North"), Centred("All ranges given in statute miles"), "\f"});
     return lines;
   }
 
@@ -48,7 +47,6 @@ class PrintedListing : public BeamOutputTest {
     return {lines.begin(), lines.begin() + std::min<std::ptrdiff_t>(36, static_cast<std::ptrdiff_t>(lines.size()))};
   }
 };
-
 
 }  // namespace
 
@@ -171,8 +169,8 @@ TEST_F(PrintedListing, PagesOf55LinesEachClosedByAFormFeed) {
     int Records;
     std::vector<std::pair<int, int>> Pages;
   };
-  for (const Case& c : {Case{1, {{1, 1}}}, Case{55, {{1, 55}}}, Case{56, {{1, 55}, {56, 56}}},
-                        Case{57, {{1, 55}, {56, 57}}}}) {
+  for (const Case& c :
+       {Case{1, {{1, 1}}}, Case{55, {{1, 55}}}, Case{56, {{1, 55}, {56, 56}}}, Case{57, {{1, 55}, {56, 57}}}}) {
     SCOPED_TRACE(c.Records);
     WritePrefixes(NumberedPrefixes(c.Records));
     printer->Bytes.clear();
@@ -196,18 +194,24 @@ TEST_F(PrintedListing, PrefixAndPlaceLoseTheirTrailingBlanks) {
   std::vector<std::string> lines = PrintedLines();
   ASSERT_EQ(lines.size(), 36u + 6u);
   EXPECT_EQ(lines[37], AtColumns({{3, "Prefix"}, {20, "QTH"}, {60, "Bearing"}, {72, "Range"}}));
-  EXPECT_EQ(lines[39], AtColumns({{4, "VP2VI"}, {15, std::string(45, 'p')}, {60, NumberText(Expected(records_[0]).Bearing) + " "},
+  EXPECT_EQ(lines[39], AtColumns({{4, "VP2VI"},
+                                  {15, std::string(45, 'p')},
+                                  {60, NumberText(Expected(records_[0]).Bearing) + " "},
                                   {72, NumberText(Expected(records_[0]).Range) + " "}}));
   EXPECT_EQ(lines[40], "   G          London" + std::string(39, ' ') + " 48 " + std::string(8, ' ') + " 3954 ");
 }
 
 TEST_F(PrintedListing, RealPrintQueueReceivesTheWholeListing) {
   std::vector<PrefixRecord> records = NumberedPrefixes(57);
-  records[56].Place = "Montr\x82" "al";  // a PC character above 127
+  records[56].Place =
+      "Montr\x82"
+      "al";  // a PC character above 127
   WritePrefixes(records);
   RunChoice(BeamChoice::PrintedList, 1);
   std::string memoryBytes = printer->Bytes;
-  ASSERT_NE(memoryBytes.find("Montr\x82" "al"), std::string::npos);
+  ASSERT_NE(memoryBytes.find("Montr\x82"
+                             "al"),
+            std::string::npos);
 
   std::string job = (workDirectory / "job").string();
   UseLpPrinter("cat > '" + job + "'");
@@ -251,12 +255,17 @@ TEST_F(PrintedListing, FailingPrintQueueEndsInTheFatalErrorReport) {
 // form feeds are the only control bytes that reach lp.
 TEST_F(PrintedListing, ControlBytesFromTheFilesPrintAsTheirGlyphs) {
   std::vector<PrefixRecord> records = NumberedPrefixes(3);
-  records[0].Place = "Esc\x1b" "E reset";
+  records[0].Place =
+      "Esc\x1b"
+      "E reset";
   records[1].Place = "Eject\f here\r\nand\a bell";
   records[2].Prefix = "P\x01\x7f";
   records[2].Place = std::string("Nul\0 and \x1f", 10);
   WritePrefixes(records);
-  WriteStation(MakeStationRecord("Op\x1b" "c", "W9\fXYZ", "Chi\rcago", "I\n", "US\aA", 41.93f, 87.82f));
+  WriteStation(
+      MakeStationRecord("Op\x1b"
+                        "c",
+                        "W9\fXYZ", "Chi\rcago", "I\n", "US\aA", 41.93f, 87.82f));
   std::string job = (workDirectory / "job").string();
   UseLpPrinter("cat > '" + job + "'");
   RunChoice(BeamChoice::PrintedList, 1);

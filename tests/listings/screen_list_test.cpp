@@ -51,9 +51,10 @@ TEST_F(ScreenListing, PanelTextsWindowAndColoursOnBothDisplays) {
       int Row;
       std::string_view Text;
     };
-    for (Note note : {Note{8, "All bearings are computed to...."}, Note{10, "1) The named city, or"},
-                      Note{11, "2) The geographical center of the state or country"},
-                      Note{13, "All bearings given are East of North"}, Note{14, "All ranges given in statute miles"}}) {
+    for (Note note :
+         {Note{8, "All bearings are computed to...."}, Note{10, "1) The named city, or"},
+          Note{11, "2) The geographical center of the state or country"},
+          Note{13, "All bearings given are East of North"}, Note{14, "All ranges given in statute miles"}}) {
       int column = CentreColumn(note.Text);
       EXPECT_EQ(RowText(panel, note.Row).substr(column - 1, note.Text.size()), note.Text);
       EXPECT_EQ(panel.At(note.Row, column).Attribute, AttrOf(pairs.Window));
@@ -84,10 +85,12 @@ TEST_F(ScreenListing, PageRowsAtTheirColumnsAndColoursOnBothDisplays) {
     std::string headings = AtColumns({{3, "Prefix"}, {20, "QTH"}, {60, "Bearing"}, {72, "Range"}});
     EXPECT_EQ(RowText(page, 3), headings + std::string(80 - headings.size(), ' '));
     EXPECT_EQ(RowText(page, 4), std::string(80, '-'));
-    EXPECT_EQ(RowText(page, 5), AtColumns({{4, "G    "}, {15, "London" + std::string(39, ' ')}, {60, " 48 "},
-                                           {72, " 3954 "}}) + std::string(3, ' '));
-    EXPECT_EQ(RowText(page, 6), AtColumns({{4, "PY1  "}, {15, "Rio de Janeiro" + std::string(31, ' ')},
-                                           {60, " 138 "}, {72, " 5310 "}}) + std::string(3, ' '));
+    EXPECT_EQ(RowText(page, 5),
+              AtColumns({{4, "G    "}, {15, "London" + std::string(39, ' ')}, {60, " 48 "}, {72, " 3954 "}}) +
+                  std::string(3, ' '));
+    EXPECT_EQ(RowText(page, 6),
+              AtColumns({{4, "PY1  "}, {15, "Rio de Janeiro" + std::string(31, ' ')}, {60, " 138 "}, {72, " 5310 "}}) +
+                  std::string(3, ' '));
     for (int row = 7; row <= 24; ++row) EXPECT_EQ(RowText(page, row), std::string(80, ' ')) << row;
     EXPECT_EQ(RowText(page, 25), std::string(21, ' ') + std::string(ContinueText) + std::string(24, ' '));
 

@@ -11,11 +11,11 @@
 #include <filesystem>
 #include <future>
 
-#include "tests/support/beam_output_test.h"
 #include "country/country_file.h"
 #include "country/country_file_path.h"
-#include "tests/support/temp_directory.h"
+#include "tests/support/beam_output_test.h"
 #include "tests/support/file_positions.h"
+#include "tests/support/temp_directory.h"
 
 namespace {
 
@@ -42,9 +42,8 @@ class CallsignLookupRun : public BeamOutputTest {
     backend->Frames.clear();
     PrefixLookupState state;
     state.CountryFilePlaces = std::move(countryFilePlaces);
-    RunBeam([&state](const BeamEntry& entry, const RunStation& station) {
-      return PrefixLookup(entry, station, state);
-    });
+    RunBeam(
+        [&state](const BeamEntry& entry, const RunStation& station) { return PrefixLookup(entry, station, state); });
     EXPECT_TRUE(backend->Script.empty()) << "the run waited for fewer keys";
     std::vector<ScreenGrid> pages = PromptFrames(25);
     EXPECT_EQ(pages.size(), 1u);
@@ -53,11 +52,10 @@ class CallsignLookupRun : public BeamOutputTest {
 
   // The row of a country file answer: the matched text from column 4, the
   // entity from 15, bearing and range from the station to the position.
-  std::string AnswerRow(const std::string& prefix, const std::string& place, double latitude,
-                        double longitude) const {
+  std::string AnswerRow(const std::string& prefix, const std::string& place, double latitude, double longitude) const {
     BearingAndRange beam = BeamBetweenFilePositions(station_.Latitude, station_.Longitude, latitude, longitude);
-    std::string row = AtColumns({{4, prefix}, {15, place}, {60, NumberText(beam.Bearing) + " "},
-                                 {72, NumberText(beam.Range) + " "}});
+    std::string row =
+        AtColumns({{4, prefix}, {15, place}, {60, NumberText(beam.Bearing) + " "}, {72, NumberText(beam.Range) + " "}});
     row.resize(ScreenColumns, ' ');
     return row;
   }
@@ -147,16 +145,14 @@ TEST_F(CallsignLookupRun, ExactCallsOwnPositionsAndLongTextsKeepTheColumns) {
                    LineRow("DL0XYZ: Fed. Rep. of Germany, exact call =DL0XYZ (CTY.DAT 2024-01-31)")});
 
   ScreenGrid longTexts = Run("ok1abcdef/ve2");
-  ExpectPage(longTexts,
-             {AnswerRow("OK1ABCDEF/", "Sovereign Military Order of Malta and its Emb", 41.90, -12.43),
-              LineRow("OK1ABCDEF/VE2: Sovereign Military Order of Malta and i... (CTY.DAT 2024-01-31)")});
+  ExpectPage(longTexts, {AnswerRow("OK1ABCDEF/", "Sovereign Military Order of Malta and its Emb", 41.90, -12.43),
+                         LineRow("OK1ABCDEF/VE2: Sovereign Military Order of Malta and i... (CTY.DAT 2024-01-31)")});
 }
 
 // With the Debian file (no CTY.DAT here): the forms users type, each with its
 // entity, the entry that decided and the position of the entity.
 TEST_F(CallsignLookupRun, CallsResolveByTheDebianCountryFile) {
-  ASSERT_TRUE(std::filesystem::is_regular_file(PackagedCountryFile))
-      << "the hamradio-files package is needed";
+  ASSERT_TRUE(std::filesystem::is_regular_file(PackagedCountryFile)) << "the hamradio-files package is needed";
   // No stored prefix begins with any of the calls.
   WritePrefixes({{"K1", "Maine", 45.0, 69.0}, {"JA", "Japan", 35.68, -139.77}, {"G", "England", 52, 1}});
   struct Case {
@@ -169,17 +165,18 @@ TEST_F(CallsignLookupRun, CallsResolveByTheDebianCountryFile) {
        {AnswerRow("DJ", "Fed. Rep. of Germany", 51.00, -10.00),
         LineRow(std::string("DJ1ABC: Fed. Rep. of Germany, by prefix DJ") + DebianDate)}},
       {"KH6XX/W0",
-       {AnswerRow("W0", usa, 37.60, 91.87),
-        LineRow("KH6XX/W0: " + usa + ", by location prefix W0" + DebianDate)}},
+       {AnswerRow("W0", usa, 37.60, 91.87), LineRow("KH6XX/W0: " + usa + ", by location prefix W0" + DebianDate)}},
       {"ve1abc/vp9",
        {AnswerRow("VP9", "Bermuda", 32.32, 64.73),
         LineRow(std::string("VE1ABC/VP9: Bermuda, by location prefix VP9") + DebianDate)}},
-      {"W1AW/6", {AnswerRow("W6", usa, 37.60, 91.87), LineRow("W1AW/6: " + usa + ", as W6AW by prefix W6" + DebianDate)}},
+      {"W1AW/6",
+       {AnswerRow("W6", usa, 37.60, 91.87), LineRow("W1AW/6: " + usa + ", as W6AW by prefix W6" + DebianDate)}},
       {"W1AW/KG4",
        {AnswerRow("W1AW/KG4", "Guantanamo Bay", 20.00, 75.00),
         LineRow(std::string("W1AW/KG4: Guantanamo Bay, exact call =W1AW/KG4") + DebianDate)}},
-      {"DL1ABC/P", {AnswerRow("DL", "Fed. Rep. of Germany", 51.00, -10.00),
-                    LineRow(std::string("DL1ABC/P: Fed. Rep. of Germany, by prefix DL") + DebianDate)}},
+      {"DL1ABC/P",
+       {AnswerRow("DL", "Fed. Rep. of Germany", 51.00, -10.00),
+        LineRow(std::string("DL1ABC/P: Fed. Rep. of Germany, by prefix DL") + DebianDate)}},
       {"dl1abc/mm", {LineRow(std::string("DL1ABC/MM: maritime mobile, no country") + DebianDate)}},
       {"QQ1ABC", {LineRow(std::string("QQ1ABC: no country found") + DebianDate)}},
   };
@@ -193,8 +190,7 @@ TEST_F(CallsignLookupRun, CallsResolveByTheDebianCountryFile) {
 // line that says why; the lookup ends with its prompt as always.
 TEST_F(CallsignLookupRun, NoUsableCountryFileIsSaidOnTheLine) {
   WritePrefixes({{"W1", "Boston", 42.36, 71.06}, {"K1", "Maine", 45.0, 69.0}});
-  ExpectPage(Run("dj1abc", {workDirectory / "nowhere" / "CTY.DAT"}),
-             {LineRow("No country file (CTY.DAT) was found.")});
+  ExpectPage(Run("dj1abc", {workDirectory / "nowhere" / "CTY.DAT"}), {LineRow("No country file (CTY.DAT) was found.")});
 
   WriteFile("CTY.DAT", "This is no country file,\n\x01\xff;;::\n");
   ExpectPage(Run("dj1abc"), {LineRow("The country file was found but not used: it holds no country entries.")});
@@ -209,8 +205,7 @@ TEST_F(CallsignLookupRun, NoUsableCountryFileIsSaidOnTheLine) {
 // packaged file behind it is not taken instead. A FIFO is not waited on. A
 // symbolic link that leads nowhere is no file: the next place answers.
 TEST_F(CallsignLookupRun, ACountryFileThatIsNoPlainFileIsSaidOnTheLine) {
-  ASSERT_TRUE(std::filesystem::is_regular_file(PackagedCountryFile))
-      << "the hamradio-files package is needed";
+  ASSERT_TRUE(std::filesystem::is_regular_file(PackagedCountryFile)) << "the hamradio-files package is needed";
   WritePrefixes({{"W1", "Boston", 42.36, 71.06}, {"K1", "Maine", 45.0, 69.0}});
   const std::string unused = "The country file was found but not used: ";
   const std::string germany = std::string("DJ1ABC: Fed. Rep. of Germany, by prefix DJ") + DebianDate;
@@ -271,8 +266,7 @@ TEST_F(CallsignLookupRun, AMatchingStoredPrefixLeavesTheCountryFileAlone) {
 // area) begins with, else the call area with the call's digit. Otherwise the
 // country file's position, as before. The supplied QTH.DAT and the Debian file.
 TEST_F(CallsignLookupRun, AStoredRowOfTheCallsCountryAnswers) {
-  ASSERT_TRUE(std::filesystem::is_regular_file(PackagedCountryFile))
-      << "the hamradio-files package is needed";
+  ASSERT_TRUE(std::filesystem::is_regular_file(PackagedCountryFile)) << "the hamradio-files package is needed";
   UseSuppliedPrefixFile();
   const std::string usa = "United States of America";
   struct Case {
@@ -296,7 +290,7 @@ TEST_F(CallsignLookupRun, AStoredRowOfTheCallsCountryAnswers) {
       {"W1AW/KG4", "KG4", "W1AW/KG4: Guantanamo Bay, QTH.DAT prefix KG4"},
       {"W1AW/KG4/P", "KG4", "W1AW/KG4/P: Guantanamo Bay, QTH.DAT prefix KG4"},
       {"KG4IJS/0", "W0", "KG4IJS/0: " + usa + ", QTH.DAT call area W0"},
-      {"KH2AR/4", "W4", "KH2AR/4: " + usa + ", QTH.DAT call area W4"},  // KH4 is Midway's
+      {"KH2AR/4", "W4", "KH2AR/4: " + usa + ", QTH.DAT call area W4"},    // KH4 is Midway's
       {"KG4DFX/6", "W6", "KG4DFX/6: " + usa + ", QTH.DAT call area W6"},  // KG4DFX is listed
       // Listed as Israel's: the location part of another country says nothing.
       {"4X6TT/JY1", "4X", "4X6TT/JY1: Israel, QTH.DAT prefix 4X"},
@@ -324,8 +318,7 @@ TEST_F(CallsignLookupRun, AStoredRowOfTheCallsCountryAnswers) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Typed);
-    std::string row =
-        c.Stored.empty() ? AnswerRow("DJ", "Fed. Rep. of Germany", 51.00, -10.00) : StoredRow(c.Stored);
+    std::string row = c.Stored.empty() ? AnswerRow("DJ", "Fed. Rep. of Germany", 51.00, -10.00) : StoredRow(c.Stored);
     ExpectPage(Run(c.Typed), {row, LineRow(c.Line + DebianDate)});
   }
 
@@ -340,8 +333,7 @@ TEST_F(CallsignLookupRun, AStoredRowOfTheCallsCountryAnswers) {
 // G does not answer for a Scottish call, K's centre gives way to a call area,
 // and an exact call with its own position keeps it.
 TEST_F(CallsignLookupRun, OnlyStoredRowsOfTheSameCountryAnswer) {
-  ASSERT_TRUE(std::filesystem::is_regular_file(PackagedCountryFile))
-      << "the hamradio-files package is needed";
+  ASSERT_TRUE(std::filesystem::is_regular_file(PackagedCountryFile)) << "the hamradio-files package is needed";
   WritePrefixes({{"EA", "Spain", 40.32, 3.43},
                  {"F", "France", 46, -2},
                  {"G", "England", 52.77, 1.47},
@@ -364,8 +356,7 @@ TEST_F(CallsignLookupRun, OnlyStoredRowsOfTheSameCountryAnswer) {
       {"G4ABC", {StoredRow("G"), LineRow(std::string("G4ABC: England, QTH.DAT prefix G") + DebianDate)}},
       {"K6ABC", {StoredRow("W6"), LineRow("K6ABC: " + usa + ", QTH.DAT call area W6" + DebianDate)}},
       {"K5ABC", {StoredRow("K"), LineRow("K5ABC: " + usa + ", QTH.DAT prefix K" + DebianDate)}},
-      {"N5ABC",
-       {AnswerRow("N5", usa, 37.60, 91.87), LineRow("N5ABC: " + usa + ", by prefix N5" + DebianDate)}},
+      {"N5ABC", {AnswerRow("N5", usa, 37.60, 91.87), LineRow("N5ABC: " + usa + ", by prefix N5" + DebianDate)}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Typed);
@@ -377,8 +368,8 @@ TEST_F(CallsignLookupRun, OnlyStoredRowsOfTheSameCountryAnswer) {
   WriteFile("CTY.DAT", SmallCountryFile);
   ExpectPage(Run("DL0XYZ"), {AnswerRow("DL0XYZ", "Fed. Rep. of Germany", 54.18, -7.89),
                              LineRow("DL0XYZ: Fed. Rep. of Germany, exact call =DL0XYZ (CTY.DAT 2024-01-31)")});
-  ExpectPage(Run("DL1ABC"), {StoredRow("DL"),
-                             LineRow("DL1ABC: Fed. Rep. of Germany, QTH.DAT prefix DL (CTY.DAT 2024-01-31)")});
+  ExpectPage(Run("DL1ABC"),
+             {StoredRow("DL"), LineRow("DL1ABC: Fed. Rep. of Germany, QTH.DAT prefix DL (CTY.DAT 2024-01-31)")});
   // DJ is Germany's too, but no stored prefix begins DJ1ABC.
   ExpectPage(Run("DJ1ABC"), {AnswerRow("DJ", "Fed. Rep. of Germany", 51.00, -10.00),
                              LineRow("DJ1ABC: Fed. Rep. of Germany, by prefix DJ (CTY.DAT 2024-01-31)")});
@@ -389,15 +380,12 @@ TEST_F(CallsignLookupRun, OnlyStoredRowsOfTheSameCountryAnswer) {
 TEST_F(CallsignLookupRun, TextThatCannotBeACallsignGetsNoCountry) {
   WritePrefixes({{"W1", "Boston", 42.36, 71.06}, {"K1", "Maine", 45.0, 69.0}});
   WriteFile("CTY.DAT", SmallCountryFile);
-  ExpectPage(Run("VE" + std::string(253, 'A')),
-             {LineRow("VE" + std::string(52, 'A') + "... (CTY.DAT 2024-01-31)")});
-  ExpectPage(Run("VE3ABCDEFGHIJKLMNOPQR"),
-             {LineRow("VE3ABCDEFGHIJKLMNOPQR: no country found (CTY.DAT 2024-01-31)")});
+  ExpectPage(Run("VE" + std::string(253, 'A')), {LineRow("VE" + std::string(52, 'A') + "... (CTY.DAT 2024-01-31)")});
+  ExpectPage(Run("VE3ABCDEFGHIJKLMNOPQR"), {LineRow("VE3ABCDEFGHIJKLMNOPQR: no country found (CTY.DAT 2024-01-31)")});
   ExpectPage(Run("VE3AB.C"), {LineRow("VE3AB.C: no country found (CTY.DAT 2024-01-31)")});
   // Twenty characters are still a callsign.
-  ExpectPage(Run("VE3ABCDEFGHIJKLMNOPQ"),
-             {AnswerRow("VE", "Canada", 44.35, 78.75),
-              LineRow("VE3ABCDEFGHIJKLMNOPQ: Canada, by prefix VE (CTY.DAT 2024-01-31)")});
+  ExpectPage(Run("VE3ABCDEFGHIJKLMNOPQ"), {AnswerRow("VE", "Canada", 44.35, 78.75),
+                                           LineRow("VE3ABCDEFGHIJKLMNOPQ: Canada, by prefix VE (CTY.DAT 2024-01-31)")});
 }
 
 // A QTH.DAT without a whole record still asks for the prefix and answers a

@@ -61,7 +61,7 @@ TEST(CallsignRow, StoredPrefixThenCallAreaOfTheSameCountry) {
       // The longest stored prefix that reaches the area digit.
       {"VE3ABC", "VE3"},
       {"VO1ABC", "VO1"},
-      {"UA9ABC", "UA9"},       // UA is European Russia's, UA9 Asiatic
+      {"UA9ABC", "UA9"},  // UA is European Russia's, UA9 Asiatic
       {"UA9OAB", "UA9O"},
       {"UA1ABC", "UA1"},
       // The call area: the letters before the digit do not count.
@@ -72,22 +72,22 @@ TEST(CallsignRow, StoredPrefixThenCallAreaOfTheSameCountry) {
       {"RA9AA", "area UA9"},
       {"R9ABC", "area UA9"},
       {"RA0CA", "area UA0C"},
-      {"VA1ABC", "area VE1"},   // VE1, VO1 and VY1 alike: the first
+      {"VA1ABC", "area VE1"},  // VE1, VO1 and VY1 alike: the first
       // A stored prefix short of the digit, with no call area for it.
       {"VE2ABC", "VE"},
       {"DL1ABC", "DL"},
-      {"DL0ABC", "DL"},         // an exact call without a position of its own
+      {"DL0ABC", "DL"},  // an exact call without a position of its own
       // Exact calls with a slash: where the call says it is, in the country
       // the file lists it in.
-      {"DL1XX/VE3", "VE3"},     // its location part
+      {"DL1XX/VE3", "VE3"},  // its location part
       {"DL1XX/VE3/P", "VE3"},
       {"RA1AB/9", "area UA9"},  // its moved call area
       {"DL0ABC/VE3", "DL"},     // listed in Germany: VE3 is Canada's
       // Nothing fits: the country file's position.
       {"VA2ABC", ""},
       {"RA3ABC", ""},
-      {"DL0XYZ", ""},           // an exact call with its own position keeps it
-      {"XX1ABC", ""},           // no country
+      {"DL0XYZ", ""},  // an exact call with its own position keeps it
+      {"XX1ABC", ""},  // no country
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Call);
@@ -118,9 +118,15 @@ TEST(CallsignRow, CallAreaIsTheLastDigitThatOnlyLettersFollow) {
     const char* After;
   };
   const std::vector<Case> cases = {
-      {"W6ABC", true, '6', "W", "ABC"}, {"UA9O", true, '9', "UA", "O"}, {"3DA0XX", true, '0', "3DA", "XX"},
-      {"7K1ABC", true, '1', "7K", "ABC"}, {"W6", true, '6', "W", ""},  {"W1AW/KG4", true, '4', "W1AW/KG", ""},
-      {"F", false, 0, "", ""},           {"6ABC", false, 0, "", ""},   {"W6AB/P", false, 0, "", ""},
+      {"W6ABC", true, '6', "W", "ABC"},
+      {"UA9O", true, '9', "UA", "O"},
+      {"3DA0XX", true, '0', "3DA", "XX"},
+      {"7K1ABC", true, '1', "7K", "ABC"},
+      {"W6", true, '6', "W", ""},
+      {"W1AW/KG4", true, '4', "W1AW/KG", ""},
+      {"F", false, 0, "", ""},
+      {"6ABC", false, 0, "", ""},
+      {"W6AB/P", false, 0, "", ""},
       {"", false, 0, "", ""},
   };
   for (const Case& c : cases) {
@@ -143,10 +149,9 @@ TEST(CallsignRow, RowsKeptForTheTypedText) {
     bool Kept;
   };
   const std::vector<Case> cases = {
-      {"W6   ", "K6ABC", true},     {"K    ", "K6ABC", true},    {"VE3  ", "VA3ABC", true},
-      {"F    ", "F/DJ1ABC", true},  {"DL   ", "F/DJ1ABC", false}, {"W6   ", "W1AW/6", true},
-      {"W1   ", "W1AW/6", true},    {"VE7  ", "VA3ABC", false},  {"DL   ", "DJ1ABC", false},
-      {"w6   ", "W6ABC", false},    {"W6 x ", "W6ABC", false},   {"     ", "W6ABC", false},
+      {"W6   ", "K6ABC", true},     {"K    ", "K6ABC", true},  {"VE3  ", "VA3ABC", true}, {"F    ", "F/DJ1ABC", true},
+      {"DL   ", "F/DJ1ABC", false}, {"W6   ", "W1AW/6", true}, {"W1   ", "W1AW/6", true}, {"VE7  ", "VA3ABC", false},
+      {"DL   ", "DJ1ABC", false},   {"w6   ", "W6ABC", false}, {"W6 x ", "W6ABC", false}, {"     ", "W6ABC", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.Stored) + " for " + c.Typed);
@@ -169,10 +174,10 @@ TEST(CallsignRow, KeptRowsAnswerAsAllRowsWould) {
   }
   ASSERT_GT(all.size(), 400u);
 
-  std::vector<std::string> calls = {"W1AW/6", "K1ABC/6", "F/DJ1ABC", "KH6XX/W0", "VE1ABC/VP9", "OE/OK1ABC",
-                                    "DL1ABC/OE2", "9M2AB/6", "W1AW/KG4", "KG4DFX", "3Y0X", "DL1ABC/P",
-                                    "W1AW/KG4/P", "KG4IJS/0", "KH2AR/4", "KG4DFX/6", "4X6TT/JY1", "KH6XX/K6",
-                                    "JA1UQA/BY4AOH"};
+  std::vector<std::string> calls = {"W1AW/6",    "K1ABC/6",    "F/DJ1ABC",   "KH6XX/W0",     "VE1ABC/VP9",
+                                    "OE/OK1ABC", "DL1ABC/OE2", "9M2AB/6",    "W1AW/KG4",     "KG4DFX",
+                                    "3Y0X",      "DL1ABC/P",   "W1AW/KG4/P", "KG4IJS/0",     "KH2AR/4",
+                                    "KG4DFX/6",  "4X6TT/JY1",  "KH6XX/K6",   "JA1UQA/BY4AOH"};
   // Every stored prefix with a call behind it, and with a call of another
   // prefix before its area digit.
   for (const BeamEntry& entry : all) {
@@ -180,7 +185,12 @@ TEST(CallsignRow, KeptRowsAnswerAsAllRowsWould) {
     calls.push_back(prefix + "1ABC");
     calls.push_back(prefix + "ABC");
     CallArea area = CallAreaOf(prefix);
-    if (area.Has) calls.push_back("R" + std::string(1, area.Digit) + std::string(area.After) + "XY");
+    if (area.Has) {
+      std::string call = "R";
+      call += area.Digit;
+      call += area.After;
+      calls.push_back(call + "XY");
+    }
   }
   for (const std::string& call : calls) {
     SCOPED_TRACE(call);

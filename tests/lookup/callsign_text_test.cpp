@@ -108,8 +108,8 @@ TEST(CallsignText, EveryDebianEntityFitsTheLine) {
   CountryFileLoad load = LoadCountryFile(PackagedCountryFile);
   ASSERT_TRUE(load.Ok) << PackagedCountryFile << " is needed (package hamradio-files)";
   for (const CountryEntity& entity : load.Table.Entities) {
-    for (CallResolution how : {CallResolution::ExactCall, CallResolution::LongestPrefix,
-                               CallResolution::LocationPrefix, CallResolution::CallAreaDigit}) {
+    for (CallResolution how : {CallResolution::ExactCall, CallResolution::LongestPrefix, CallResolution::LocationPrefix,
+                               CallResolution::CallAreaDigit}) {
       CallsignResult result = Result("KH6ABC/VP2E", how, "=W1AW/KG4", entity.Name.c_str(), "KH6ABC", entity.Dxcc);
       std::string line = DescribeResolution(result, load.Table.Version);
       EXPECT_LE(line.size(), ResolutionLineWidth) << line;

@@ -3,9 +3,9 @@
 // on a fixed UTC day, through the engine as the main menu runs it.
 #include <limits>
 
-#include "tests/support/beam_output_test.h"
 #include "lookup/place_detail.h"
 #include "lookup/prefix_lookup.h"
+#include "tests/support/beam_output_test.h"
 #include "tests/support/file_positions.h"
 
 namespace {
@@ -35,9 +35,8 @@ class PlacePage : public BeamOutputTest {
     backend->Frames.clear();
     PrefixLookupState state;
     state.Date = date;
-    RunBeam([&state](const BeamEntry& entry, const RunStation& station) {
-      return PrefixLookup(entry, station, state);
-    });
+    RunBeam(
+        [&state](const BeamEntry& entry, const RunStation& station) { return PrefixLookup(entry, station, state); });
     EXPECT_TRUE(backend->Script.empty()) << "the run waited for fewer keys";
     std::vector<ScreenGrid> pages = PromptFrames(25);
     EXPECT_FALSE(pages.empty());
@@ -66,10 +65,11 @@ TEST_F(PlacePage, OneStoredRowShowsBothPathsAndTheSunAtBothEnds) {
     backend->Monochrome = monochrome;
     ScreenGrid page = Run("w6", Solstice);
     ExpectScreenRow(page, 5, records_[0]);
-    ExpectRows(page, 6,
-               {"", "  Short path 262 degrees   1733 miles   2789 km", "  Long path   82 degrees  23149 miles  37255 km",
-                "", "  Sun at the place   (2024-06-21 UTC): rises 12:42, sets 03:08",
-                "  Sun at the station (2024-06-21 UTC): rises 10:16, sets 01:30"});
+    ExpectRows(
+        page, 6,
+        {"", "  Short path 262 degrees   1733 miles   2789 km", "  Long path   82 degrees  23149 miles  37255 km", "",
+         "  Sun at the place   (2024-06-21 UTC): rises 12:42, sets 03:08",
+         "  Sun at the station (2024-06-21 UTC): rises 10:16, sets 01:30"});
     for (int row = 13; row <= 24; ++row) EXPECT_EQ(RowText(page, row), Blank()) << "row " << row;
     std::uint8_t pageColours = monochrome ? Attr(7, 0) : Attr(14, 1);
     for (int row = 2; row <= 24; ++row) {
@@ -107,21 +107,44 @@ TEST_F(PlacePage, NoDirectionAntipodeAndPolarDaysAreSaidInWords) {
   };
   const std::string chicagoSun = "  Sun at the station (2024-06-21 UTC): rises 10:16, sets 01:30";
   const std::vector<Case> cases = {
-      {"the station itself", {"X1", "Here", 41.93f, 87.82f}, Solstice,
-       {{6, ""}, {7, "  The place is where the station is: no direction, 0 miles, 0 km"}, {8, ""},
-        {9, "  Sun at the place   (2024-06-21 UTC): rises 10:16, sets 01:30"}, {10, chicagoSun}, {11, ""}}},
-      {"the station's figures held in double precision", {"X1", "Here", 41.93, 87.82}, Solstice,
+      {"the station itself",
+       {"X1", "Here", 41.93f, 87.82f},
+       Solstice,
+       {{6, ""},
+        {7, "  The place is where the station is: no direction, 0 miles, 0 km"},
+        {8, ""},
+        {9, "  Sun at the place   (2024-06-21 UTC): rises 10:16, sets 01:30"},
+        {10, chicagoSun},
+        {11, ""}}},
+      {"the station's figures held in double precision",
+       {"X1", "Here", 41.93, 87.82},
+       Solstice,
        {{7, "  The place is where the station is: no direction, 0 miles, 0 km"}}},
-      {"0.69 miles due south", {"X1", "Next door", 41.93f - 0.01, 87.82f}, Solstice,
-       {{6, ""}, {7, "  Short path 180 degrees  less than 1 mile"}, {8, "  Long path    0 degrees  24882 miles  40044 km"}}},
-      {"the antipode", {"X1", "Antipode", -41.93f, 87.82f - 180}, Solstice,
-       {{6, ""}, {7, "  The antipode, 12441 miles (20022 km) away: every direction is a long path"},
-        {8, ""}, {10, chicagoSun}, {11, ""}}},
-      {"midnight sun in Svalbard", {"X1", "Longyearbyen", 78.22, -15.65}, Solstice,
+      {"0.69 miles due south",
+       {"X1", "Next door", 41.93f - 0.01, 87.82f},
+       Solstice,
+       {{6, ""},
+        {7, "  Short path 180 degrees  less than 1 mile"},
+        {8, "  Long path    0 degrees  24882 miles  40044 km"}}},
+      {"the antipode",
+       {"X1", "Antipode", -41.93f, 87.82f - 180},
+       Solstice,
+       {{6, ""},
+        {7, "  The antipode, 12441 miles (20022 km) away: every direction is a long path"},
+        {8, ""},
+        {10, chicagoSun},
+        {11, ""}}},
+      {"midnight sun in Svalbard",
+       {"X1", "Longyearbyen", 78.22, -15.65},
+       Solstice,
        {{10, "  Sun at the place   (2024-06-21 UTC): midnight sun, up all day"}}},
-      {"polar night in Svalbard", {"X1", "Longyearbyen", 78.22, -15.65}, sys_days{year{2024} / December / 21},
+      {"polar night in Svalbard",
+       {"X1", "Longyearbyen", 78.22, -15.65},
+       sys_days{year{2024} / December / 21},
        {{10, "  Sun at the place   (2024-12-21 UTC): polar night, down all day"}}},
-      {"a place that is no number", {"X1", "Nowhere", nan, 10}, Solstice,
+      {"a place that is no number",
+       {"X1", "Nowhere", nan, 10},
+       Solstice,
        {{6, ""}, {7, ""}, {8, ""}, {9, ""}, {10, ""}, {11, ""}, {12, ""}}},
   };
   for (const Case& c : cases) {
@@ -173,7 +196,8 @@ TEST_F(PlacePage, RAndLTurnTheRotatorAndTheRowTellsIt) {
     SCOPED_TRACE(key);
     ScreenGrid page = Run("w6", Solstice, {key, "x"});
     std::string line = RowText(page, 13);
-    EXPECT_TRUE(line.starts_with(std::string("  Rotator: ")) && line.find(" " + std::string(bearing) + " degrees") != std::string::npos)
+    EXPECT_TRUE(line.starts_with(std::string("  Rotator: ")) &&
+                line.find(" " + std::string(bearing) + " degrees") != std::string::npos)
         << line;
   }
 }

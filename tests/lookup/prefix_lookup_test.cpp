@@ -14,9 +14,8 @@ class PrefixLookupRun : public BeamOutputTest {
     for (std::size_t i = 0; i < pages; ++i) Press({"x"});
     backend->Frames.clear();
     PrefixLookupState state;
-    RunBeam([&state](const BeamEntry& entry, const RunStation& station) {
-      return PrefixLookup(entry, station, state);
-    });
+    RunBeam(
+        [&state](const BeamEntry& entry, const RunStation& station) { return PrefixLookup(entry, station, state); });
     EXPECT_TRUE(backend->Script.empty()) << "the run waited for fewer keys";
     return state;
   }
@@ -50,7 +49,6 @@ std::vector<int> Numbers(int first, int last) {
   for (int n = first; n <= last; ++n) numbers.push_back(n);
   return numbers;
 }
-
 
 }  // namespace
 
@@ -114,14 +112,9 @@ TEST_F(PrefixLookupRun, TypedTextMatchesTheBeginningOfEveryStoredPrefix) {
     std::string Prefix;  // as kept for the comparison
     std::vector<int> Rows;
   };
-  for (const Case& c : {Case{"w1", "W1", {1, 3, 6}},
-                        Case{"W1AW", "W1AW", {3}},
-                        Case{"k", "K", {2, 7}},
-                        Case{"", "", Numbers(1, 7)},
-                        Case{"  w2  ", "W2", {5}},
-                        Case{"w1x", "W1X", {}},
-                        Case{"w1awxy", "W1AWXY", {}},
-                        Case{"ZZ", "ZZ", {}}}) {
+  for (const Case& c :
+       {Case{"w1", "W1", {1, 3, 6}}, Case{"W1AW", "W1AW", {3}}, Case{"k", "K", {2, 7}}, Case{"", "", Numbers(1, 7)},
+        Case{"  w2  ", "W2", {5}}, Case{"w1x", "W1X", {}}, Case{"w1awxy", "W1AWXY", {}}, Case{"ZZ", "ZZ", {}}}) {
     SCOPED_TRACE("typed \"" + c.Typed + "\"");
     PrefixLookupState state = Run(c.Typed, 1);
     EXPECT_EQ(state.TypedPrefix, c.Prefix);
@@ -142,13 +135,15 @@ TEST_F(PrefixLookupRun, PagesOf18RowsToTheLastRecord) {
     std::string Typed;
     std::vector<std::vector<int>> Pages;
   };
-  for (const Case& c : {Case{"one record", NumberedPrefixes(1, "W"), "W", {{1}}},
-                        Case{"18 matches, the last record the 18th", NumberedPrefixes(18, "W"), "W", {Numbers(1, 18)}},
-                        Case{"18 matches, then a last record that does not match", eighteenThenOther, "W",
-                             {Numbers(1, 18), {}}},
-                        Case{"19 matches", NumberedPrefixes(19, "W"), "W", {Numbers(1, 18), {19}}},
-                        Case{"everything, 40 records", NumberedPrefixes(40, "W"), "",
-                             {Numbers(1, 18), Numbers(19, 36), Numbers(37, 40)}}}) {
+  for (const Case& c :
+       {Case{"one record", NumberedPrefixes(1, "W"), "W", {{1}}},
+        Case{"18 matches, the last record the 18th", NumberedPrefixes(18, "W"), "W", {Numbers(1, 18)}},
+        Case{"18 matches, then a last record that does not match", eighteenThenOther, "W", {Numbers(1, 18), {}}},
+        Case{"19 matches", NumberedPrefixes(19, "W"), "W", {Numbers(1, 18), {19}}},
+        Case{"everything, 40 records",
+             NumberedPrefixes(40, "W"),
+             "",
+             {Numbers(1, 18), Numbers(19, 36), Numbers(37, 40)}}}) {
     SCOPED_TRACE(c.Name);
     WritePrefixes(c.Records);
     Run(c.Typed, c.Pages.size());

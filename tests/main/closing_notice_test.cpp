@@ -5,33 +5,32 @@
 #include <array>
 #include <cctype>
 
-#include "ui/frame_glyphs.h"
-#include "tests/main/main_test.h"
 #include "look/maker_texts.h"
+#include "tests/main/main_test.h"
+#include "ui/frame_glyphs.h"
 
 namespace {
 
 using Notice = MainProgramTest;
 
-const std::array<std::string_view, 18> NoticeLines = {
-    TitleText,
-    MakerLines[0],
-    MakerLines[1],
-    MakerLines[2],
-    MakerLines[3],
-    MakerLines[4],
-    "TARVEK is free software: you may use, copy, and",
-    "pass it on to other radio amateurs as you like.",
-    "However, if you feel that this program has been",
-    "useful to you and maybe helped you snag that rare",
-    "DX station, a contribution of any kind will be",
-    "appreciated. Please send contributions to:",
-    ContributionLines[0],
-    ContributionLines[1],
-    ContributionLines[2],
-    "Any contributors will be notified of upgrades to",
-    "this program or any new ham radio programs which",
-    "I develop in the future. Thank you for your support."};
+const std::array<std::string_view, 18> NoticeLines = {TitleText,
+                                                      MakerLines[0],
+                                                      MakerLines[1],
+                                                      MakerLines[2],
+                                                      MakerLines[3],
+                                                      MakerLines[4],
+                                                      "TARVEK is free software: you may use, copy, and",
+                                                      "pass it on to other radio amateurs as you like.",
+                                                      "However, if you feel that this program has been",
+                                                      "useful to you and maybe helped you snag that rare",
+                                                      "DX station, a contribution of any kind will be",
+                                                      "appreciated. Please send contributions to:",
+                                                      ContributionLines[0],
+                                                      ContributionLines[1],
+                                                      ContributionLines[2],
+                                                      "Any contributors will be notified of upgrades to",
+                                                      "this program or any new ham radio programs which",
+                                                      "I develop in the future. Thank you for your support."};
 
 }  // namespace
 

@@ -8,8 +8,8 @@
 #include <limits>
 #include <memory>
 
-#include "ui/frame_glyphs.h"
 #include "tests/main/main_test.h"
+#include "ui/frame_glyphs.h"
 
 namespace {
 

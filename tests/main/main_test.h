@@ -13,13 +13,12 @@
 
 #include "beam/beam_engine.h"
 #include "console/console.h"
-#include "tests/support/console_test.h"
-#include "tests/support/displays.h"
 #include "console/keys.h"
 #include "look/look.h"
 #include "records/prefix_file.h"
 #include "records/station_file.h"
-
+#include "tests/support/console_test.h"
+#include "tests/support/displays.h"
 
 // A frame's text from a column, as many characters as asked for.
 inline std::string TextOf(const ScreenGrid& frame, int row, int column, std::size_t length) {
@@ -50,8 +49,11 @@ class MainProgramTest : public ConsoleTest {
   void WritePrefixes(int count) {
     std::string bytes;
     for (int n = 1; n <= count; ++n) {
-      PrefixRecordBytes record =
-          EncodePrefixRecord({"P" + std::to_string(n), "Place " + std::to_string(n), -40.0 + n, 10.0 + n});
+      std::string prefix = "P";
+      prefix += std::to_string(n);
+      std::string place = "Place ";
+      place += std::to_string(n);
+      PrefixRecordBytes record = EncodePrefixRecord({prefix, place, -40.0 + n, 10.0 + n});
       bytes.append(record.begin(), record.end());
     }
     WriteFile(PrefixFileName, bytes);

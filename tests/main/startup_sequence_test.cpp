@@ -7,33 +7,32 @@
 #include <filesystem>
 #include <limits>
 
-#include "ui/frame_glyphs.h"
-#include "tests/main/main_test.h"
 #include "look/maker_texts.h"
+#include "tests/main/main_test.h"
+#include "ui/frame_glyphs.h"
 
 namespace {
 
 using Startup = MainProgramTest;
 
-const std::array<std::string_view, 18> IntroLines = {
-    TitleText,
-    MakerLines[0],
-    MakerLines[1],
-    MakerLines[2],
-    MakerLines[3],
-    MakerLines[4],
-    "This is the initial release of TARVEK. This version",
-    "gives you three options from the Main Menu. The first",
-    "option will print the entire beam heading list to the",
-    "screen, one screen at a time. The second option will",
-    "give you a hard copy print out of the beam heading list.",
-    "The third option allows you to input a prefix and it will",
-    "then print the beam heading for that prefix to the screen.",
-    "I am continuing the development of TARVEK and many ",
-    "enhancements are planned. If you have found this program to ",
-    "be useful I believe you will be pleased with what is yet to ",
-    "come. Please see the file README.DOC for more information.",
-    ContinueText};
+const std::array<std::string_view, 18> IntroLines = {TitleText,
+                                                     MakerLines[0],
+                                                     MakerLines[1],
+                                                     MakerLines[2],
+                                                     MakerLines[3],
+                                                     MakerLines[4],
+                                                     "This is the initial release of TARVEK. This version",
+                                                     "gives you three options from the Main Menu. The first",
+                                                     "option will print the entire beam heading list to the",
+                                                     "screen, one screen at a time. The second option will",
+                                                     "give you a hard copy print out of the beam heading list.",
+                                                     "The third option allows you to input a prefix and it will",
+                                                     "then print the beam heading for that prefix to the screen.",
+                                                     "I am continuing the development of TARVEK and many ",
+                                                     "enhancements are planned. If you have found this program to ",
+                                                     "be useful I believe you will be pleased with what is yet to ",
+                                                     "come. Please see the file README.DOC for more information.",
+                                                     ContinueText};
 
 // The screen row of an introduction line.
 int IntroRow(int line) {
@@ -104,9 +103,9 @@ TEST_F(Startup, StationFileWithoutAPositionHandsOverWithANoticeThatSaysWhy) {
     double latitude, longitude;
   };
   const double NaN = std::numeric_limits<double>::quiet_NaN();
-  for (Case c : {Case{"latitude NaN", NaN, 87.82}, Case{"longitude infinite", 41.93,
-                                                         std::numeric_limits<double>::infinity()},
-                 Case{"latitude 91", 91, 87.82}, Case{"longitude -181", 41.93, -181}}) {
+  for (Case c :
+       {Case{"latitude NaN", NaN, 87.82}, Case{"longitude infinite", 41.93, std::numeric_limits<double>::infinity()},
+        Case{"latitude 91", 91, 87.82}, Case{"longitude -181", 41.93, -181}}) {
     SCOPED_TRACE(c.what);
     RestartConsole();
     StationRecord station = MakeStationRecord("Op", "W9XYZ", "Chicago", "IL", "USA", 0, 0);
@@ -155,8 +154,8 @@ TEST_F(Startup, TitleScreenLinesWindowToneAndColoursOnBothDisplays) {
     ASSERT_EQ(RunBody(StartupSequence).Status, 0);
     EXPECT_TRUE(backend->Script.empty());
 
-    int prompt = LastFrameWhere(
-        [](const ScreenGrid& f) { return TextOf(f, 23, 22, ContinueText.size()) == ContinueText; });
+    int prompt =
+        LastFrameWhere([](const ScreenGrid& f) { return TextOf(f, 23, 22, ContinueText.size()) == ContinueText; });
     ASSERT_GE(prompt, 1);
     const ScreenGrid& title = Frame(prompt);
     const std::uint8_t screen = SchemeAttr(SchemeElement::TitleScreen, display);
@@ -195,9 +194,8 @@ TEST_F(Startup, TitleScreenLinesWindowToneAndColoursOnBothDisplays) {
     }
 
     // Before the pause was over, the bottom border was whole.
-    int pausing = LastFrameWhere([](const ScreenGrid& f) {
-      return TextOf(f, 21, 11, 11) == "come. Pleas" && TextOf(f, 23, 22, 5) != ".....";
-    });
+    int pausing = LastFrameWhere(
+        [](const ScreenGrid& f) { return TextOf(f, 21, 11, 11) == "come. Pleas" && TextOf(f, 23, 22, 5) != "....."; });
     ASSERT_GE(pausing, 0);
     EXPECT_LT(pausing, prompt);
     EXPECT_EQ(TextOf(Frame(pausing), 23, 9, 63), std::string(63, glyphs.Horizontal));

@@ -10,8 +10,8 @@
 using StationFile = ConsoleTest;
 
 TEST(StationRecordLayout, FieldsAtTheirOffsets) {
-  StationRecord record = MakeStationRecord("A very long operator name here", "W9XYZ", "Chicago", "Illinois", "USA",
-                                           41.93f, 87.82f);
+  StationRecord record =
+      MakeStationRecord("A very long operator name here", "W9XYZ", "Chicago", "Illinois", "USA", 41.93f, 87.82f);
   StationRecordBytes bytes = EncodeStationRecord(record);
   std::string text(bytes.begin(), bytes.begin() + 82);
   EXPECT_EQ(text.substr(0, 25), "A very long operator name");

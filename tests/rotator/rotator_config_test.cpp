@@ -34,25 +34,33 @@ TEST_P(RotatorConfigEntry, FirstLineThatIsNoCommentHoldsModelDeviceAndSpeed) {
   EXPECT_EQ(setup.Config.LineNumber, entry.LineNumber);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Forms, RotatorConfigEntry,
-    ::testing::Values(EntryCase{"2 localhost:4533\n", 2, "localhost:4533", 0, 1},
-                      EntryCase{"603 /dev/ttyUSB0 9600", 603, "/dev/ttyUSB0", 9600, 1},
-                      EntryCase{"1\n", 1, "", 0, 1},
-                      // Comments, blank lines, blanks and tabs around the fields, CR LF line ends.
-                      EntryCase{"# my rotator\r\n\r\n   \t\r\n\t 603\t/dev/ttyUSB0   4800 \r\n", 603, "/dev/ttyUSB0", 4800, 4},
-                      EntryCase{"  # indented comment\n2 [::1]:4533\n", 2, "[::1]:4533", 0, 2},
-                      // A '#' field ends the line; later lines are not read.
-                      EntryCase{"2 127.0.0.1:4533 # the shack PC\n603 /dev/ttyS0 9600\nnonsense\n", 2, "127.0.0.1:4533", 0,
-                                1},
-                      // No line end after the last line.
-                      EntryCase{"#\n#\n202 /dev/ttyACM0", 202, "/dev/ttyACM0", 0, 3},
-                      // A UTF-8 byte-order mark before the first line, as some editors write one
-                      // (with CR LF line ends, or two marks from a conversion), is no part of it.
-                      EntryCase{"\xEF\xBB\xBF" "2 localhost:4533\n", 2, "localhost:4533", 0, 1},
-                      EntryCase{"\xEF\xBB\xBF" "603 /dev/ttyUSB0 9600\r\n", 603, "/dev/ttyUSB0", 9600, 1},
-                      EntryCase{"\xEF\xBB\xBF" "# my rotator\r\n\r\n1\r\n", 1, "", 0, 3},
-                      EntryCase{"\xEF\xBB\xBF\xEF\xBB\xBF" "2\r\n", 2, "", 0, 1}));
+INSTANTIATE_TEST_SUITE_P(Forms, RotatorConfigEntry,
+                         ::testing::Values(EntryCase{"2 localhost:4533\n", 2, "localhost:4533", 0, 1},
+                                           EntryCase{"603 /dev/ttyUSB0 9600", 603, "/dev/ttyUSB0", 9600, 1},
+                                           EntryCase{"1\n", 1, "", 0, 1},
+                                           // Comments, blank lines, blanks and tabs around the fields, CR LF line ends.
+                                           EntryCase{"# my rotator\r\n\r\n   \t\r\n\t 603\t/dev/ttyUSB0   4800 \r\n",
+                                                     603, "/dev/ttyUSB0", 4800, 4},
+                                           EntryCase{"  # indented comment\n2 [::1]:4533\n", 2, "[::1]:4533", 0, 2},
+                                           // A '#' field ends the line; later lines are not read.
+                                           EntryCase{"2 127.0.0.1:4533 # the shack PC\n603 /dev/ttyS0 9600\nnonsense\n",
+                                                     2, "127.0.0.1:4533", 0, 1},
+                                           // No line end after the last line.
+                                           EntryCase{"#\n#\n202 /dev/ttyACM0", 202, "/dev/ttyACM0", 0, 3},
+                                           // A UTF-8 byte-order mark before the first line, as some editors write one
+                                           // (with CR LF line ends, or two marks from a conversion), is no part of it.
+                                           EntryCase{"\xEF\xBB\xBF"
+                                                     "2 localhost:4533\n",
+                                                     2, "localhost:4533", 0, 1},
+                                           EntryCase{"\xEF\xBB\xBF"
+                                                     "603 /dev/ttyUSB0 9600\r\n",
+                                                     603, "/dev/ttyUSB0", 9600, 1},
+                                           EntryCase{"\xEF\xBB\xBF"
+                                                     "# my rotator\r\n\r\n1\r\n",
+                                                     1, "", 0, 3},
+                                           EntryCase{"\xEF\xBB\xBF\xEF\xBB\xBF"
+                                                     "2\r\n",
+                                                     2, "", 0, 1}));
 
 TEST(RotatorConfig, NothingButCommentsAndBlankLinesIsNoRotator) {
   for (const char* text : {"", "\n\n", "# 2 localhost:4533\n", "   # all\n\t\n# commented out\r\n", "\xEF\xBB\xBF",
@@ -93,14 +101,13 @@ INSTANTIATE_TEST_SUITE_P(
                     "ROTATOR.CFG line 1: hamlib has no rotator model 60300000000... (see rotctl -l)"},
         RefusalCase{"- /dev/ttyUSB0", "ROTATOR.CFG line 1: the model is a number from rotctl -l, not \"-\""},
         // What the editor shows as 2 is 2 although the file begins with a byte-order mark.
-        RefusalCase{"\xEF\xBB\xBF" "2 localhost 4533\r\n",
+        RefusalCase{"\xEF\xBB\xBF"
+                    "2 localhost 4533\r\n",
                     "ROTATOR.CFG line 1: model 2 takes no serial speed; write host:port as one word"},
-        RefusalCase{"603 /dev/ttyUSB0 fast",
-                    "ROTATOR.CFG line 1: the serial speed is a number of baud, not \"fast\""},
+        RefusalCase{"603 /dev/ttyUSB0 fast", "ROTATOR.CFG line 1: the serial speed is a number of baud, not \"fast\""},
         RefusalCase{"603 /dev/ttyUSB0 9601",
                     "ROTATOR.CFG line 1: 9601 is no serial speed (1200, 4800, 9600, 19200, ...)"},
-        RefusalCase{"\n\n603 /dev/ttyUSB0 9600 8N1",
-                    "ROTATOR.CFG line 3: after model, device and speed comes \"8N1\""},
+        RefusalCase{"\n\n603 /dev/ttyUSB0 9600 8N1", "ROTATOR.CFG line 3: after model, device and speed comes \"8N1\""},
         RefusalCase{"9999 /dev/ttyUSB0", "ROTATOR.CFG line 1: hamlib has no rotator model 9999 (see rotctl -l)"},
         RefusalCase{"#\n603\n", "ROTATOR.CFG line 2: model 603 needs its serial device, e.g. /dev/ttyUSB0"},
         // The speed where the device belongs: the device was left out.
@@ -108,7 +115,8 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"#\n#\n#\n#\n#\n#\n#\n#\n#\n603 115200 115200\r\n",
                     "ROTATOR.CFG line 10: model 603 needs its serial device before the speed 115200"},
         // A blank where the colon belongs makes the port a speed.
-        RefusalCase{"2 localhost 4533", "ROTATOR.CFG line 1: model 2 takes no serial speed; write host:port as one word"},
+        RefusalCase{"2 localhost 4533",
+                    "ROTATOR.CFG line 1: model 2 takes no serial speed; write host:port as one word"},
         RefusalCase{"1 - 9600", "ROTATOR.CFG line 1: model 1 has no serial port to set a speed for"},
         // A daemon's address that hamlib cannot take (it would print its own complaint on the screen).
         RefusalCase{"2 127.0.0.1:42571:5", "ROTATOR.CFG line 1: model 2 takes host:port, not \"127.0.0.1:42571:5\""},
@@ -164,12 +172,16 @@ TEST_F(RotatorConfigFile, EntryIsReadAndChecked) {
 
 // As an editor on Windows saves it: a byte-order mark first, CR LF line ends.
 TEST_F(RotatorConfigFile, ByteOrderMarkAndCrLfReadAsTheSameFileWithout) {
-  Write("\xEF\xBB\xBF" "2 127.0.0.1:4533\r\n");
+  Write(
+      "\xEF\xBB\xBF"
+      "2 127.0.0.1:4533\r\n");
   RotatorSetup setup = ReadRotatorConfig(directory.Path());
   ASSERT_EQ(setup.State, RotatorSetupState::Ready) << setup.Message;
   EXPECT_EQ(setup.Config.Model, 2);
   EXPECT_EQ(setup.Config.Device, "127.0.0.1:4533");
-  Write("\xEF\xBB\xBF" "9999\r\n");
+  Write(
+      "\xEF\xBB\xBF"
+      "9999\r\n");
   EXPECT_EQ(ReadRotatorConfig(directory.Path()).Message,
             "ROTATOR.CFG line 1: hamlib has no rotator model 9999 (see rotctl -l)");
 }
@@ -209,7 +221,8 @@ TEST(RotatorConfigExample, IsNoRotatorAndEachExampleLineIsReady) {
     at = end == std::string::npos ? example.size() : end + 1;
     EXPECT_LE(line.size(), 80U) << line;
     // Example entries are written "#   MODEL ...": a comment mark, three blanks, a digit.
-    if (line.size() < 5 || line.compare(0, 4, "#   ") != 0 || !std::isdigit(static_cast<unsigned char>(line[4]))) continue;
+    if (line.size() < 5 || line.compare(0, 4, "#   ") != 0 || !std::isdigit(static_cast<unsigned char>(line[4])))
+      continue;
     ++examples;
     RotatorSetup setup = CheckRotatorModel(ParseRotatorConfig(line.substr(1)));
     EXPECT_EQ(setup.State, RotatorSetupState::Ready) << line << ": " << setup.Message;

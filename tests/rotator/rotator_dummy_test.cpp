@@ -4,8 +4,8 @@
 
 #include <cmath>
 
-#include "tests/rotator/rotator_polling.h"
 #include "rotator/rotator_session.h"
+#include "tests/rotator/rotator_polling.h"
 
 namespace {
 
@@ -42,7 +42,8 @@ TEST_P(DummyRotatorRange, BearingIsTakenInTheRotatorsRangeAndTurnedTo) {
 
   // The dummy turns 6 degrees a second from 0.
   Polled moving = PollUntil(
-      session, [](const RotatorReport& r) { return r.Step != RotatorStep::Turning || std::fabs(r.Position.value_or(0)) >= 3; },
+      session,
+      [](const RotatorReport& r) { return r.Step != RotatorStep::Turning || std::fabs(r.Position.value_or(0)) >= 3; },
       seconds(10));
   ASSERT_NE(moving.Report.Step, RotatorStep::Fault) << moving.Report.Message;
   ASSERT_TRUE(moving.Report.Position.has_value());

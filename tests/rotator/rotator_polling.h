@@ -10,9 +10,9 @@
 
 struct Polled {
   RotatorReport Report;
-  bool Reached = false;                 // the condition held before the limit
-  std::chrono::milliseconds Took{0};    // from the first poll to the last
-  std::chrono::milliseconds Longest{0}; // the longest a single Poll took
+  bool Reached = false;                  // the condition held before the limit
+  std::chrono::milliseconds Took{0};     // from the first poll to the last
+  std::chrono::milliseconds Longest{0};  // the longest a single Poll took
 };
 
 inline Polled PollUntil(RotatorSession& session, const std::function<bool(const RotatorReport&)>& done,

@@ -43,9 +43,9 @@ class RotctldDaemon {
 };
 
 struct ProgramRun {
-  std::string Out;      // standard output
-  std::string Errors;   // standard error
-  int Status = -1;      // exit status; -1 when killed or not started
+  std::string Out;     // standard output
+  std::string Errors;  // standard error
+  int Status = -1;     // exit status; -1 when killed or not started
   bool TimedOut = false;
   std::chrono::milliseconds Took{0};
 };

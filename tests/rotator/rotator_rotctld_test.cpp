@@ -16,9 +16,9 @@
 #include <vector>
 
 #include "rotator/rotator_line.h"
+#include "rotator/rotator_session.h"
 #include "tests/rotator/rotator_polling.h"
 #include "tests/rotator/rotator_processes.h"
-#include "rotator/rotator_session.h"
 
 namespace {
 
@@ -44,7 +44,7 @@ std::string NothingAnswers(const RotctldDaemon& daemon) {
 struct ReadBackCase {
   const char* Settings;  // the daemon's rotator
   int Bearing;
-  double Azimuth;        // what rotctl reads back
+  double Azimuth;  // what rotctl reads back
 };
 
 class RotctldReadBack : public ::testing::TestWithParam<ReadBackCase> {};
@@ -73,9 +73,9 @@ INSTANTIATE_TEST_SUITE_P(Ranges, RotctldReadBack,
 // that answer or at once. It serves any number of connections until it goes.
 struct OtherServerBehaviour {
   const char* Name;
-  std::string Greeting;   // sent as a connection is taken
-  std::string Reply;      // sent for each line received
-  bool Echo = false;      // each line is sent back as it came
+  std::string Greeting;  // sent as a connection is taken
+  std::string Reply;     // sent for each line received
+  bool Echo = false;     // each line is sent back as it came
   bool HangUpAfterReply = false;
   bool HangUpAtOnce = false;
 };
@@ -87,7 +87,8 @@ class OtherServer {
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    if (bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(listener_, 8) != 0) return;
+    if (bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 || listen(listener_, 8) != 0)
+      return;
     socklen_t length = sizeof address;
     getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
     port_ = ntohs(address.sin_port);
@@ -196,12 +197,11 @@ INSTANTIATE_TEST_SUITE_P(
                          false, true},
                         "(\"SSH-2.0-"},
         // Answers the request that is no HTTP with an error and hangs up.
-        OtherServerCase{{"Http", "", "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n",
-                         false, true},
-                        "(\"HTTP/1.1 400"},
+        OtherServerCase{
+            {"Http", "", "HTTP/1.1 400 Bad Request\r\nContent-Length: 0\r\nConnection: close\r\n\r\n", false, true},
+            "(\"HTTP/1.1 400"},
         // Greets, answers each line with an error and stays.
-        OtherServerCase{{"Mail", "220 shack.example ESMTP\r\n", "500 5.5.2 Error: bad syntax\r\n"},
-                        "(\"220 shack"},
+        OtherServerCase{{"Mail", "220 shack.example ESMTP\r\n", "500 5.5.2 Error: bad syntax\r\n"}, "(\"220 shack"},
         // Sends back what it gets.
         OtherServerCase{{"Echo", "", "", true}, "(\"\\dump_state"},
         // Takes the connection and closes it at once.
@@ -332,7 +332,7 @@ TEST(Rotctld, DaemonThatStopsAnsweringIsGivenUpInBoundedTime) {
     RotatorSession session(Rotctld(daemon));
     session.Turn(2);
     Polled arrived = PollUntil(session, Settled, seconds(30));
-  ASSERT_EQ(arrived.Report.Step, RotatorStep::Arrived) << arrived.Report.Message;
+    ASSERT_EQ(arrived.Report.Step, RotatorStep::Arrived) << arrived.Report.Message;
     daemon.Stop();
     session.Turn(40);
     Polled failed = PollUntil(session, Settled, FaultLimit);

@@ -11,8 +11,8 @@
 
 #include "rotator/hamlib_rotator.h"
 #include "rotator/rotator_line.h"
-#include "tests/rotator/rotator_polling.h"
 #include "rotator/rotator_session.h"
+#include "tests/rotator/rotator_polling.h"
 #include "tests/support/temp_directory.h"
 
 namespace {
@@ -79,13 +79,14 @@ TEST(SerialRotator, MissingDeviceOrOneThatIsNoSerialPortIsAFault) {
     std::string Device;
     std::string Message;
   };
-  for (const Case& c : {Case{"/dev/tarvek-no-such-port", "Rotator: no device /dev/tarvek-no-such-port (is it plugged in?)"},
-                        Case{"/dev/tarvek/no/such/port", "Rotator: no device /dev/tarvek/no/such/port (is it plugged in?)"},
-                        Case{folder, "Rotator: " + shown(folder) + " is a directory, not a serial device"},
-                        Case{"/dev/", "Rotator: /dev/ is a directory, not a serial device"},
-                        Case{plain, "Rotator: " + shown(plain) + " is no serial device"},
-                        Case{fifo, "Rotator: " + shown(fifo) + " is no serial device"},
-                        Case{"/dev/null", "Rotator: /dev/null is no serial device"}}) {
+  for (const Case& c :
+       {Case{"/dev/tarvek-no-such-port", "Rotator: no device /dev/tarvek-no-such-port (is it plugged in?)"},
+        Case{"/dev/tarvek/no/such/port", "Rotator: no device /dev/tarvek/no/such/port (is it plugged in?)"},
+        Case{folder, "Rotator: " + shown(folder) + " is a directory, not a serial device"},
+        Case{"/dev/", "Rotator: /dev/ is a directory, not a serial device"},
+        Case{plain, "Rotator: " + shown(plain) + " is no serial device"},
+        Case{fifo, "Rotator: " + shown(fifo) + " is no serial device"},
+        Case{"/dev/null", "Rotator: /dev/null is no serial device"}}) {
     SCOPED_TRACE(c.Device);
     RotatorSession session(Gs232b(c.Device));
     session.Turn(262);

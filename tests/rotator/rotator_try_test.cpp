@@ -41,7 +41,7 @@ class RotatorTry : public ::testing::Test {
   void SetUp() override {
     // A copy of the program, where the user nobody may run it.
     fs::permissions(directory.Path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                           fs::perms::others_read | fs::perms::others_exec);
+                                          fs::perms::others_read | fs::perms::others_exec);
     fs::copy_file(TARVEK_ROTATOR_TRY, program);
     fs::permissions(program, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
                                  fs::perms::others_read | fs::perms::others_exec);
@@ -84,15 +84,17 @@ TEST_F(RotatorTry, MalformedFileNamesItsLine) {
     const char* Text;
     const char* Line;
   };
-  for (const Case& c : {Case{"9999 /dev/ttyUSB0\n", "ROTATOR.CFG line 1: hamlib has no rotator model 9999 (see rotctl -l)"},
-                        Case{"# rotator\nGS232 /dev/ttyUSB0\n",
-                             "ROTATOR.CFG line 2: the model is a number from rotctl -l, not \"GS232\""},
-                        Case{"603\n", "ROTATOR.CFG line 1: model 603 needs its serial device, e.g. /dev/ttyUSB0"},
-                        Case{"603 /dev/ttyUSB0 9600 even\n",
-                             "ROTATOR.CFG line 1: after model, device and speed comes \"even\""},
-                        Case{"\xEF\xBB\xBF" "9999\r\n", "ROTATOR.CFG line 1: hamlib has no rotator model 9999 (see rotctl -l)"},
-                        Case{"0\n", "ROTATOR.CFG line 1: hamlib has no rotator model 0 (see rotctl -l)"},
-                        Case{"603 9600\n", "ROTATOR.CFG line 1: model 603 needs its serial device before the speed 9600"}}) {
+  for (const Case& c :
+       {Case{"9999 /dev/ttyUSB0\n", "ROTATOR.CFG line 1: hamlib has no rotator model 9999 (see rotctl -l)"},
+        Case{"# rotator\nGS232 /dev/ttyUSB0\n",
+             "ROTATOR.CFG line 2: the model is a number from rotctl -l, not \"GS232\""},
+        Case{"603\n", "ROTATOR.CFG line 1: model 603 needs its serial device, e.g. /dev/ttyUSB0"},
+        Case{"603 /dev/ttyUSB0 9600 even\n", "ROTATOR.CFG line 1: after model, device and speed comes \"even\""},
+        Case{"\xEF\xBB\xBF"
+             "9999\r\n",
+             "ROTATOR.CFG line 1: hamlib has no rotator model 9999 (see rotctl -l)"},
+        Case{"0\n", "ROTATOR.CFG line 1: hamlib has no rotator model 0 (see rotctl -l)"},
+        Case{"603 9600\n", "ROTATOR.CFG line 1: model 603 needs its serial device before the speed 9600"}}) {
     Write(c.Text);
     EXPECT_EQ(Line(90), c.Line);
   }
@@ -169,21 +171,29 @@ TEST_F(RotatorTry, HostThatCannotBeFoundIsToldByName) {
     std::string Entry;
     std::string Line;
   };
-  for (const Case& c : {Case{"hosts: files", "", "2 no.such.host.invalid:4533", "Rotator: no such host no.such.host.invalid"},
-                        Case{"hosts: files", "", "2 no.such.host.invalid",  "Rotator: no such host no.such.host.invalid"},
-                        Case{"hosts: dns", "nameserver 127.0.0.1\noptions timeout:1 attempts:1\n", "2 shack.example:4533",
-                             "Rotator: cannot look up shack.example: no name server answers"},
-                        // What /etc/hosts holds is found as before.
-                        Case{"hosts: files", "", "2 localhost:" + std::to_string(closed),
-                             "Rotator: nothing answers at localhost:" + std::to_string(closed) + " (is rotctld running?)"}}) {
+  for (const Case& c :
+       {Case{"hosts: files", "", "2 no.such.host.invalid:4533", "Rotator: no such host no.such.host.invalid"},
+        Case{"hosts: files", "", "2 no.such.host.invalid", "Rotator: no such host no.such.host.invalid"},
+        Case{"hosts: dns", "nameserver 127.0.0.1\noptions timeout:1 attempts:1\n", "2 shack.example:4533",
+             "Rotator: cannot look up shack.example: no name server answers"},
+        // What /etc/hosts holds is found as before.
+        Case{"hosts: files", "", "2 localhost:" + std::to_string(closed),
+             "Rotator: nothing answers at localhost:" + std::to_string(closed) + " (is rotctld running?)"}}) {
     SCOPED_TRACE(c.Entry);
     fs::path names = directory.Write("nsswitch.conf", c.Hosts + "\n");
     fs::path resolver = directory.Write("resolv.conf", c.Resolver);
     Write(c.Entry + "\n");
     std::vector<std::string> inNamespace = {
-        "unshare", "--mount", "--propagation", "private", "sh", "-c",
+        "unshare",
+        "--mount",
+        "--propagation",
+        "private",
+        "sh",
+        "-c",
         "mount --bind \"$1\" /etc/nsswitch.conf && mount --bind \"$2\" /etc/resolv.conf && shift 2 && exec \"$@\"",
-        "sh", names.string(), resolver.string()};
+        "sh",
+        names.string(),
+        resolver.string()};
     EXPECT_EQ(Line(90, false, inNamespace), c.Line);
   }
 }

@@ -7,9 +7,9 @@
 
 #include "console/console.h"
 #include "console/console_errors.h"
-#include "tests/support/console_test.h"
 #include "console/keys.h"
 #include "records/station_file.h"
+#include "tests/support/console_test.h"
 
 namespace {
 
@@ -153,8 +153,8 @@ TEST_F(Setup, AnswersBeginningWithNAskAgainOthersAccept) {
 }
 
 TEST_F(Setup, CommaRedoesAndOutOfRangePositionsAreAskedAgain) {
-  Answer({"Smith, John", "\"Smith, John\"", "W9XYZ", "Chicago", "IL", "USA", "95", "41.93Q", "41.93", "-200",
-          "87.82", "y"});
+  Answer({"Smith, John", "\"Smith, John\"", "W9XYZ", "Chicago", "IL", "USA", "95", "41.93Q", "41.93", "-200", "87.82",
+          "y"});
   backend->KeepFrames = true;
   EXPECT_EQ(Run().Status, 0);
   EXPECT_EQ(TrimTrailing(Stored().Name), "Smith, John");
@@ -277,8 +277,8 @@ TEST_F(Setup, SummaryLineIsCentredOrStartsAtColumnOne) {
   };
   const std::string name(25, 'n');
   const Case cases[] = {
-      {"a", "b", "c", "d", 24},    // 33 characters
-      {"aaa", "b", "c", "d", 22},  // 35: 22.5 to the even neighbour
+      {"a", "b", "c", "d", 24},                                                     // 33 characters
+      {"aaa", "b", "c", "d", 22},                                                   // 35: 22.5 to the even neighbour
       {std::string(10, 'a'), std::string(20, 'b'), "cc", std::string(19, 'd'), 1},  // 80
   };
   for (const Case& c : cases) {

@@ -81,13 +81,13 @@ TEST(KeyDecoder, TerminalSequencesBecomePcKeys) {
 }
 
 TEST(KeyDecoder, UnknownAndBrokenInputNeverLeaksBytes) {
-  EXPECT_TRUE(Decode("\x1b[200~").empty());               // bracketed paste mark
-  EXPECT_TRUE(Decode("\x1b[<0;10;5M").empty());           // mouse report
+  EXPECT_TRUE(Decode("\x1b[200~").empty());      // bracketed paste mark
+  EXPECT_TRUE(Decode("\x1b[<0;10;5M").empty());  // mouse report
   EXPECT_TRUE(Decode("\x1b[99~").empty());
-  EXPECT_EQ(Decode("\x80"), std::vector<std::string>{"?"});          // stray continuation byte
-  EXPECT_EQ(Decode("\xc3("), (std::vector<std::string>{"?", "("}));   // broken pair
-  EXPECT_EQ(Decode("\xc0\xaf"), (std::vector<std::string>{"?", "?"})); // overlong form
-  EXPECT_EQ(Decode("\xed\xa0\x80"), std::vector<std::string>{"?"});   // surrogate
+  EXPECT_EQ(Decode("\x80"), std::vector<std::string>{"?"});             // stray continuation byte
+  EXPECT_EQ(Decode("\xc3("), (std::vector<std::string>{"?", "("}));     // broken pair
+  EXPECT_EQ(Decode("\xc0\xaf"), (std::vector<std::string>{"?", "?"}));  // overlong form
+  EXPECT_EQ(Decode("\xed\xa0\x80"), std::vector<std::string>{"?"});     // surrogate
   EXPECT_EQ(Decode("\xe2\x94"), (std::vector<std::string>{"?", "?"}));  // cut short, then given up
   EXPECT_TRUE(Decode(std::string(1, '\0')).empty());
 }

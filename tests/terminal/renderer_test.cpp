@@ -108,7 +108,8 @@ TEST(Renderer, LastColumnInvalidatesTheCursorPosition) {
 
 TEST(CursorAddressing, OnlyTypesWithoutItAreRefused) {
   for (const char* term : {"dumb", "unknown", "lpr", "glasstty"}) EXPECT_FALSE(TerminalAddressesCursor(term)) << term;
-  for (const char* term : {"xterm-256color", "tmux-256color", "screen", "linux", "vt100", "dumb-emacs-ansi", "", "xyzzy"})
+  for (const char* term :
+       {"xterm-256color", "tmux-256color", "screen", "linux", "vt100", "dumb-emacs-ansi", "", "xyzzy"})
     EXPECT_TRUE(TerminalAddressesCursor(term)) << term;
   EXPECT_TRUE(TerminalAddressesCursor(nullptr));
 }

@@ -28,7 +28,7 @@ int InChildWithoutTerminal(Body body) {
 }
 
 bool DefaultDisposition(int signalNumber) {
-  struct sigaction action{};
+  struct sigaction action {};
   sigaction(signalNumber, nullptr, &action);
   return action.sa_handler == SIG_DFL;
 }

@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "console/console.h"
-#include "tests/support/console_test.h"
 #include "console/keys.h"
+#include "tests/support/console_test.h"
 #include "tests/ui/ui_checks.h"
 #include "ui/window.h"
 
@@ -65,7 +65,8 @@ class Menu : public ConsoleTest {
 TEST_F(Menu, MainMenuCallInItsWindow) {
   SetColors(4, 1);
   ClearScreen();
-  DrawWindow(8, 27, 17, 51, 14, 4, WindowLayout::Footer, FrameStyle::DoubleOuterSingleInner, 0, ExplodeMode::ProportionalStep, "Main Menu");
+  DrawWindow(8, 27, 17, 51, 14, 4, WindowLayout::Footer, FrameStyle::DoubleOuterSingleInner, 0,
+             ExplodeMode::ProportionalStep, "Main Menu");
   Press({KeyEnter});
   EXPECT_EQ(PickMain(), 1);
 
@@ -152,7 +153,8 @@ TEST_F(Menu, OtherKeysSoundTheErrorAndChangeNothing) {
   backend->KeepFrames = true;
   backend->Frames.clear();
   // Typed one at a time, as a person types.
-  for (const std::string& key : {KeyDown, std::string("x"), ExtendedKey(ScanF1), KeyTab, KeyLeft, std::string("1"), KeyEnter}) {
+  for (const std::string& key :
+       {KeyDown, std::string("x"), ExtendedKey(ScanF1), KeyTab, KeyLeft, std::string("1"), KeyEnter}) {
     Press({key});
     Pause(300);
   }

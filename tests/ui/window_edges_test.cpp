@@ -20,7 +20,8 @@ TEST_F(WindowEdges, ShadowAtTheRightEdgeIsCutAtColumnEighty) {
   for (int right : {79, 80}) {
     SCOPED_TRACE(testing::Message() << "right " << right);
     MarkScreen('.');
-    DrawWindow(5, 60, 10, static_cast<float>(right), 14, 4, WindowLayout::Plain, FrameStyle::SingleLine, 0, ExplodeMode::ProportionalStep, "");
+    DrawWindow(5, 60, 10, static_cast<float>(right), 14, 4, WindowLayout::Plain, FrameStyle::SingleLine, 0,
+               ExplodeMode::ProportionalStep, "");
     EXPECT_EQ(At(5, right).Character, 191);
     for (int row = 6; row <= 9; ++row) EXPECT_EQ(At(row, 80).Character, right == 79 ? Block : 179) << row;
     EXPECT_EQ(At(10, 80).Character, right == 79 ? Block : 217);
@@ -78,7 +79,8 @@ TEST_F(WindowEdges, DegenerateWindowsStayInsideTheirCellsAndTheScreen) {
       {"infinities", -inf, -inf, inf, inf, WindowLayout::FourPanes, 1, 1, 24, 80},
   };
   for (const Case& c : cases) {
-    for (ExplodeMode mode : {ExplodeMode::NoExplode, ExplodeMode::ProportionalStep, ExplodeMode::StepThree, ExplodeMode::StepOne}) {
+    for (ExplodeMode mode :
+         {ExplodeMode::NoExplode, ExplodeMode::ProportionalStep, ExplodeMode::StepThree, ExplodeMode::StepOne}) {
       SCOPED_TRACE(testing::Message() << c.what << ", mode " << static_cast<int>(mode));
       MarkScreen('.');
       DrawWindow(c.top, c.left, c.bottom, c.right, 14, 4, c.layout, FrameStyle::DoubleLine, 0, mode, "A long title");
@@ -108,7 +110,8 @@ TEST_F(WindowEdges, TooSmallLayoutsKeepTheirBorders) {
   // HeaderAndFooter needs six rows: with six it has both bands, with five
   // they would overlap and it is drawn plain.
   ClearScreen();
-  DrawWindow(5, 10, 10, 20, 7, 0, WindowLayout::HeaderAndFooter, FrameStyle::SingleLine, -1, ExplodeMode::NoExplode, "");
+  DrawWindow(5, 10, 10, 20, 7, 0, WindowLayout::HeaderAndFooter, FrameStyle::SingleLine, -1, ExplodeMode::NoExplode,
+             "");
   for (int row = 5; row <= 10; ++row)
     EXPECT_EQ(At(row, 10).Character, (row == 7 || row == 8) ? 195 : row == 5 ? 218 : row == 10 ? 192 : 179) << row;
   ClearScreen();
@@ -118,7 +121,8 @@ TEST_F(WindowEdges, TooSmallLayoutsKeepTheirBorders) {
   // Without a column for the divider the layout is drawn without it: here
   // the header band and the footer band remain.
   ClearScreen();
-  DrawWindow(5, 10, 12, 11, 7, 0, WindowLayout::HeaderTwoColumnsFooter, FrameStyle::SingleLine, -1, ExplodeMode::NoExplode, "");
+  DrawWindow(5, 10, 12, 11, 7, 0, WindowLayout::HeaderTwoColumnsFooter, FrameStyle::SingleLine, -1,
+             ExplodeMode::NoExplode, "");
   const char* expected[] = {"\xda\xbf", "\xb3\xb3", "\xc3\xb4", "\xb3\xb3",
                             "\xb3\xb3", "\xc3\xb4", "\xb3\xb3", "\xc0\xd9"};
   for (int row = 5; row <= 12; ++row) EXPECT_EQ(TextAt(row, 10, 2), expected[row - 5]) << row;

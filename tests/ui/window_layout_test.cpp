@@ -20,42 +20,18 @@ std::string SingleLineRow(std::string_view picture) {
   std::string row;
   for (char ch : picture) {
     switch (ch) {
-      case 'r':
-        row += Pc({218});
-        break;
-      case '-':
-        row += Pc({196});
-        break;
-      case '7':
-        row += Pc({191});
-        break;
-      case '|':
-        row += Pc({179});
-        break;
-      case 'L':
-        row += Pc({192});
-        break;
-      case 'J':
-        row += Pc({217});
-        break;
-      case '>':
-        row += Pc({195});
-        break;
-      case '<':
-        row += Pc({180});
-        break;
-      case 'T':
-        row += Pc({194});
-        break;
-      case 'U':
-        row += Pc({193});
-        break;
-      case '+':
-        row += Pc({197});
-        break;
-      default:
-        row += ch;
-        break;
+      case 'r': row += Pc({218}); break;
+      case '-': row += Pc({196}); break;
+      case '7': row += Pc({191}); break;
+      case '|': row += Pc({179}); break;
+      case 'L': row += Pc({192}); break;
+      case 'J': row += Pc({217}); break;
+      case '>': row += Pc({195}); break;
+      case '<': row += Pc({180}); break;
+      case 'T': row += Pc({194}); break;
+      case 'U': row += Pc({193}); break;
+      case '+': row += Pc({197}); break;
+      default: row += ch; break;
     }
   }
   return row;
@@ -142,13 +118,15 @@ TEST_F(WindowLayouts, EveryStyleDrawsItsSeventeenGlyphs) {
 TEST_F(WindowLayouts, HeaderTwoColumnsBandAndBottomLines) {
   // w = 24: P = 12, S = 11.
   ClearScreen();
-  DrawWindow(3, 10, 10, 35, 7, 0, WindowLayout::HeaderTwoColumns, FrameStyle::SingleLine, -1, ExplodeMode::NoExplode, "");
+  DrawWindow(3, 10, 10, 35, 7, 0, WindowLayout::HeaderTwoColumns, FrameStyle::SingleLine, -1, ExplodeMode::NoExplode,
+             "");
   EXPECT_EQ(TextAt(3, 10, 26), Pc({218}) + Repeat(196, 24) + Pc({191}));
   EXPECT_EQ(TextAt(5, 10, 26), Pc({195}) + Repeat(196, 12) + Pc({194}) + Repeat(196, 11) + Pc({180}));
   EXPECT_EQ(TextAt(6, 10, 26), Pc({179}) + Repeat(' ', 12) + Pc({179}) + Repeat(' ', 11) + Pc({179}));
   EXPECT_EQ(TextAt(10, 10, 26), Pc({192}) + Repeat(196, 12) + Pc({193}) + Repeat(196, 11) + Pc({217}));
 
-  DrawWindow(12, 10, 19, 35, 7, 0, WindowLayout::HeaderTwoColumns, FrameStyle::DoubleOuterSingleInner, -1, ExplodeMode::NoExplode, "");
+  DrawWindow(12, 10, 19, 35, 7, 0, WindowLayout::HeaderTwoColumns, FrameStyle::DoubleOuterSingleInner, -1,
+             ExplodeMode::NoExplode, "");
   EXPECT_EQ(TextAt(12, 10, 26), Pc({201}) + Repeat(205, 24) + Pc({187}));
   EXPECT_EQ(TextAt(14, 10, 26), Pc({199}) + Repeat(196, 12) + Pc({194}) + Repeat(196, 11) + Pc({182}));
   EXPECT_EQ(TextAt(15, 10, 26), Pc({186}) + Repeat(' ', 12) + Pc({179}) + Repeat(' ', 11) + Pc({186}));
@@ -167,7 +145,8 @@ TEST_F(WindowLayouts, DividerColumnForEvenAndOddInnerWidths) {
     EXPECT_EQ(PaneWidthsFor(w).Left, c.leftPane);
     EXPECT_EQ(PaneWidthsFor(w).Right, c.rightPane);
     ClearScreen();
-    DrawWindow(5, 10, 9, static_cast<float>(c.right), 7, 0, WindowLayout::TwoColumns, FrameStyle::SingleLine, -1, ExplodeMode::NoExplode, "");
+    DrawWindow(5, 10, 9, static_cast<float>(c.right), 7, 0, WindowLayout::TwoColumns, FrameStyle::SingleLine, -1,
+               ExplodeMode::NoExplode, "");
     EXPECT_EQ(At(5, c.dividerColumn).Character, 194);
     for (int row = 6; row <= 8; ++row) EXPECT_EQ(At(row, c.dividerColumn).Character, 179) << row;
     EXPECT_EQ(At(9, c.dividerColumn).Character, 193);
@@ -179,8 +158,8 @@ TEST_F(WindowLayouts, DividerColumnForEvenAndOddInnerWidths) {
 TEST_F(WindowLayouts, MiddleLineForHeightsNineAndTen) {
   struct Case {
     WindowLayout layout;
-    int bottom;  // top 3
-    int middleRow;       // screen row of the middle line
+    int bottom;     // top 3
+    int middleRow;  // screen row of the middle line
     int left, junction, right;
   };
   const Case cases[] = {
@@ -192,10 +171,14 @@ TEST_F(WindowLayouts, MiddleLineForHeightsNineAndTen) {
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << "layout " << static_cast<int>(c.layout) << ", bottom " << c.bottom);
     ClearScreen();
-    DrawWindow(3, 10, static_cast<float>(c.bottom), 30, 7, 0, c.layout, FrameStyle::SingleLine, -1, ExplodeMode::NoExplode, "");
+    DrawWindow(3, 10, static_cast<float>(c.bottom), 30, 7, 0, c.layout, FrameStyle::SingleLine, -1,
+               ExplodeMode::NoExplode, "");
     for (int row = 4; row < c.bottom; ++row) {
       EXPECT_EQ(At(row, 10).Character, row == c.middleRow ? c.left : 179) << row;
-      EXPECT_EQ(At(row, 20).Character, row == c.middleRow ? c.junction : c.layout == WindowLayout::FourPanes ? 179 : ' ') << row;
+      EXPECT_EQ(At(row, 20).Character, row == c.middleRow                    ? c.junction
+                                       : c.layout == WindowLayout::FourPanes ? 179
+                                                                             : ' ')
+          << row;
       EXPECT_EQ(At(row, 30).Character, row == c.middleRow ? c.right : 179) << row;
     }
   }

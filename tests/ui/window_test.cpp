@@ -16,7 +16,8 @@ class Window : public ConsoleTest {
   void DrawMainMenuWindow() {
     SetColors(4, 1);
     ClearScreen();
-    DrawWindow(8, 27, 17, 51, 14, 4, WindowLayout::Footer, FrameStyle::DoubleOuterSingleInner, 0, ExplodeMode::ProportionalStep, "Main Menu");
+    DrawWindow(8, 27, 17, 51, 14, 4, WindowLayout::Footer, FrameStyle::DoubleOuterSingleInner, 0,
+               ExplodeMode::ProportionalStep, "Main Menu");
   }
 
   // Corners and one side cell of an animation frame.
@@ -78,7 +79,8 @@ TEST_F(Window, MainMenuWindowGrowsInSixFrames) {
   ClearScreen();
   backend->KeepFrames = true;
   backend->Frames.clear();
-  DrawWindow(8, 27, 17, 51, 14, 4, WindowLayout::Footer, FrameStyle::DoubleOuterSingleInner, 0, ExplodeMode::ProportionalStep, "Main Menu");
+  DrawWindow(8, 27, 17, 51, 14, 4, WindowLayout::Footer, FrameStyle::DoubleOuterSingleInner, 0,
+             ExplodeMode::ProportionalStep, "Main Menu");
 
   const ExplodeBox boxes[] = {{11, 37, 13, 41}, {10, 35, 14, 43}, {9, 33, 15, 45},
                               {8, 31, 16, 47},  {8, 29, 17, 49},  {8, 27, 17, 51}};
@@ -101,7 +103,8 @@ TEST_F(Window, PrefixPromptGrowsInTwoFramesAndIsThenDrawnWhole) {
   ClearScreen();
   backend->KeepFrames = true;
   backend->Frames.clear();
-  DrawWindow(7, 22, 11, 60, 14, 4, WindowLayout::Plain, FrameStyle::DoubleTopBottom, 0, ExplodeMode::ProportionalStep, "");
+  DrawWindow(7, 22, 11, 60, 14, 4, WindowLayout::Plain, FrameStyle::DoubleTopBottom, 0, ExplodeMode::ProportionalStep,
+             "");
 
   ASSERT_EQ(backend->Frames.size(), 2u);
   const FrameGlyphs& g = FrameGlyphsOf(FrameStyle::DoubleTopBottom);
@@ -135,8 +138,7 @@ TEST_F(Window, WindowsInUseOpenWithinEightFrames) {
     ClearScreen();
     backend->Frames.clear();
     DrawWindow(use.top, use.left, use.bottom, use.right, 0, 4, static_cast<WindowLayout>(use.layout),
-               static_cast<FrameStyle>(use.frameStyle), use.shadowColor,
-               ExplodeMode::ProportionalStep, "");
+               static_cast<FrameStyle>(use.frameStyle), use.shadowColor, ExplodeMode::ProportionalStep, "");
     // 12 ms a frame on the terminal: eight frames stay under a tenth of a second.
     EXPECT_GE(backend->Frames.size(), 2u);
     EXPECT_LE(backend->Frames.size(), 8u);
@@ -148,7 +150,8 @@ TEST_F(Window, WindowsInUseOpenWithinEightFrames) {
         }
       }
     }
-    EXPECT_EQ(At(use.top, use.left).Character, static_cast<std::uint8_t>(FrameGlyphsOf(static_cast<FrameStyle>(use.frameStyle)).TopLeft));
+    EXPECT_EQ(At(use.top, use.left).Character,
+              static_cast<std::uint8_t>(FrameGlyphsOf(static_cast<FrameStyle>(use.frameStyle)).TopLeft));
   }
 }
 
@@ -156,7 +159,8 @@ TEST_F(Window, NoExplodeDrawsOnlyTheFinalWindow) {
   for (int mode : {static_cast<int>(ExplodeMode::NoExplode), 4, -1}) {
     ClearScreen();
     int presents = backend->Presents;
-    DrawWindow(5, 10, 12, 40, 7, 1, WindowLayout::Plain, FrameStyle::SingleLine, -1, static_cast<ExplodeMode>(mode), "");
+    DrawWindow(5, 10, 12, 40, 7, 1, WindowLayout::Plain, FrameStyle::SingleLine, -1, static_cast<ExplodeMode>(mode),
+               "");
     EXPECT_EQ(backend->Presents, presents) << mode;
     EXPECT_EQ(TextAt(5, 10, 31), Pc({218}) + Repeat(196, 29) + Pc({191})) << mode;
   }
@@ -236,7 +240,8 @@ TEST_F(Window, CoordinatesAreHeldToTheirRanges) {
     SCOPED_TRACE(testing::Message() << c.top << "," << c.left << "," << c.bottom << "," << c.right);
     SetColors(7, 0);
     ClearScreen();
-    DrawWindow(c.top, c.left, c.bottom, c.right, 7, 0, WindowLayout::Plain, FrameStyle::SingleLine, -1, ExplodeMode::NoExplode, "");
+    DrawWindow(c.top, c.left, c.bottom, c.right, 7, 0, WindowLayout::Plain, FrameStyle::SingleLine, -1,
+               ExplodeMode::NoExplode, "");
     if (c.wantBottom < c.wantTop) {
       EXPECT_EQ(At(c.wantTop, c.wantLeft).Character, ' ');  // bottom above top: nothing to draw
       continue;
