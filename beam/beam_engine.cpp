@@ -5,6 +5,7 @@
 #include "console/console.h"
 #include "console/console_events.h"
 #include "records/prefix_file.h"
+#include "station/station_access.h"
 
 namespace {
 

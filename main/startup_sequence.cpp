@@ -8,6 +8,7 @@
 #include "look/maker_texts.h"
 #include "main/main_menu.h"
 #include "records/station_file.h"
+#include "station/station_access.h"
 #include "ui/window.h"
 
 namespace {

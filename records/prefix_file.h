@@ -3,6 +3,8 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <span>
 #include <string>
 
@@ -26,6 +28,14 @@ PrefixRecordBytes EncodePrefixRecord(const PrefixRecord& record);
 
 // Takes the four fields out of 66 bytes, texts with every byte kept.
 PrefixRecord DecodePrefixRecord(std::span<const std::uint8_t, PrefixRecordLength> bytes);
+
+// Reads the prefix location file at path a block at a time, without the
+// console, and hands each whole record to each with its number (from 1) and
+// the file's record count; a part-record at the end is ignored, as the
+// engine ignores it. Stops when each answers false. 0, or the errno of the
+// failure as ReadFileStart gives it (ENOENT when nothing is there).
+int ReadPrefixFile(const std::filesystem::path& path,
+                   const std::function<bool(const PrefixRecord&, std::int64_t number, std::int64_t count)>& each);
 
 // The two positions straight from a record's bytes.
 double PrefixLatitude(std::span<const std::uint8_t, PrefixRecordLength> bytes);

@@ -1,8 +1,11 @@
 #include "records/station_file.h"
 
+#include <cerrno>
 #include <cmath>
+#include <cstring>
+#include <vector>
 
-#include "console/console.h"
+#include "records/plain_file.h"
 #include "records/record_fields.h"
 
 StationRecordBytes EncodeStationRecord(const StationRecord& record) {
@@ -43,41 +46,32 @@ StationRecord MakeStationRecord(const std::string& name, const std::string& call
   return record;
 }
 
-void WriteStationRecord(int fileNumber, const StationRecord& record) {
-  StationRecordBytes bytes = EncodeStationRecord(record);
-  WriteRecord(fileNumber, bytes);
-}
-
 bool HasPosition(const StationRecord& record) {
   // Written so that a NaN, which fails every comparison, fails the test.
   return std::isfinite(record.Latitude) && std::isfinite(record.Longitude) && record.Latitude >= -90 &&
          record.Latitude <= 90 && record.Longitude >= -180 && record.Longitude <= 180;
 }
 
-namespace {
-
-// Reads record 1 of the open station file and says whether it can serve.
-StationReading LookAtOpenStationFile(int fileNumber) {
+StationReading ReadStationBytes(std::span<const std::uint8_t> bytes) {
   StationReading reading;
-  if (FileLength(fileNumber) < StationRecordLength) {
+  if (bytes.size() < static_cast<std::size_t>(StationRecordLength)) {
     reading.State = StationFileState::NoRecord;
     return reading;
   }
-  StationRecordBytes bytes{};
-  ReadRecord(fileNumber, 1, bytes);
-  reading.Record = DecodeStationRecord(bytes);
+  reading.Record = DecodeStationRecord(bytes.first<StationRecordLength>());
   reading.State = HasPosition(reading.Record) ? StationFileState::Usable : StationFileState::NoPosition;
   return reading;
 }
 
-}  // namespace
-
-StationReading OpenStationFile(int fileNumber) {
-  OpenRecordFile(StationFileName, fileNumber, StationRecordLength);
-  return LookAtOpenStationFile(fileNumber);
-}
-
-StationReading ReadStationFile(int fileNumber) {
-  if (!OpenExistingRecordFile(StationFileName, fileNumber, StationRecordLength)) return {};
-  return LookAtOpenStationFile(fileNumber);
+StationFileLook LookAtStationFile(const std::filesystem::path& path) {
+  StationFileLook look;
+  std::vector<std::uint8_t> bytes;
+  int error = ReadFileStart(path, StationRecordLength, bytes);
+  if (error == ENOENT) return look;
+  if (error != 0) {
+    look.Error = std::strerror(error);
+    return look;
+  }
+  look.Reading = ReadStationBytes(bytes);
+  return look;
 }

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <cstdint>
+#include <filesystem>
 #include <span>
 #include <string>
 
@@ -34,10 +35,6 @@ StationRecord DecodeStationRecord(std::span<const std::uint8_t, StationRecordLen
 StationRecord MakeStationRecord(const std::string& name, const std::string& callsign, const std::string& city,
                                 const std::string& state, const std::string& country, float latitude, float longitude);
 
-// Writes the record at the current record of the open station file (record 1
-// right after opening); bytes after it are left as they are.
-void WriteStationRecord(int fileNumber, const StationRecord& record);
-
 // What a look at the station file found: a record that can serve, or why none can.
 enum class StationFileState {
   Usable,
@@ -56,11 +53,15 @@ struct StationReading {
   StationRecord Record;  // record 1, when the file holds one
 };
 
-// The start-up's look: opens the station file as fileNumber, created empty
-// when missing (as trvsetup will fill it), and reads record 1 when there is
-// one. Never Missing; the file stays open.
-StationReading OpenStationFile(int fileNumber);
+// What the first bytes of a station file say: NoRecord when fewer than a
+// record, else record 1 and whether it can serve.
+StationReading ReadStationBytes(std::span<const std::uint8_t> bytes);
 
-// A listing's look: opens the station file as fileNumber without creating it
-// and reads record 1. The file stays open unless it is Missing.
-StationReading ReadStationFile(int fileNumber);
+// A look at the station file at path as a program without the console takes
+// it: nothing is created. Error is the system's reason when the file is there
+// but cannot be read (a directory, no permission); State is then Missing.
+struct StationFileLook {
+  StationReading Reading;
+  std::string Error;
+};
+StationFileLook LookAtStationFile(const std::filesystem::path& path);

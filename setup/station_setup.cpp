@@ -11,6 +11,7 @@
 #include "geo/grid_locator.h"
 #include "records/record_fields.h"
 #include "records/station_file.h"
+#include "station/station_access.h"
 #include "setup/hemisphere_number.h"
 #include "ui/layout.h"
 
