@@ -1,65 +1,23 @@
 #include "geo/sun_times.h"
 
+#include "geo/sun_position.h"
+
 #include <cmath>
 #include <numbers>
 #include <utility>
 
-// The Sun's declination and the equation of time by the low-precision solar
-// coordinates of the astronomical almanacs (as in NOAA's solar calculator):
-// mean longitude and anomaly, the equation of the centre, nutation in
-// longitude and the obliquity of the ecliptic, each as a polynomial in Julian
-// centuries from J2000.0. The event times then follow from the hour angle at
-// which the Sun's centre stands 0.833 degrees below the horizon.
+// The event times follow from the hour angle at which the Sun's centre
+// stands 0.833 degrees below the horizon, the Sun taken from its solar
+// coordinates (sun_position.h) at each pass.
 
 namespace {
 
 constexpr double Radian = std::numbers::pi / 180;
 constexpr double MinutesPerDay = 1440;
 constexpr double HorizonAltitude = -0.833;  // degrees
-// 2000-01-01 12:00 (J2000.0) in days after 1970-01-01 00:00.
-constexpr double J2000Days = 10957.5;
-constexpr double DaysPerCentury = 36525;
 // Passes of the event's time: the Sun moves so little in a day that the
 // third already settles it to well under a second.
 constexpr int Passes = 4;
-
-struct SolarPosition {
-  double SinDeclination = 0;
-  double CosDeclination = 1;
-  double EquationOfTime = 0;  // minutes: apparent solar time less mean solar time
-};
-
-double ReducedDegrees(double angle) {
-  double reduced = std::fmod(angle, 360.0);
-  return reduced < 0 ? reduced + 360 : reduced;
-}
-
-// The Sun at a moment given in days after 1970-01-01 00:00 UTC.
-SolarPosition SunAt(double days) {
-  double t = (days - J2000Days) / DaysPerCentury;
-  double meanLongitude = ReducedDegrees(280.46646 + t * (36000.76983 + t * 0.0003032));
-  double meanAnomaly = ReducedDegrees(357.52911 + t * (35999.05029 - t * 0.0001537)) * Radian;
-  double eccentricity = 0.016708634 - t * (0.000042037 + t * 0.0000001267);
-  double centre = std::sin(meanAnomaly) * (1.914602 - t * (0.004817 + t * 0.000014)) +
-                  std::sin(2 * meanAnomaly) * (0.019993 - t * 0.000101) + std::sin(3 * meanAnomaly) * 0.000289;
-  double node = ReducedDegrees(125.04 - 1934.136 * t) * Radian;
-  double apparentLongitude = (meanLongitude + centre - 0.00569 - 0.00478 * std::sin(node)) * Radian;
-  double meanObliquity = 23 + (26 + (21.448 - t * (46.815 + t * (0.00059 - t * 0.001813))) / 60) / 60;
-  double obliquity = (meanObliquity + 0.00256 * std::cos(node)) * Radian;
-
-  SolarPosition sun;
-  sun.SinDeclination = std::sin(obliquity) * std::sin(apparentLongitude);
-  sun.CosDeclination = std::sqrt(1 - sun.SinDeclination * sun.SinDeclination);
-
-  double y = std::tan(obliquity / 2);
-  y = y * y;
-  double l = meanLongitude * Radian;
-  double equation = y * std::sin(2 * l) - 2 * eccentricity * std::sin(meanAnomaly) +
-                    4 * eccentricity * y * std::sin(meanAnomaly) * std::cos(2 * l) - 0.5 * y * y * std::sin(4 * l) -
-                    1.25 * eccentricity * eccentricity * std::sin(2 * meanAnomaly);
-  sun.EquationOfTime = 4 * equation / Radian;
-  return sun;
-}
 
 struct Place {
   double SinLatitude = 0;
