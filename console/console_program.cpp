@@ -112,16 +112,22 @@ void EndProgram() {
 
 namespace {
 
-// Both reports stand on rows that hold nothing else: in the console's first
-// colours, from the output position the rest of its row blanked, and every
-// row the report moves onto blanked before it is written.
+// Both reports stand on rows that hold nothing else, in the console's first
+// colours: every row the report moves onto is blanked before it is written.
+// From row 25, which lies outside the scrolling rows (a page's prompt), the
+// report goes on at the foot of rows 1 to 24, row 25 blanked, so that it
+// scrolls as the other rows do and nothing stands below it.
 struct ReportRows {
   ReportRows() {
     ConsoleState& c = Console();
     c.Foreground = 7;
     c.Background = 0;
     c.ReportRows = true;
-    for (int column = c.Column; column <= ScreenColumns; ++column) c.Grid.At(c.Row, column) = Cell{' ', 0x07};
+    if (c.Row == ScreenRows) {
+      for (int column = 1; column <= ScreenColumns; ++column) c.Grid.At(ScreenRows, column) = Cell{' ', 0x07};
+      c.Row = ScreenRows - 1;
+      c.Column = ScreenColumns + 1;
+    }
   }
   ~ReportRows() { Console().ReportRows = false; }
   ReportRows(const ReportRows&) = delete;
@@ -181,6 +187,12 @@ void BreakReport() {
   c.Keys.clear();
   c.Backend->DiscardInput();
   ReportRows rows;
+  // On a row of its own: below whatever stands before the output position.
+  if (c.Column != 1) {
+    ScreenLineEnd();
+  } else {
+    for (int column = 1; column <= ScreenColumns; ++column) c.Grid.At(c.Row, column) = Cell{' ', 0x07};
+  }
   PrintText(Target::Screen, "*Break*", WithLineEnd);
   HitAnyKeyToReturn();
 }

@@ -91,7 +91,7 @@ class LineEditor {
 
   void Show() {
     ConsoleState& c = Console();
-    std::uint8_t attribute = MakeAttribute(c.Foreground, c.Background);
+    std::uint16_t attribute = MakeAttribute(c.Foreground, c.Background);
     std::size_t cells = std::max(line_.size(), shown_);
     // The cell behind the last character too: the cursor may stand there.
     int row = 0;

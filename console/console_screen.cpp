@@ -9,7 +9,7 @@
 
 namespace {
 
-std::uint8_t CurrentAttribute() { return MakeAttribute(Console().Foreground, Console().Background); }
+std::uint16_t CurrentAttribute() { return MakeAttribute(Console().Foreground, Console().Background); }
 
 void BlankRow(int row) {
   Cell blank{' ', CurrentAttribute()};

@@ -317,7 +317,7 @@ std::string NoPlainFile(mode_t mode) {
 std::string ReadCountryText(const std::filesystem::path& path, std::string& text) {
   const std::string unreadable = "it cannot be read";
   struct stat info {};
-  if (stat(path.c_str(), &info) != 0) return unreadable;
+  if (stat(path.c_str(), &info) != 0) return errno == ELOOP ? "it is a symbolic link loop" : unreadable;
   if (!S_ISREG(info.st_mode)) return NoPlainFile(info.st_mode);
   int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
   if (fd < 0) return unreadable;

@@ -138,15 +138,15 @@ const char* KindNotWritten(mode_t mode) {
 
 }  // namespace
 
-std::optional<FileIdentity> PlainFileIdentity(const fs::path& path) {
+std::optional<FileIdentity> InputIdentity(const fs::path& path) {
   struct stat info {};
-  if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  if (::stat(path.c_str(), &info) != 0) return std::nullopt;
   return IdentityOf(info);
 }
 
-std::optional<FileIdentity> PlainFileIdentity(int descriptor) {
+std::optional<FileIdentity> InputIdentity(int descriptor) {
   struct stat info {};
-  if (::fstat(descriptor, &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  if (::fstat(descriptor, &info) != 0) return std::nullopt;
   return IdentityOf(info);
 }
 

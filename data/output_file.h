@@ -16,10 +16,11 @@ struct FileIdentity {
   friend bool operator==(const FileIdentity&, const FileIdentity&) = default;
 };
 
-// The identity of the plain file at the path (symbolic links followed) or behind the
-// descriptor; nothing when it is missing or no plain file (a pipe, a terminal).
-std::optional<FileIdentity> PlainFileIdentity(const std::filesystem::path& path);
-std::optional<FileIdentity> PlainFileIdentity(int descriptor);
+// The identity of what the input is read from, at the path (symbolic links
+// followed) or behind the descriptor: a plain file, or a pipe or a device
+// (the same pipe by /dev/stdin at both ends); nothing when it is missing.
+std::optional<FileIdentity> InputIdentity(const std::filesystem::path& path);
+std::optional<FileIdentity> InputIdentity(int descriptor);
 
 // Writes the bytes as the whole new content of the output at path:
 // - a plain file, or a missing one, is replaced in one step (a temporary file beside it,

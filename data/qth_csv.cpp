@@ -21,10 +21,12 @@ constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
 // What a line that looks empty may hold (the CR of a CR LF line end is taken off before).
 constexpr std::string_view Blanks = " \t\r";
 
-bool IsBlankLine(std::string_view line) { return line.find_first_not_of(Blanks) == std::string_view::npos; }
+// A line that holds nothing but blanks, or only the separators of empty
+// fields, as a spreadsheet saves an empty row (",,,").
+bool IsBlankLine(std::string_view line) { return line.find_first_not_of(" \t\r,") == std::string_view::npos; }
 
 // Whether nothing but blank lines stands in the text.
-bool OnlyBlankLines(std::string_view text) { return text.find_first_not_of(" \t\r\n") == std::string_view::npos; }
+bool OnlyBlankLines(std::string_view text) { return text.find_first_not_of(" \t\r\n,") == std::string_view::npos; }
 
 // The field without blanks around it, its letters in lower case.
 std::string HeaderName(std::string_view field) {
@@ -51,9 +53,13 @@ bool IsHeader(std::string_view line) {
 }
 
 // A text in double quotes for a message; a control byte in it is written as
-// \xHH, so that the message cannot move the cursor or clear the user's terminal.
+// \xHH, so that the message cannot move the cursor or clear the user's
+// terminal, and a long one is cut, so that the message stays one line.
 std::string Quoted(std::string_view text) {
   static constexpr char Hex[] = "0123456789ABCDEF";
+  constexpr std::size_t MostShown = 60;
+  bool cut = text.size() > MostShown;
+  if (cut) text = text.substr(0, MostShown);
   std::string quoted(1, '"');
   for (char c : text) {
     auto byte = static_cast<unsigned char>(c);
@@ -65,7 +71,7 @@ std::string Quoted(std::string_view text) {
       quoted += c;
     }
   }
-  quoted += '"';
+  quoted += cut ? "...\"" : "\"";
   return quoted;
 }
 

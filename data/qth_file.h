@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "records/prefix_file.h"
@@ -16,5 +17,12 @@ std::vector<std::uint8_t> PackPrefixFile(const std::vector<PrefixRecord>& record
 // nothing when the size is not a whole number of records.
 std::optional<std::vector<PrefixRecord>> UnpackPrefixFile(const std::vector<std::uint8_t>& bytes);
 
-// A whole file's bytes, or nothing when it cannot be read.
-std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path);
+// The longest input the tools read: far beyond any prefix list, and far
+// below what /dev/zero or a runaway file would give.
+inline constexpr std::size_t MostInputBytes = 64u << 20;
+
+// A whole file's bytes, a FIFO's or a device's too (up to MostInputBytes),
+// or nothing with the reason when it cannot be read: a directory, more than
+// MostInputBytes, or the system's own words.
+std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path,
+                                                       std::string* reason = nullptr);

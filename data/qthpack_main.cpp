@@ -29,10 +29,11 @@ constexpr std::string_view Usage =
     "the input file itself is never written over.\n";
 
 int Pack(const std::string& input, const std::string& output) {
-  std::optional<FileIdentity> inputFile = PlainFileIdentity(input);
-  std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(input);
+  std::optional<FileIdentity> inputFile = InputIdentity(input);
+  std::string reason;
+  std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(input, &reason);
   if (!bytes) {
-    std::cerr << "qthpack: cannot read " << input << "\n";
+    std::cerr << "qthpack: cannot read " << input << ": " << reason << "\n";
     return 1;
   }
   QthCsv csv = ParseQthCsv(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
@@ -49,15 +50,16 @@ int Pack(const std::string& input, const std::string& output) {
 
 // Prints the file as a prefix list on standard output, or writes it to the output file.
 int Dump(const std::string& input, const std::optional<std::string>& output) {
-  std::optional<FileIdentity> inputFile = PlainFileIdentity(input);
+  std::optional<FileIdentity> inputFile = InputIdentity(input);
   // "qthpack --dump QTH.DAT >> QTH.DAT" would append the listing to the file it lists.
-  if (!output && inputFile && PlainFileIdentity(STDOUT_FILENO) == inputFile) {
+  if (!output && inputFile && InputIdentity(STDOUT_FILENO) == inputFile) {
     std::cerr << "qthpack: standard output is the input file " << input << "\n";
     return 1;
   }
-  std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(input);
+  std::string reason;
+  std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(input, &reason);
   if (!bytes) {
-    std::cerr << "qthpack: cannot read " << input << "\n";
+    std::cerr << "qthpack: cannot read " << input << ": " << reason << "\n";
     return 1;
   }
   std::optional<std::vector<PrefixRecord>> records = UnpackPrefixFile(*bytes);

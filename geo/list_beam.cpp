@@ -57,6 +57,21 @@ bool IsStationItself(const ListStation& station, const GeoPosition& place) {
   return apart == 0;
 }
 
+bool IsStationsAntipode(const ListStation& station, const GeoPosition& place) {
+  double latitude = place.Latitude;
+  double longitude = place.Longitude;
+  if (!station.Finite || !std::isfinite(latitude) || !std::isfinite(longitude)) return false;
+  if (latitude == -station.Position.Latitude &&
+      (std::fabs(latitude) == 90 || std::fabs(std::remainder(longitude - station.Position.Longitude, 360.0)) == 180))
+    return true;
+  if (!station.Comparable || !(std::fabs(latitude) <= 90) || !(std::fabs(longitude) <= LongestComparable)) return false;
+  float singleLatitude = static_cast<float>(latitude);
+  if (singleLatitude != -station.SingleLatitude) return false;
+  if (std::fabs(singleLatitude) == 90) return true;
+  double apart = std::remainder(static_cast<double>(static_cast<float>(longitude)) - station.SingleLongitude, 360.0);
+  return std::fabs(apart) == 180;
+}
+
 BearingAndRange ListBearingAndRange(const ListStation& station, const GeoPosition& place) {
   double latitude = place.Latitude;
   double longitude = place.Longitude;
@@ -65,11 +80,7 @@ BearingAndRange ListBearingAndRange(const ListStation& station, const GeoPositio
   // At the station itself and at its antipode every direction is the same
   // and the formula divides by zero: north, at no distance or half the globe.
   if (IsStationItself(station, place)) return {0, 0};
-  bool antipode = false;
-  if (latitude == -station.Position.Latitude) {
-    double apart = std::fabs(std::remainder(longitude - station.Position.Longitude, 360.0));
-    antipode = apart == 180 || std::fabs(latitude) == 90;
-  }
+  bool antipode = IsStationsAntipode(station, place);
 
   double placeLatitude = latitude / DegreesPerRadian;
   double placeLongitude = longitude / DegreesPerRadian;

@@ -49,6 +49,11 @@ ListStation PrepareListStation(const GeoPosition& station);
 // distance; any other place keeps its bearing, however near.
 bool IsStationItself(const ListStation& station, const GeoPosition& place);
 
+// True when the place is the station's antipode in the same sense: the
+// positions mirrored through the globe's centre once held in single
+// precision (at a pole: the other pole). Every direction leads there.
+bool IsStationsAntipode(const ListStation& station, const GeoPosition& place);
+
 // The list's bearing and range. A position that is no finite number, and the
 // station itself, give 0 and 0; the antipode bearing 0 at half the globe.
 BearingAndRange ListBearingAndRange(const ListStation& station, const GeoPosition& place);

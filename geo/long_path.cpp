@@ -12,24 +12,16 @@ int MilesToKilometres(int miles) {
   return static_cast<int>(scaled >= 0 ? (scaled + half) / 1'000'000 : -((-scaled + half) / 1'000'000));
 }
 
-BothPaths LongPathOf(const BearingAndRange& shortPath, bool stationItself) {
+BothPaths LongPathOf(const BearingAndRange& shortPath, PathKind kind) {
   BothPaths paths;
-  paths.ShortBearing = shortPath.Bearing;
+  paths.Kind = kind;
   paths.ShortMiles = shortPath.Range;
   paths.LongMiles = FullCircleMiles - shortPath.Range;
-  if (stationItself) {
-    paths.Kind = PathKind::StationItself;
-  } else if (shortPath.Range >= HalfCircleMiles) {
-    paths.Kind = PathKind::Antipode;
-  } else {
-    paths.Kind = PathKind::Directions;
+  if (kind == PathKind::Directions) {
+    paths.ShortBearing = shortPath.Bearing;
     paths.LongBearing = (shortPath.Bearing + 180) % 360;
   }
-  if (paths.Kind != PathKind::Directions) {
-    // No one bearing belongs to either way.
-    paths.ShortBearing = 0;
-    paths.LongBearing = 0;
-  }
+  // Else no one bearing belongs to either way.
   paths.ShortKilometres = MilesToKilometres(paths.ShortMiles);
   paths.LongKilometres = MilesToKilometres(paths.LongMiles);
   return paths;
@@ -40,7 +32,10 @@ BothPaths ComputeBothPaths(const ListStation& station, const GeoPosition& place)
   // show, nor a bearing worth turning an antenna to; a longitude beyond 180
   // degrees is the same meridian as its turn back.
   if (!station.Finite || !(std::fabs(place.Latitude) <= 90) || !std::isfinite(place.Longitude)) return {};
-  return LongPathOf(ListBearingAndRange(station, place), IsStationItself(station, place));
+  PathKind kind = IsStationItself(station, place)      ? PathKind::StationItself
+                  : IsStationsAntipode(station, place) ? PathKind::Antipode
+                                                       : PathKind::Directions;
+  return LongPathOf(ListBearingAndRange(station, place), kind);
 }
 
 BothPaths ComputeBothPaths(const GeoPosition& station, const GeoPosition& place) {

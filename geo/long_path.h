@@ -20,7 +20,7 @@ inline constexpr long long MillimetresPerMile = 1'609'344;
 enum class PathKind {
   NoAnswer,       // a position is not a number: nothing to show
   StationItself,  // the place is where the station is (IsStationItself): no direction
-  Antipode,       // the place is half the globe away: every direction is a long path
+  Antipode,       // the place is the station's antipode: every direction is a long path
   Directions,     // a short path and a long path, each with its own bearing
 };
 
@@ -38,12 +38,11 @@ struct BothPaths {
 // Whole statute miles in whole kilometres, to the nearest.
 int MilesToKilometres(int miles);
 
-// Both paths from a short path that ListBearingAndRange gave for finite positions,
-// with stationItself when the place is the station (IsStationItself). Else
-// its whole miles decide: HalfCircleMiles is the antipode (the place is then
-// less than a mile from it, so no way round is shorter in whole miles); a
-// place less than a mile from the station keeps its bearing at 0 miles.
-BothPaths LongPathOf(const BearingAndRange& shortPath, bool stationItself);
+// Both paths from a short path that ListBearingAndRange gave for finite
+// positions, of a place that is the station itself (IsStationItself), its
+// antipode (IsStationsAntipode), or any other (Directions), which keeps its
+// bearing however near either point it lies.
+BothPaths LongPathOf(const BearingAndRange& shortPath, PathKind kind);
 
 // Both paths from the station to a place, by ListBearingAndRange.
 BothPaths ComputeBothPaths(const ListStation& station, const GeoPosition& place);

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <hamlib/rotator.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -115,6 +116,18 @@ bool SetToken(s_rot* rotator, const char* name, const std::string& value) {
 // hamlib would try it again and again for seconds first. The device is
 // opened as hamlib will open it, without waiting for a modem's carrier and
 // without becoming the program's terminal, and asked for its line settings.
+// Whether a device is the terminal the program runs on (its standard input,
+// output or error, or /dev/tty, which stands for it): commands sent there
+// would land on the screen, and answers be read from the keyboard.
+bool IsOwnTerminal(const struct stat& device) {
+  if (device.st_rdev == makedev(5, 0)) return true;
+  for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    struct stat terminal {};
+    if (isatty(fd) && fstat(fd, &terminal) == 0 && terminal.st_rdev == device.st_rdev) return true;
+  }
+  return false;
+}
+
 std::string SerialDeviceFault(const std::string& path) {
   std::string shown = Shown(path);
   struct stat info {};
@@ -125,6 +138,7 @@ std::string SerialDeviceFault(const std::string& path) {
   }
   if (S_ISDIR(info.st_mode)) return "Rotator: " + shown + " is a directory, not a serial device";
   if (!S_ISCHR(info.st_mode)) return "Rotator: " + shown + " is no serial device";
+  if (IsOwnTerminal(info)) return "Rotator: " + shown + " is this program's own terminal, not a serial device";
   int fd = open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) {
     switch (errno) {

@@ -1,5 +1,6 @@
 #include "terminal/terminal_renderer.h"
 
+#include <algorithm>
 #include <array>
 
 #include "terminal/cp437.h"
@@ -33,7 +34,7 @@ struct MonoLook {
   bool reverse, bright, underline, hidden, blink;
 };
 
-MonoLook MonoLookOf(std::uint8_t attribute) {
+MonoLook MonoLookOf(std::uint16_t attribute) {
   int fg = AttributeForeground(attribute);
   int bg = AttributeBackground(attribute);
   MonoLook look{};
@@ -46,7 +47,7 @@ MonoLook MonoLookOf(std::uint8_t attribute) {
 }
 
 // SGR parameters from the attribute the terminal has to the one wanted.
-void AppendAttribute(std::string& out, RendererState& state, std::uint8_t wanted, ColorMode mode) {
+void AppendAttribute(std::string& out, RendererState& state, std::uint16_t wanted, ColorMode mode) {
   if (state.AttributeKnown && state.Attribute == wanted) return;
   std::string params;
   auto add = [&params](const std::string& p) {
@@ -63,14 +64,16 @@ void AppendAttribute(std::string& out, RendererState& state, std::uint8_t wanted
     if (look.reverse) add("7");
   } else {
     bool known = state.AttributeKnown;
-    std::uint8_t had = state.Attribute;
+    std::uint16_t had = state.Attribute;
     if (!known) add("0");
     if (!known || AttributeBlinks(had) != AttributeBlinks(wanted)) {
       if (AttributeBlinks(wanted)) add("5");
       else if (known) add("25");
     }
     int fg = AttributeForeground(wanted);
-    int bg = AttributeBackground(wanted);
+    // The grid's screens hold 8 backgrounds; a picture of the whole
+    // terminal may hold all 16.
+    int bg = AttributeFullBackground(wanted);
     if (!known || AttributeForeground(had) != fg) {
       if (mode == ColorMode::TrueColor) {
         std::string rgb;
@@ -80,13 +83,13 @@ void AppendAttribute(std::string& out, RendererState& state, std::uint8_t wanted
         add(std::to_string((fg >= 8 ? 90 : 30) + ansiOfPc[fg & 7]));
       }
     }
-    if (!known || AttributeBackground(had) != bg) {
+    if (!known || AttributeFullBackground(had) != bg) {
       if (mode == ColorMode::TrueColor) {
         std::string rgb;
         AppendRgb(rgb, 48, palette[bg]);
         add(rgb.substr(1));
       } else {
-        add(std::to_string(40 + ansiOfPc[bg]));
+        add(std::to_string((bg >= 8 ? 100 : 40) + ansiOfPc[bg & 7]));
       }
     }
   }
@@ -120,34 +123,42 @@ void AppendCell(std::string& out, RendererState& state, const Cell& cell, int ro
   }
   state.Shown.At(row, column) = cell;
   // With autowrap off the cursor stays on the last column after it.
-  state.Column = column < ScreenColumns ? column + 1 : 0;
-  state.Row = column < ScreenColumns ? row : 0;
+  bool last = column == state.Shown.Columns;
+  state.Column = last ? 0 : column + 1;
+  state.Row = last ? 0 : row;
 }
 
-}  // namespace
+// The cells wanted, of any size: a view of a grid or a picture.
+struct CellView {
+  int Rows = 0;
+  int Columns = 0;
+  const Cell* Cells = nullptr;
+  const Cell& At(int row, int column) const { return Cells[(row - 1) * Columns + (column - 1)]; }
+};
 
-std::string RenderFrame(const ScreenGrid& wanted, const CursorState& cursor, RendererState& state, ColorMode mode) {
+std::string RenderCells(const CellView& wanted, const CursorState& cursor, RendererState& state, ColorMode mode) {
   std::string out;
-  if (!state.Valid) {
+  if (!state.Valid || state.Shown.Rows != wanted.Rows || state.Shown.Columns != wanted.Columns) {
     state.AttributeKnown = false;
     AppendAttribute(out, state, 0x07, mode);
     out += escape::CursorHome;
     out += escape::EraseScreen;
     state.Row = 1;
     state.Column = 1;
-    state.Shown.Cells.fill(Cell{' ', 0x07});
+    state.Shown = CellPicture(wanted.Rows, wanted.Columns);
+    std::fill(state.Shown.Cells.begin(), state.Shown.Cells.end(), Cell{' ', 0x07});
     state.CursorShown = true;  // unknown: hide it for sure below
     state.Valid = true;
   }
-  bool changes = !(wanted == state.Shown);
+  bool changes = !std::equal(state.Shown.Cells.begin(), state.Shown.Cells.end(), wanted.Cells);
   if (state.CursorShown && (changes || !cursor.Visible)) {
     out += escape::HideCursor;
     state.CursorShown = false;
   }
   if (changes) {
-    for (int row = 1; row <= ScreenRows; ++row) {
+    for (int row = 1; row <= wanted.Rows; ++row) {
       int column = 1;
-      while (column <= ScreenColumns) {
+      while (column <= wanted.Columns) {
         if (wanted.At(row, column) == state.Shown.At(row, column)) {
           ++column;
           continue;
@@ -179,4 +190,14 @@ std::string RenderFrame(const ScreenGrid& wanted, const CursorState& cursor, Ren
     }
   }
   return out;
+}
+
+}  // namespace
+
+std::string RenderFrame(const ScreenGrid& wanted, const CursorState& cursor, RendererState& state, ColorMode mode) {
+  return RenderCells({ScreenRows, ScreenColumns, wanted.Cells.data()}, cursor, state, mode);
+}
+
+std::string RenderPicture(const CellPicture& wanted, RendererState& state, ColorMode mode) {
+  return RenderCells({wanted.Rows, wanted.Columns, wanted.Cells.data()}, CursorState{}, state, mode);
 }

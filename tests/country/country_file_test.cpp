@@ -303,6 +303,8 @@ TEST(CountryFile, LoadingNamesWhatStandsThereInsteadOfAFile) {
     EXPECT_EQ(load.Error, c.Error);
   }
   EXPECT_EQ(LoadCountryFile("/dev/null").Error, "it is a device, no plain file");
+  std::filesystem::create_symlink("loop", temp.Path() / "loop");
+  EXPECT_EQ(LoadCountryFile(temp.Path() / "loop").Error, "it is a symbolic link loop");
   // Through a symbolic link, the file it leads to is read.
   ASSERT_TRUE(MakeSpecialFile(SpecialFile::LinkToFile, temp.Path() / "link", SmallFile));
   EXPECT_TRUE(LoadCountryFile(temp.Path() / "link").Ok);

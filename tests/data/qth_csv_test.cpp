@@ -99,7 +99,8 @@ TEST(QthCsv, RefusesEachFaultWithItsLine) {
       {Header + "W1,Lon,0,1e2\n", 2, "longitude \"1e2\" is not a decimal number"},
       {Header + "W1,Three,0\n", 2, "expected 4 fields (prefix,place,latitude,longitude), found 3"},
       {Header + "W1,Boston, MA,42.36,71.06\n", 2, "expected 4 fields (prefix,place,latitude,longitude), found 5"},
-      {Header + ",,,\n", 2, "prefix is empty"},
+      {Header + ",,,\n" + "W1,Boston,42.36,71.06\n", 2, "blank line; only the last lines of the list may be blank"},
+      {Header + ",Boston,42.36,71.06\n", 2, "prefix is empty"},
       // Blank lines end the list only where nothing but blank lines follows them.
       {Header + "\n" + ok, 2, "blank line; only the last lines of the list may be blank"},
       {Header + ok + " \t\r\n" + ok + "\n", 3, "blank line; only the last lines of the list may be blank"},
@@ -150,6 +151,9 @@ TEST(QthCsv, ReadsTheFormsSpreadsheetsAndEditorsWrite) {
       crlf(Header + rows),
       crlf(bom + "PREFIX,PLACE,LATITUDE,LONGITUDE\n" + rows + "\n"),
       crlf(bom + Header + rows + "  \n\n"),
+      // A spreadsheet saves empty rows as their separators.
+      Header + rows + ",,,\n,,,\n",
+      crlf(bom + Header + rows + ",,,\n , , ,\n"),
   };
   QthCsv plain = ParseQthCsv(Header + rows);
   ASSERT_FALSE(plain.Error);
@@ -163,6 +167,13 @@ TEST(QthCsv, ReadsTheFormsSpreadsheetsAndEditorsWrite) {
     EXPECT_FALSE(csv.Error) << empty;
     EXPECT_TRUE(csv.Records.empty()) << empty;
   }
+}
+
+// A field quoted in a refusal is cut, so that the message stays one line.
+TEST(QthCsv, LongFieldsAreCutInTheirRefusal) {
+  QthCsv csv = ParseQthCsv(std::string(Header) + "W1," + std::string(100000, 'x') + ",42.36,71.06\n");
+  ASSERT_TRUE(csv.Error);
+  EXPECT_EQ(csv.Error->Reason, "place \"" + std::string(60, 'x') + "...\" is longer than 45 characters");
 }
 
 TEST(QthCsv, AcceptsTheLimits) {

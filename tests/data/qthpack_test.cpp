@@ -21,9 +21,8 @@ TEST_F(QthPack, PacksTheListAsASpreadsheetSavesIt) {
   std::string plain = ReadText(fs::path(TARVEK_TEST_DATA_DIR) / "small_qth.csv");
   std::string saved = "\xEF\xBB\xBFPREFIX,PLACE,LATITUDE,LONGITUDE";
   for (char c : plain.substr(plain.find('\n'))) saved += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  WriteText(dir / "saved.csv", saved + ",,,\r\n");
-  ToolRun refused = Qthpack({"saved.csv", "QTH.DAT"});
-  EXPECT_EQ(refused.err, "saved.csv:11: prefix is empty\n");
+  WriteText(dir / "saved.csv", saved + ",,,\r\n,,,\r\n");
+  ExpectRoundTrip(dir / "saved.csv", plain);
   WriteText(dir / "saved.csv", saved + "\r\n  \r\n");
   ExpectRoundTrip(dir / "saved.csv", plain);
 }
@@ -79,6 +78,33 @@ TEST_F(QthPack, RefusesInputsItCannotReadAsTheyAre) {
   ToolRun missing = Qthpack({(dir / "none.csv").string(), (dir / "QTH.DAT").string()});
   EXPECT_EQ(missing.status, 1);
   EXPECT_NE(missing.err.find("cannot read"), std::string::npos) << missing.err;
+
+  // What is no file to read is refused with its reason, on one line, by
+  // packing and by the dump alike; nothing is written.
+  std::filesystem::create_directory(dir / "folder");
+  struct Case {
+    std::string input;
+    std::string reason;
+  };
+  for (const Case& c :
+       {Case{(dir / "folder").string(), "it is a directory"}, Case{"/dev/zero", "it is larger than 64 MiB"}}) {
+    for (bool dump : {false, true}) {
+      SCOPED_TRACE(c.input + (dump ? " (dump)" : ""));
+      ToolRun run = dump ? Qthpack({"--dump", c.input}) : Qthpack({c.input, (dir / "OUT.DAT").string()});
+      EXPECT_EQ(run.status, 1);
+      EXPECT_EQ(run.err, "qthpack: cannot read " + c.input + ": " + c.reason + "\n");
+      EXPECT_FALSE(std::filesystem::exists(dir / "OUT.DAT"));
+    }
+  }
+  // A pipe read by /dev/stdin is not written into by /dev/stdin.
+  WriteText(dir / "in.csv", "prefix,place,latitude,longitude\nW1,Boston,42.36,71.06\n");
+  std::string command = "cat '" + (dir / "in.csv").string() + "' | '" TARVEK_QTHPACK "' /dev/stdin /dev/stdin 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  ASSERT_NE(pipe, nullptr);
+  char line[512] = {};
+  std::string said = std::fgets(line, sizeof line, pipe) ? line : "";
+  EXPECT_NE(pclose(pipe), 0);
+  EXPECT_NE(said.find("it is the input file"), std::string::npos) << said;
 
   WriteText(dir / "odd.dat", std::string(67, ' '));
   ToolRun odd = Qthpack({"--dump", (dir / "odd.dat").string()});

@@ -99,11 +99,16 @@ TEST(LongPath, AtTheAntipodeEveryDirectionIsTheLongPath) {
   EXPECT_EQ(FromStation(-stationLatitude, stationLongitude - 180), antipode);
   EXPECT_EQ(FromStation(-stationLatitude, stationLongitude + 180), antipode);
   EXPECT_EQ(PathsBetween(90, 0, -90, 45), antipode);  // pole to pole
-  // Within the last mile of half the globe the list shows the half circle:
-  // neither way is shorter in whole miles.
+  // The antipode's figures as QTH.DAT would hold them in double precision.
+  EXPECT_EQ(FromStation(-41.93, 87.82 - 180), antipode);
+  // Within the last mile of half the globe the list shows the half circle,
+  // and the place keeps its bearing, as one near the station does: the row
+  // and the page agree.
   BearingAndRange nearly = Beam(stationLatitude, stationLongitude, -stationLatitude + 0.001, stationLongitude - 180);
   EXPECT_EQ(nearly.Range, HalfCircleMiles);
-  EXPECT_EQ(FromStation(-stationLatitude + 0.001, stationLongitude - 180), antipode);
+  EXPECT_EQ(FromStation(-stationLatitude + 0.001, stationLongitude - 180),
+            Paths(PathKind::Directions, nearly.Bearing, HalfCircleMiles, 20022, (nearly.Bearing + 180) % 360,
+                  HalfCircleMiles, 20022));
 }
 
 TEST(LongPath, PositionsThatAreNotNumbersGiveNothing) {

@@ -86,7 +86,9 @@ TEST(SerialRotator, MissingDeviceOrOneThatIsNoSerialPortIsAFault) {
         Case{"/dev/", "Rotator: /dev/ is a directory, not a serial device"},
         Case{plain, "Rotator: " + shown(plain) + " is no serial device"},
         Case{fifo, "Rotator: " + shown(fifo) + " is no serial device"},
-        Case{"/dev/null", "Rotator: /dev/null is no serial device"}}) {
+        Case{"/dev/null", "Rotator: /dev/null is no serial device"},
+        // The program's own terminal: commands would land on its screen.
+        Case{"/dev/tty", "Rotator: /dev/tty is this program's own terminal, not a serial device"}}) {
     SCOPED_TRACE(c.Device);
     RotatorSession session(Gs232b(c.Device));
     session.Turn(262);
