@@ -5,8 +5,8 @@
 #include "console/console.h"
 #include "console/console_errors.h"
 #include "console/console_state.h"
-#include "console/input_items.h"
 #include "console/keys.h"
+#include "forms/input_items.h"
 
 namespace {
 

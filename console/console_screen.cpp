@@ -5,7 +5,7 @@
 #include "console/console.h"
 #include "console/console_errors.h"
 #include "console/console_state.h"
-#include "console/number_text.h"
+#include "forms/number_text.h"
 
 namespace {
 

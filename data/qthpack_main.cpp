@@ -9,9 +9,9 @@
 
 #include <unistd.h>
 
-#include "data/output_file.h"
 #include "data/qth_csv.h"
 #include "data/qth_file.h"
+#include "records/output_file.h"
 
 namespace {
 

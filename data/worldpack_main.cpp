@@ -4,9 +4,9 @@
 #include <string_view>
 #include <vector>
 
-#include "data/output_file.h"
 #include "data/qth_file.h"
 #include "data/world_text.h"
+#include "records/output_file.h"
 #include "records/world_file.h"
 
 namespace {

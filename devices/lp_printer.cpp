@@ -11,7 +11,7 @@
 #include <cstring>
 
 #include "console/console_errors.h"
-#include "devices/print_child.h"
+#include "process/print_child.h"
 #include "terminal/cp437.h"
 
 namespace {
@@ -30,15 +30,6 @@ constexpr std::size_t BatchBytes = 4096;
 constexpr std::size_t HeldLimit = 64 * 1024;
 
 }  // namespace
-
-std::string LpEndText(int waitStatus) {
-  if (WIFSIGNALED(waitStatus)) {
-    int signal = WTERMSIG(waitStatus);
-    const char* name = strsignal(signal);
-    return "lp ended by signal " + std::to_string(signal) + (name ? " (" + std::string(name) + ")" : "");
-  }
-  return "lp failed with status " + std::to_string(WIFEXITED(waitStatus) ? WEXITSTATUS(waitStatus) : -1);
-}
 
 LpPrinterSink::~LpPrinterSink() { Withdraw(); }
 
@@ -286,8 +277,7 @@ void LpPrinterSink::TimeOut(const std::string& what) {
 
 void LpPrinterSink::FailWithLpMessage(const std::string& fallback) {
   TakeErrors();
-  std::string first = errorText_.substr(0, errorText_.find('\n'));
-  while (!first.empty() && (first.back() == '\r' || first.back() == ' ')) first.pop_back();
+  std::string first = FirstLine(errorText_);
   Reset();
   throw ConsoleFailure("Device fault", std::string(Where) + ": " + (first.empty() ? fallback : first));
 }

@@ -69,7 +69,3 @@ class LpPrinterSink : public PrinterSink {
   QueueKind queueKind_ = QueueKind::Unknown;
   Clock::time_point queryDeadline_{};
 };
-
-// How lp's end reads in a report: "lp failed with status 2", "lp ended by
-// signal 9 (Killed)".
-std::string LpEndText(int waitStatus);

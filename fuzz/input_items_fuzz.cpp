@@ -28,7 +28,7 @@
 #include <string>
 #include <string_view>
 
-#include "console/input_items.h"
+#include "forms/input_items.h"
 #include "fuzz/fuzz_check.h"
 
 namespace {

@@ -36,8 +36,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/input_items.h"
-#include "console/number_text.h"
+#include "forms/input_items.h"
+#include "forms/number_text.h"
 #include "fuzz/fuzz_check.h"
 
 namespace {

@@ -28,7 +28,7 @@
 #include "console/console.h"
 #include "console/console_backend.h"
 #include "console/console_session.h"
-#include "console/input_items.h"
+#include "forms/input_items.h"
 #include "fuzz/fuzz_check.h"
 #include "terminal/key_decoder.h"
 

@@ -21,12 +21,3 @@ struct PrintListState {
 // notices are shown. Answers ReturnToMenu after the form feed that follows
 // the file's last record.
 BeamAnswer PrintList(const BeamEntry& entry, const StationRecord& station, PrintListState& state);
-
-// The cover page's station line: the five texts without their trailing
-// blanks, joined by one blank each.
-std::string StationLine(const StationRecord& station);
-
-// The cover page's position line: "Located at", each value in its number
-// text form without its sign (a blank in the sign's place) with "Degrees"
-// and its hemisphere letter: "Located at  33.87 Degrees S 151.21 Degrees E".
-std::string LocatedAtLine(const StationRecord& station);

@@ -6,7 +6,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 command -v clang-format >/dev/null 2>&1 || scripts/setup-packages.sh clang-format
-mapfile -t files < <(git ls-files -- '*.cpp' '*.h')
+# The tree's files, committed or not yet, that are there.
+files=()
+while IFS= read -r file; do
+  [ -f "$file" ] && files+=("$file")
+done < <(git ls-files --cached --others --exclude-standard -- '*.cpp' '*.h' | sort -u)
 if [ "${1:-}" = "--fix" ]; then
   clang-format -i "${files[@]}"
   exit 0

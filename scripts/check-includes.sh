@@ -33,7 +33,8 @@ fail() {
 
 # Every quoted include of every source file: "file<TAB>path".
 includes() {
-  git ls-files -- "$@" | grep -E '\.(h|cpp)$' | while read -r file; do
+  git ls-files --cached --others --exclude-standard -- "$@" | grep -E '\.(h|cpp)$' | while read -r file; do
+    [ -f "$file" ] || continue
     sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file" | while read -r path; do
       printf '%s\t%s\n' "$file" "$path"
     done

@@ -7,12 +7,12 @@
 #include <utility>
 
 #include "console/console.h"
-#include "console/input_items.h"
+#include "forms/hemisphere_number.h"
+#include "forms/input_items.h"
 #include "geo/grid_locator.h"
 #include "records/record_fields.h"
 #include "records/station_file.h"
 #include "station/station_access.h"
-#include "setup/hemisphere_number.h"
 #include "ui/layout.h"
 
 namespace {

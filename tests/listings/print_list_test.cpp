@@ -1,4 +1,5 @@
 #include "listings/print_list.h"
+#include "records/station_text.h"
 
 #include "look/maker_texts.h"
 #include "tests/support/beam_output_test.h"

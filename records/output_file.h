@@ -1,4 +1,4 @@
-// Writing qthpack's output at whatever stands at the path it is given: a plain file
+// Writing a tool's output at whatever stands at the path it is given: a plain file
 // replaced whole, a symbolic link written through, a FIFO or a character device written
 // into, anything else refused; never over the input file.
 #pragma once

@@ -1,4 +1,4 @@
-#include "console/input_items.h"
+#include "forms/input_items.h"
 
 #include <cerrno>
 #include <cmath>

@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "console/input_items.h"
+#include "forms/input_items.h"
 
 // The number item of a line (ParseNumberItem), or a number without a sign
 // followed by a hemisphere letter, in either case, blanks allowed before it:

@@ -1,4 +1,4 @@
-#include "data/output_file.h"
+#include "records/output_file.h"
 
 #include <cerrno>
 #include <cstdio>

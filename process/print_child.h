@@ -7,6 +7,7 @@
 #include <sys/types.h>
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -33,3 +34,20 @@ void DrainPipe(int& fd, std::string& into, std::size_t most);
 
 // Closes a descriptor that may be open; fd is -1 afterwards.
 void CloseFd(int& fd);
+
+// How lp's end reads in a report: "lp failed with status 2", "lp ended by
+// signal 9 (Killed)".
+std::string LpEndText(int waitStatus);
+
+// The first line a program wrote to its standard error, without control
+// bytes; "" when it wrote none.
+std::string FirstLine(const std::string& text);
+
+// Prints a whole job that is a file of its own kind (a PDF) through CUPS'
+// lp on the default queue: lp runs in a process group of its own, gets the
+// bytes on its standard input and is given at most timeoutSeconds to take
+// them and end. "" when lp took the job, else why not in lp's own words
+// (its first line), else how it ended; an lp that is not there says what
+// to install. options go to lp as they are ("-o", "media=A4").
+std::string PrintWithLp(const std::vector<std::uint8_t>& job, const std::string& title,
+                        const std::vector<std::string>& options = {}, int timeoutSeconds = 60);

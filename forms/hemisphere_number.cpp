@@ -1,4 +1,4 @@
-#include "setup/hemisphere_number.h"
+#include "forms/hemisphere_number.h"
 
 #include "geo/hemisphere_letter.h"
 
