@@ -187,12 +187,9 @@ void BreakReport() {
   c.Keys.clear();
   c.Backend->DiscardInput();
   ReportRows rows;
-  // On a row of its own: below whatever stands before the output position.
-  if (c.Column != 1) {
-    ScreenLineEnd();
-  } else {
-    for (int column = 1; column <= ScreenColumns; ++column) c.Grid.At(c.Row, column) = Cell{' ', 0x07};
-  }
+  // At the output position, the rest of its row blanked; the rows below it
+  // are blanked as the report moves on.
+  for (int column = c.Column; column <= ScreenColumns; ++column) c.Grid.At(c.Row, column) = Cell{' ', 0x07};
   PrintText(Target::Screen, "*Break*", WithLineEnd);
   HitAnyKeyToReturn();
 }

@@ -2,14 +2,15 @@
 // break report follows, on the scripted console where the moment is exact.
 #include <gtest/gtest.h>
 
-#include "tests/support/console_test.h"
 #include "main/startup_sequence.h"
 #include "records/station_file.h"
+#include "tests/support/console_test.h"
 
 using StartToneBreak = ConsoleTest;
 
 TEST_F(StartToneBreak, CtrlCDuringTheToneStopsItAndEndsInTheBreakReport) {
-  StationRecordBytes station = EncodeStationRecord(MakeStationRecord("Op", "W9XYZ", "Chicago", "IL", "USA", 41.93f, 87.82f));
+  StationRecordBytes station =
+      EncodeStationRecord(MakeStationRecord("Op", "W9XYZ", "Chicago", "IL", "USA", 41.93f, 87.82f));
   WriteFile("TRVMAIN.CFG", std::string(station.begin(), station.end()));
   // The title screen's 2-second pause passes with no key; 150 ms into the
   // tone of about 540 ms comes Ctrl+C.
