@@ -3,60 +3,44 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <string>
 #include <vector>
 
-#include "geo/list_beam.h"
 #include "country/country_file_path.h"
-#include "console/number_text.h"
-#include "records/station_file.h"
-#include "tests/support/temp_directory.h"
-#include "tests/support/tmux_session.h"
+#include "forms/number_text.h"
+#include "geo/list_beam.h"
 #include "tests/support/file_positions.h"
+#include "tests/support/program_session.h"
 
 namespace {
 
-class CallsignTerminal : public ::testing::Test {
+class CallsignTerminal : public TerminalTest<> {
  protected:
-  void SetUp() override {
-    if (!TmuxSession::Available()) GTEST_FAIL() << "tmux is needed for the terminal tests";
-  }
-
-  std::string Read(const std::string& name) { return ReadWholeFile(directory / name); }
-
   // The supplied prefix list and the set-up example's station (Chicago).
-  StationRecord PlaceTheFiles() {
-    std::filesystem::copy_file(TARVEK_QTH_DAT, directory / "QTH.DAT");
-    StationRecord station = MakeStationRecord("Op", "W9XYZ", "Chicago", "IL", "USA", 41.93f, 87.82f);
-    StationRecordBytes bytes = EncodeStationRecord(station);
-    std::ofstream(directory / StationFileName, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-    return station;
+  void PlaceTheFiles() {
+    place.PutPrefixes();
+    place.PutStation();
   }
 
   // From the menu, Esc and y leave the program with status 0.
-  void LeaveThroughEscAndY(TmuxSession& tmux) {
+  void LeaveThroughEscAndY(ProgramSession& tmux) {
     tmux.Keys({"Escape"});
     CapturedScreen screen = tmux.WaitForText("Do you wish to exit? (Y/N)");
     ASSERT_TRUE(screen.Contains("Do you wish to exit? (Y/N)")) << screen.Dump();
     tmux.Type("y");
-    tmux.WaitFor([&](const CapturedScreen&) { return Read("status") == "status=0\n"; });
-    EXPECT_EQ(Read("status"), "status=0\n");
+    EXPECT_EQ(tmux.End().Status, "status=0\n");
   }
 
   // trvmain started from a shell that notes its status, past its title screen.
-  CapturedScreen StartPastTheTitle(TmuxSession& tmux) {
-    tmux.Type("bash -c '" + std::string(TRVMAIN_PROGRAM) + "; echo status=$? > status'", true);
+  CapturedScreen StartPastTheTitle(ProgramSession& tmux) {
+    tmux.Start("trvmain", {.Way = Launch::UnderBash});
     CapturedScreen screen = tmux.WaitForText(".....Press any key to continue.....");
     EXPECT_TRUE(screen.Contains(".....Press any key to continue.....")) << screen.Dump();
     tmux.Keys({"Space"});
     return screen;
   }
 
-  TempDirectory place{"tarvek-callsign-"};
-  const std::filesystem::path& directory = place.Path();
+  ProgramPlace place;
 };
 
 }  // namespace
@@ -65,8 +49,8 @@ TEST_F(CallsignTerminal, AFullCallTypedAtChooseAPrefixShowsGermany) {
   ASSERT_TRUE(std::filesystem::is_regular_file(PackagedCountryFile)) << "the hamradio-files package is needed";
   // The supplied prefix list, the station of the set-up example, and no
   // CTY.DAT here: the packaged country file is the one read.
-  StationRecord station = PlaceTheFiles();
-  TmuxSession tmux(directory.string());
+  PlaceTheFiles();
+  ProgramSession tmux(place);
   CapturedScreen screen = StartPastTheTitle(tmux);
   screen = tmux.WaitForText("Choose a prefix");
   ASSERT_TRUE(screen.Contains("Choose a prefix")) << screen.Dump();
@@ -76,7 +60,7 @@ TEST_F(CallsignTerminal, AFullCallTypedAtChooseAPrefixShowsGermany) {
   tmux.Type("dj1abc", true);
 
   // Germany's position in the Debian file: 51.00 N, 10.00 E.
-  BearingAndRange beam = BeamBetweenFilePositions(station.Latitude, station.Longitude, 51.00, -10.00);
+  BearingAndRange beam = BeamBetweenFilePositions(ChicagoLatitude, ChicagoWestLongitude, 51.00, -10.00);
   screen = tmux.WaitForText(".....Press any key to continue.....");
   ASSERT_TRUE(screen.Contains("Germany")) << screen.Dump();
   EXPECT_EQ(screen.TextAt(3, 3, 6), "Prefix");
@@ -103,7 +87,7 @@ TEST_F(CallsignTerminal, AFullCallTypedAtChooseAPrefixShowsGermany) {
 TEST_F(CallsignTerminal, ACallInACallAreaShowsTheStoredRowOfItsArea) {
   ASSERT_TRUE(std::filesystem::is_regular_file(PackagedCountryFile)) << "the hamradio-files package is needed";
   PlaceTheFiles();
-  TmuxSession tmux(directory.string());
+  ProgramSession tmux(place);
   CapturedScreen screen = StartPastTheTitle(tmux);
 
   struct Case {

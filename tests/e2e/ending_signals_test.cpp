@@ -7,26 +7,23 @@
 
 #include <string>
 
-#include "tests/robust/program_terminal.h"
+#include "tests/support/process_reading.h"
+#include "tests/support/program_session.h"
+#include "tests/support/trvmain_screen.h"
 
 namespace {
 
 const std::string TwoRecords = ChicagoStation() + std::string(98, 'S');
 
 struct EndingCase {
-  std::string Name;     // the signal's name without SIG, as kill -l gives it
+  std::string Name;  // the signal's name without SIG, as kill -l gives it
   int Signal;
   std::string Program;  // where it is sent: trvsetup at its first question, trvmain at its menu
 };
 
 void PrintTo(const EndingCase& c, std::ostream* out) { *out << c.Program << " SIG" << c.Name; }
 
-class EndingSignals : public ::testing::TestWithParam<EndingCase> {
- protected:
-  void SetUp() override {
-    if (!TmuxSession::Available()) GTEST_FAIL() << "tmux is needed for the terminal tests";
-  }
-};
+using EndingSignals = TerminalTest<::testing::TestWithParam<EndingCase>>;
 
 }  // namespace
 
@@ -35,8 +32,8 @@ TEST_P(EndingSignals, GiveTheTerminalBackThenEndByTheSameSignal) {
   ProgramPlace place;
   std::string station = c.Program == "trvsetup" ? TwoRecords : ChicagoStation();
   place.WriteWork("TRVMAIN.CFG", station);
-  TmuxSession tmux(place.Work.string());
-  int pid = StartUnderPlainShell(tmux, place, c.Program);
+  ProgramSession tmux(place);
+  int pid = tmux.Start(c.Program, {.Way = Launch::UnderBash});
   ASSERT_NE(pid, 0);
   if (c.Program == "trvsetup") {
     tmux.WaitFor([](const CapturedScreen& s) { return s.TextAt(8, 7, 6) == "Name? " && s.CursorVisible; });
@@ -48,7 +45,7 @@ TEST_P(EndingSignals, GiveTheTerminalBackThenEndByTheSameSignal) {
 
   ASSERT_EQ(kill(pid, c.Signal), 0);
   EXPECT_TRUE(EndsWithin(pid, 5000)) << "SIG" << c.Name << " ends the program";
-  ExpectTerminalGivenBack(tmux, place, "status=" + std::to_string(128 + c.Signal) + "\n");
+  tmux.ExpectGivenBack("status=" + std::to_string(128 + c.Signal) + "\n");
   EXPECT_EQ(place.ReadWork("TRVMAIN.CFG"), station) << "the station file stays as it was";
 }
 

@@ -6,7 +6,9 @@
 #include <functional>
 #include <thread>
 
-#include "tests/robust/program_terminal.h"
+#include "tests/support/process_reading.h"
+#include "tests/support/program_session.h"
+#include "tests/support/trvmain_screen.h"
 
 namespace {
 
@@ -37,7 +39,8 @@ void AtListingPanel(TmuxSession& tmux) {
 void AtListingPage(TmuxSession& tmux) {
   AtListingPanel(tmux);
   tmux.Keys({"Enter"});
-  tmux.WaitFor([](const CapturedScreen& s) { return s.TextAt(3, 3, 6) == "Prefix" && s.TextAt(25, 22, 35) == TitlePrompt; });
+  tmux.WaitFor(
+      [](const CapturedScreen& s) { return s.TextAt(3, 3, 6) == "Prefix" && s.TextAt(25, 22, 35) == TitlePrompt; });
 }
 
 void AtPrefixQuestion(TmuxSession& tmux) {
@@ -62,22 +65,17 @@ void AtConfirmation(TmuxSession& tmux) {
   tmux.WaitForText("Is this information correct (Y/N)? ");
 }
 
-class IdleWakeups : public ::testing::TestWithParam<WaitCase> {
- protected:
-  void SetUp() override {
-    if (!TmuxSession::Available()) GTEST_FAIL() << "tmux is needed for the terminal tests";
-  }
-};
+using IdleWakeups = TerminalTest<::testing::TestWithParam<WaitCase>>;
 
 }  // namespace
 
 TEST_P(IdleWakeups, WaitingForAKeyWakesAtMostOnceASecond) {
   const WaitCase& c = GetParam();
   ProgramPlace place;
-  place.WriteWork("TRVMAIN.CFG", ChicagoStation());
-  place.CopyPrefixFile(30);
-  TmuxSession tmux(place.Work.string());
-  int pid = StartFromShell(tmux, place, c.Program);
+  place.PutStation();
+  place.PutPrefixes(TwoPagesOfPrefixes);
+  ProgramSession tmux(place);
+  int pid = tmux.Start(c.Program);
   ASSERT_NE(pid, 0);
   c.Reach(tmux);
   // What a key or a frame has set going (a tone's end, the sound device) comes to rest first.

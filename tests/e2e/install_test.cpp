@@ -5,19 +5,15 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <random>
 
-#include "records/station_file.h"
+#include "tests/support/program_session.h"
 #include "tests/support/temp_directory.h"
-#include "tests/support/tmux_session.h"
 
 TEST(Installed, TrvmainReadsThePrefixListInstalledBesideIt) {
   ASSERT_TRUE(TmuxSession::Available()) << "tmux is needed for the terminal tests";
   TempDirectory prefixPlace("tarvek-install-");
-  TempDirectory workPlace("tarvek-installed-run-");
+  ProgramPlace place(Copies::None);
   const std::filesystem::path& prefix = prefixPlace.Path();
-  const std::filesystem::path& work = workPlace.Path();
   std::string install = std::string("'") + CMAKE_COMMAND + "' --install '" + BUILD_DIRECTORY + "' --prefix '" +
                         prefix.string() + "' > /dev/null";
   ASSERT_EQ(std::system(install.c_str()), 0) << install;
@@ -26,11 +22,10 @@ TEST(Installed, TrvmainReadsThePrefixListInstalledBesideIt) {
   EXPECT_TRUE(std::filesystem::exists(prefix / "share/tarvek/ROTATOR.CFG.example"));
   EXPECT_TRUE(std::filesystem::exists(prefix / "bin/trvsetup"));
 
-  StationRecordBytes station = EncodeStationRecord(MakeStationRecord("Op", "W9XYZ", "Chicago", "IL", "USA", 41.93f, 87.82f));
-  std::ofstream(work / "TRVMAIN.CFG", std::ios::binary).write(reinterpret_cast<const char*>(station.data()), station.size());
+  place.PutStation();
   {
-    TmuxSession tmux(work.string(), {"NO_COLOR=", "COLORTERM="});
-    tmux.Type((prefix / "bin/trvmain").string(), true);
+    ProgramSession tmux(place);
+    tmux.Start((prefix / "bin/trvmain").string());
     ASSERT_TRUE(tmux.WaitForText(".....Press any key to continue.....").Contains("Press any key"));
     tmux.Type("x");
     ASSERT_TRUE(tmux.WaitForText("Main Menu").Contains("Main Menu"));
@@ -41,5 +36,5 @@ TEST(Installed, TrvmainReadsThePrefixListInstalledBesideIt) {
     EXPECT_EQ(page.TextAt(5, 4, 2), "1A") << page.Dump();
     EXPECT_EQ(page.TextAt(5, 15, 22), "Sov Mil Order of Malta");
   }
-  EXPECT_FALSE(std::filesystem::exists(work / "QTH.DAT")) << "no empty list is made where one is installed";
+  EXPECT_FALSE(std::filesystem::exists(place.Work / "QTH.DAT")) << "no empty list is made where one is installed";
 }

@@ -17,7 +17,9 @@
 #include <mutex>
 #include <thread>
 
-#include "tests/robust/program_terminal.h"
+#include "tests/support/process_reading.h"
+#include "tests/support/program_session.h"
+#include "tests/support/trvmain_screen.h"
 
 namespace {
 
@@ -36,35 +38,23 @@ struct NoJobControlCase {
 
 void PrintTo(const NoJobControlCase& c, std::ostream* out) { *out << c.Name; }
 
-class NoJobControl : public ::testing::TestWithParam<NoJobControlCase> {
- protected:
-  void SetUp() override {
-    if (!TmuxSession::Available()) GTEST_FAIL() << "tmux is needed for the terminal tests";
-  }
-};
+using NoJobControl = TerminalTest<::testing::TestWithParam<NoJobControlCase>>;
 
 }  // namespace
 
 TEST_P(NoJobControl, CtrlZLeavesTheTerminalRawAndTheScreenRight) {
   const NoJobControlCase& c = GetParam();
   ProgramPlace place;
-  if (c.Program == "trvmain") place.WriteWork("TRVMAIN.CFG", ChicagoStation());
-  TmuxSession tmux(place.Work.string());
-  tmux.Tmux({"set-option", "-g", "remain-on-exit", "on"});
+  if (c.Program == "trvmain") place.PutStation();
+  ProgramSession tmux(place);
   // The settings before and after are read by a shell in the same terminal, with no job control either.
-  std::string command = place.Framed(c.Program);
-  if (c.ThroughScript) {
-    tmux.Type("script -q -c '" + command + "' /dev/null", true);
-  } else {
-    tmux.Tmux({"respawn-pane", "-k", "sh -c '" + command + "'"});
-  }
-  int pid = DescendantPid(tmux, c.Program);
+  int pid = tmux.Start(c.Program, {.Way = c.ThroughScript ? Launch::UnderScript : Launch::AsPaneCommand});
   ASSERT_NE(pid, 0);
 
   termios settings{};
   if (c.Program == "trvmain") {
     ASSERT_EQ(HighlightedItem(ReachMainMenu(tmux)), 1);
-    CapturedScreen menu = Settled(tmux);
+    CapturedScreen menu = tmux.Settled();
     std::filesystem::path output = place.Out / "output";
     tmux.Tmux({"pipe-pane", "-O", "cat > " + output.string()});
     tmux.WaitFor([&](const CapturedScreen&) { return std::filesystem::exists(output); });
@@ -74,7 +64,7 @@ TEST_P(NoJobControl, CtrlZLeavesTheTerminalRawAndTheScreenRight) {
     EXPECT_TRUE(Raw(settings)) << "the terminal is the program's again";
     // A stop that cannot happen is not tried: nothing is given back and drawn again.
     EXPECT_EQ(std::filesystem::file_size(output), 0u) << "Ctrl+Z is ignored";
-    CapturedScreen after = Settled(tmux);
+    CapturedScreen after = tmux.Settled();
     EXPECT_TRUE(SameCells(after, menu)) << "the menu stays as it was\n" << after.Dump();
     EXPECT_FALSE(after.CursorVisible);
     tmux.Keys({"Down"});
@@ -101,10 +91,10 @@ TEST_P(NoJobControl, CtrlZLeavesTheTerminalRawAndTheScreenRight) {
     tmux.Type("x");
   }
   EXPECT_TRUE(EndsWithin(pid, 5000));
-  WaitForLine(tmux, place.Out / "after");
-  EXPECT_EQ(place.ReadOut("status"), c.Program == "trvmain" ? "status=0\n" : "status=130\n");
-  EXPECT_FALSE(place.ReadOut("before").empty());
-  EXPECT_EQ(place.ReadOut("before"), place.ReadOut("after")) << "the terminal's settings are given back";
+  ProgramEnd end = tmux.End();
+  EXPECT_EQ(end.Status, c.Program == "trvmain" ? "status=0\n" : "status=130\n");
+  EXPECT_FALSE(end.Before.empty());
+  EXPECT_EQ(end.Before, end.After) << "the terminal's settings are given back";
 }
 
 INSTANTIATE_TEST_SUITE_P(TerminalStartsTheProgram, NoJobControl,
@@ -254,24 +244,11 @@ class OrphanedTrvmain {
   std::string output_;
 };
 
-// The state letter of /proc/pid/stat ('T' while stopped).
-char ProcessState(int pid) {
-  std::string stat;
-  int fd = open(("/proc/" + std::to_string(pid) + "/stat").c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) return 0;
-  char buffer[512];
-  ssize_t got = read(fd, buffer, sizeof buffer);
-  close(fd);
-  if (got > 0) stat.assign(buffer, static_cast<std::size_t>(got));
-  std::size_t close = stat.rfind(')');
-  return close != std::string::npos && close + 2 < stat.size() ? stat[close + 2] : 0;
-}
-
 }  // namespace
 
 TEST(OrphanedProcessGroup, StopThatCannotHappenTakesTheTerminalBackAndRepaints) {
   ProgramPlace place;
-  place.WriteWork("TRVMAIN.CFG", ChicagoStation());
+  place.PutStation();
   OrphanedTrvmain program(place);
   ASSERT_GT(program.Pid(), 0);
   ASSERT_TRUE(program.WaitForOutput("Press any key to continue", 0, 15000));

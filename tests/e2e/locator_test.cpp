@@ -5,15 +5,14 @@
 #include <filesystem>
 
 #include "records/station_file.h"
-#include "tests/support/temp_directory.h"
-#include "tests/support/tmux_session.h"
+#include "tests/support/program_session.h"
 
 TEST(LocatorTerminal, GridLocatorAtTheLatitudeQuestionIsStored) {
   ASSERT_TRUE(TmuxSession::Available()) << "tmux is needed for the terminal tests";
-  TempDirectory place("tarvek-locator-");
-  std::filesystem::copy_file(TARVEK_QTH_DAT, place / "QTH.DAT");
-  TmuxSession tmux(place.Path().string(), {"NO_COLOR=", "COLORTERM="});
-  tmux.Type(TRVSETUP_PROGRAM, true);
+  ProgramPlace place;
+  place.PutPrefixes();
+  ProgramSession tmux(place);
+  tmux.Start("trvsetup");
   for (const char* answer : {"Jo", "W9XYZ", "Chicago", "IL", "USA"}) {
     tmux.WaitFor([](const CapturedScreen& s) { return s.CursorVisible; });
     tmux.Type(answer, true);
@@ -28,7 +27,7 @@ TEST(LocatorTerminal, GridLocatorAtTheLatitudeQuestionIsStored) {
   // trvsetup hands over to trvmain, whose title screen follows.
   screen = tmux.WaitForText(".....Press any key to continue.....", std::chrono::seconds(15));
   EXPECT_TRUE(screen.Contains("TARVEK Version 1.0")) << screen.Dump();
-  std::string bytes = ReadWholeFile(place / StationFileName);
+  std::string bytes = place.ReadWork(StationFileName);
   ASSERT_GE(bytes.size(), static_cast<std::size_t>(StationRecordLength));
   StationRecordBytes record{};
   std::copy_n(bytes.begin(), StationRecordLength, record.begin());

@@ -11,7 +11,9 @@
 #include <random>
 #include <thread>
 
-#include "tests/robust/program_terminal.h"
+#include "tests/support/process_reading.h"
+#include "tests/support/program_session.h"
+#include "tests/support/trvmain_screen.h"
 
 namespace fs = std::filesystem;
 
@@ -52,12 +54,7 @@ struct LongRunCase {
 
 void PrintTo(const LongRunCase& c, std::ostream* out) { *out << c.Name; }
 
-class LongRun : public ::testing::TestWithParam<LongRunCase> {
- protected:
-  void SetUp() override {
-    if (!TmuxSession::Available()) GTEST_FAIL() << "tmux is needed for the terminal tests";
-  }
-};
+using LongRun = TerminalTest<::testing::TestWithParam<LongRunCase>>;
 
 }  // namespace
 
@@ -66,10 +63,10 @@ TEST_P(LongRun, SignalInTheMiddleOfTheLookupIsAnsweredAtOnce) {
   SparsePrefixFile prefixes;
   ASSERT_TRUE(prefixes.Made()) << "cannot make a sparse file of " << Records << " records";
   ProgramPlace place;
-  place.WriteWork("TRVMAIN.CFG", ChicagoStation());
+  place.PutStation();
   fs::create_symlink(prefixes.Path(), place.Work / "QTH.DAT");
-  TmuxSession tmux(place.Work.string());
-  int pid = StartUnderPlainShell(tmux, place, "trvmain");
+  ProgramSession tmux(place);
+  int pid = tmux.Start("trvmain", {.Way = Launch::UnderBash});
   ASSERT_NE(pid, 0);
   ReachMainMenu(tmux);
   tmux.Keys({"Down", "Down", "Enter"});
@@ -85,12 +82,12 @@ TEST_P(LongRun, SignalInTheMiddleOfTheLookupIsAnsweredAtOnce) {
     tmux.WaitForText("Hit any key to return to system");
     tmux.Keys({"x"});
     EXPECT_TRUE(EndsWithin(pid, 5000));
-    ExpectTerminalGivenBack(tmux, place, "status=130\n");
+    tmux.ExpectGivenBack("status=130\n");
   } else {
     ASSERT_EQ(kill(pid, c.Signal), 0);
     EXPECT_TRUE(EndsWithin(pid, 2000)) << c.Name << " is answered during the run";
     EXPECT_TRUE(EndsWithin(pid, 60000));
-    ExpectTerminalGivenBack(tmux, place, "status=" + std::to_string(128 + c.Signal) + "\n");
+    tmux.ExpectGivenBack("status=" + std::to_string(128 + c.Signal) + "\n");
   }
 }
 

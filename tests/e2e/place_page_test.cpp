@@ -6,33 +6,27 @@
 
 #include <cmath>
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "tests/rotator/rotator_processes.h"
-#include "records/station_file.h"
-#include "tests/support/temp_directory.h"
-#include "tests/support/tmux_session.h"
+#include "tests/support/program_session.h"
 
 namespace {
 
 const std::string Continue = ".....Press any key to continue.....";
 
-class PlacePageTerminal : public ::testing::Test {
+class PlacePageTerminal : public TerminalTest<> {
  protected:
   void SetUp() override {
-    if (!TmuxSession::Available()) GTEST_FAIL() << "tmux is needed for the terminal tests";
+    TerminalTest::SetUp();
     // The supplied prefix list and the station of the set-up example.
-    std::filesystem::copy_file(TARVEK_QTH_DAT, directory / "QTH.DAT");
-    StationRecord station = MakeStationRecord("Op", "W9XYZ", "Chicago", "IL", "USA", 41.93f, 87.82f);
-    StationRecordBytes bytes = EncodeStationRecord(station);
-    std::ofstream(directory / StationFileName, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    place.PutPrefixes();
+    place.PutStation();
   }
 
   // Starts trvmain and looks up W6, the one stored prefix that begins so.
-  CapturedScreen LookUpW6(TmuxSession& tmux) {
-    tmux.Type("bash -c '" + std::string(TRVMAIN_PROGRAM) + "; echo status=$? > status'", true);
+  CapturedScreen LookUpW6(ProgramSession& tmux) {
+    tmux.Start("trvmain", {.Way = Launch::UnderBash});
     CapturedScreen screen = tmux.WaitForText(Continue);
     tmux.Keys({"Space"});
     screen = tmux.WaitForText("Choose a prefix");
@@ -41,11 +35,12 @@ class PlacePageTerminal : public ::testing::Test {
     screen = tmux.WaitForText("Enter a prefix");
     EXPECT_TRUE(screen.Contains("Enter a prefix")) << screen.Dump();
     tmux.Type("w6", true);
-    return tmux.WaitFor([](const CapturedScreen& s) { return s.Contains(Continue) && s.Contains("Sun at the station"); });
+    return tmux.WaitFor(
+        [](const CapturedScreen& s) { return s.Contains(Continue) && s.Contains("Sun at the station"); });
   }
 
   // A key leaves the page; Esc and y leave the program.
-  void Leave(TmuxSession& tmux) {
+  void Leave(ProgramSession& tmux) {
     tmux.Keys({"Space"});
     CapturedScreen screen = tmux.WaitFor(
         [](const CapturedScreen& s) { return s.Contains("Choose a prefix") && !s.Contains("Short path"); });
@@ -53,20 +48,19 @@ class PlacePageTerminal : public ::testing::Test {
     tmux.Keys({"Escape"});
     screen = tmux.WaitForText("Do you wish to exit? (Y/N)");
     tmux.Type("y");
-    tmux.WaitFor([&](const CapturedScreen&) { return ReadWholeFile(directory / "status") == "status=0\n"; });
-    EXPECT_EQ(ReadWholeFile(directory / "status"), "status=0\n");
+    EXPECT_EQ(tmux.End().Status, "status=0\n");
   }
 
-  TempDirectory place{"tarvek-place-page-"};
-  const std::filesystem::path& directory = place.Path();
+  ProgramPlace place;
 };
 
 }  // namespace
 
 // Los Angeles from Chicago: the row on row 5 as always, the two paths, the
-// sun at both ends today (the system's UTC date), and no rotator's line.
+// sun at both ends today (the system's UTC date), and the map's key where
+// a rotator's line would be.
 TEST_F(PlacePageTerminal, OneStoredPrefixShowsBothPathsAndTheSun) {
-  TmuxSession tmux(directory.string());
+  ProgramSession tmux(place);
   CapturedScreen screen = LookUpW6(tmux);
   ASSERT_TRUE(screen.Contains("Sun at the station")) << screen.Dump();
   EXPECT_EQ(screen.TextAt(5, 15, 30), "United States: Los Angeles, CA");
@@ -78,7 +72,11 @@ TEST_F(PlacePageTerminal, OneStoredPrefixShowsBothPathsAndTheSun) {
   EXPECT_EQ(screen.TextAt(10, 1, 23), "  Sun at the place   (2");
   EXPECT_EQ(screen.TextAt(11, 1, 23), "  Sun at the station (2");
   EXPECT_EQ(screen.TextAt(10, 33, 14), " UTC): rises 1");
-  for (int row = 12; row <= 24; ++row) EXPECT_EQ(screen.TextAt(row, 1, 80), std::string(80, ' ')) << row;
+  // The row a rotator would take names the map's key.
+  for (int row = 12; row <= 24; ++row) {
+    std::string text = row == 13 ? "  M shows the map of the world from the station" : "";
+    EXPECT_EQ(screen.TextAt(row, 1, 80), text + std::string(80 - text.size(), ' ')) << row;
+  }
   EXPECT_EQ(screen.TextAt(25, 22, 35), Continue);
   // The page's own colours, yellow on blue, on the new rows.
   EXPECT_EQ(screen.At(7, 3).Foreground, 11);
@@ -93,12 +91,12 @@ TEST_F(PlacePageTerminal, OneStoredPrefixShowsBothPathsAndTheSun) {
 TEST_F(PlacePageTerminal, RTurnsARealRotctldAndAGoneDaemonIsOneLine) {
   RotctldDaemon daemon("min_az=-180,max_az=180");
   ASSERT_TRUE(daemon.Running());
-  std::ofstream(directory / "ROTATOR.CFG") << "# hamlib's dummy behind rotctld\n2 " << daemon.Address() << "\n";
+  place.WriteWork("ROTATOR.CFG", "# hamlib's dummy behind rotctld\n2 " + daemon.Address() + "\n");
 
-  TmuxSession tmux(directory.string());
+  ProgramSession tmux(place);
   CapturedScreen screen = LookUpW6(tmux);
   EXPECT_EQ(screen.TextAt(13, 1, 80),
-            "  R turns the rotator to 262 degrees, L to the long path, 82" + std::string(20, ' '));
+            "  R turns the rotator to 262 degrees, L to the long path, 82; M the map" + std::string(9, ' '));
   tmux.Type("r");
   screen = tmux.WaitFor([](const CapturedScreen& s) { return s.Contains("stands at 262"); }, std::chrono::seconds(45));
   ASSERT_TRUE(screen.Contains("Rotator: sent 262 degrees (as -98), stands at 262")) << screen.Dump();

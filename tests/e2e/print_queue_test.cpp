@@ -4,17 +4,14 @@
 // in every case `lp` is ended with it and the terminal's settings come back.
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/stat.h>
 
-#include <filesystem>
-#include <fstream>
+#include <cstdlib>
 #include <thread>
 
-#include "tests/support/fake_lp.h"
 #include "tests/support/process_group.h"
-#include "tests/robust/program_terminal.h"
-
-namespace fs = std::filesystem;
+#include "tests/support/process_reading.h"
+#include "tests/support/program_session.h"
+#include "tests/support/trvmain_screen.h"
 
 namespace {
 
@@ -23,24 +20,20 @@ struct Case {
   bool LpIgnoresSignals;  // ignores SIGTERM, SIGINT and SIGHUP, and sleeps long
   const char* Action;     // "C-c" typed, or the signal sent to trvmain: "TERM", "HUP", "QUIT"
   bool BreakReport;
-  int Status;             // as the shell reports it
+  int Status;  // as the shell reports it
 };
 
 void PrintTo(const Case& c, std::ostream* out) { *out << c.Name; }
 
-class PrintQueueWait : public ::testing::TestWithParam<Case> {
+class PrintQueueWait : public TerminalTest<::testing::TestWithParam<Case>> {
  protected:
-  void SetUp() override {
-    if (!TmuxSession::Available()) GTEST_FAIL() << "tmux is needed for the terminal tests";
-  }
-
-  // A fake `lp` first on PATH: it notes its process id, reads the whole
-  // job, notes that too, then sleeps; `lpoptions` knows no queue.
-  void FakeLp(const ProgramPlace& place, bool ignoresSignals) {
+  // A fake `lp` for PATH: it notes its process id, reads the whole job,
+  // notes that too, then sleeps; `lpoptions` knows no queue.
+  std::string FakeLp(const ProgramPlace& place, bool ignoresSignals) {
     std::string out = place.Out.string();
-    WriteFakeLp(place.Root / "lpbin", std::string(ignoresSignals ? "trap '' TERM INT HUP\n" : "") + "echo $$ > " +
-                                          out + "/lp.pid\ncat > /dev/null\necho read > " + out + "/lp.read\nsleep " +
-                                          (ignoresSignals ? "120" : "30") + "\n");
+    return place.PutFakeLp(std::string(ignoresSignals ? "trap '' TERM INT HUP\n" : "") + "echo $$ > " + out +
+                           "/lp.pid\ncat > /dev/null\necho read > " + out + "/lp.read\nsleep " +
+                           (ignoresSignals ? "120" : "30") + "\n");
   }
 };
 
@@ -49,13 +42,11 @@ class PrintQueueWait : public ::testing::TestWithParam<Case> {
 TEST_P(PrintQueueWait, LeftByCtrlCOrASignal) {
   const Case& c = GetParam();
   ProgramPlace place;
-  place.WriteWork("TRVMAIN.CFG", ChicagoStation());
-  place.CopyPrefixFile(30);
-  FakeLp(place, c.LpIgnoresSignals);
-  TmuxSession tmux(place.Work.string());
-  place.SaveTerminalSettings(tmux);
-  tmux.Type("PATH=" + (place.Root / "lpbin").string() + ":$PATH " + place.Program("trvmain"), true);
-  int pid = ProgramPid(tmux, "trvmain");
+  place.PutStation();
+  place.PutPrefixes(TwoPagesOfPrefixes);
+  std::string lpFolder = FakeLp(place, c.LpIgnoresSignals);
+  ProgramSession tmux(place);
+  int pid = tmux.Start("trvmain", {.PathFirst = lpFolder});
   ASSERT_NE(pid, 0);
 
   tmux.WaitForText(".....Press any key to continue.....", std::chrono::seconds(15));
@@ -66,7 +57,7 @@ TEST_P(PrintQueueWait, LeftByCtrlCOrASignal) {
   tmux.Keys({"x"});
   ASSERT_TRUE(tmux.WaitForText("Please stand by").Contains("Please stand by"));
   // The whole listing has gone to lp: the program now waits for lp to end.
-  WaitForLine(tmux, place.Out / "lp.read");
+  tmux.WaitForLine(place.Out / "lp.read");
   ASSERT_EQ(place.ReadOut("lp.read"), "read\n");
   int lp = std::atoi(place.ReadOut("lp.pid").c_str());
   ASSERT_GT(lp, 0);
@@ -90,32 +81,24 @@ TEST_P(PrintQueueWait, LeftByCtrlCOrASignal) {
   }
   EXPECT_TRUE(EndsWithin(pid, 3000)) << "the program ends at once";
   EXPECT_TRUE(GroupEndsWithin(lp, 3000)) << "lp ends with the program";
-  place.ReadStatusAndSettings(tmux);
-  EXPECT_EQ(place.ReadOut("status"), "status=" + std::to_string(c.Status) + "\n");
+  ProgramEnd end = tmux.End();
+  EXPECT_EQ(end.Status, "status=" + std::to_string(c.Status) + "\n");
   // After a hang-up the terminal counts as gone; how the program leaves it
   // then is the hang-up tests' concern.
   if (std::string(c.Action) != "HUP") {
-    EXPECT_EQ(place.ReadOut("before"), place.ReadOut("after")) << "the terminal's settings are given back";
+    EXPECT_EQ(end.Before, end.After) << "the terminal's settings are given back";
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PrintQueueWait,
-    ::testing::Values(Case{"CtrlC", false, "C-c", true, 130}, Case{"CtrlCLpIgnoresSignals", true, "C-c", true, 130},
-                      Case{"QuitLpIgnoresSignals", true, "QUIT", true, 130},
-                      Case{"TerminateLpIgnoresSignals", true, "TERM", false, 143},
-                      Case{"HangupLpIgnoresSignals", true, "HUP", false, 129}),
-    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.Name); });
+INSTANTIATE_TEST_SUITE_P(Cases, PrintQueueWait,
+                         ::testing::Values(Case{"CtrlC", false, "C-c", true, 130},
+                                           Case{"CtrlCLpIgnoresSignals", true, "C-c", true, 130},
+                                           Case{"QuitLpIgnoresSignals", true, "QUIT", true, 130},
+                                           Case{"TerminateLpIgnoresSignals", true, "TERM", false, 143},
+                                           Case{"HangupLpIgnoresSignals", true, "HUP", false, 129}),
+                         [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.Name); });
 
 namespace {
-
-// A fake `lp` on PATH made of the given script body (after the shebang), and
-// an `lpoptions` that knows no queue; returns the PATH that finds them first.
-std::string FakeLpScript(const ProgramPlace& place, const std::string& body) {
-  fs::path bin = place.Root / "lpbin";
-  WriteFakeLp(bin, body);
-  return "PATH=" + bin.string() + ":$PATH ";
-}
 
 // From the start of trvmain to "Please stand by", the job handed to lp.
 void StartHardCopy(TmuxSession& tmux) {
@@ -134,16 +117,15 @@ void StartHardCopy(TmuxSession& tmux) {
 TEST(PrintQueueTakesItsTime, TheWaitSleepsAndKeysTypedMeanwhileAreDropped) {
   if (!TmuxSession::Available()) GTEST_FAIL() << "tmux is needed for the terminal tests";
   ProgramPlace place;
-  place.WriteWork("TRVMAIN.CFG", ChicagoStation());
-  place.CopyPrefixFile(30);
+  place.PutStation();
+  place.PutPrefixes(TwoPagesOfPrefixes);
   std::string out = place.Out.string();
-  std::string path = FakeLpScript(place, "cat > /dev/null\necho read > " + out + "/lp.read\nsleep 6\n");
-  TmuxSession tmux(place.Work.string());
-  tmux.Type(path + place.Program("trvmain"), true);
-  int pid = ProgramPid(tmux, "trvmain");
+  std::string lpFolder = place.PutFakeLp("cat > /dev/null\necho read > " + out + "/lp.read\nsleep 6\n");
+  ProgramSession tmux(place);
+  int pid = tmux.Start("trvmain", {.PathFirst = lpFolder});
   ASSERT_NE(pid, 0);
   StartHardCopy(tmux);
-  WaitForLine(tmux, place.Out / "lp.read");
+  tmux.WaitForLine(place.Out / "lp.read");
 
   // The doubling waits reach their longest within a second.
   std::this_thread::sleep_for(std::chrono::milliseconds(1200));
@@ -160,7 +142,7 @@ TEST(PrintQueueTakesItsTime, TheWaitSleepsAndKeysTypedMeanwhileAreDropped) {
   ASSERT_TRUE(menu.Contains("Main Menu")) << menu.Dump();
   std::this_thread::sleep_for(std::chrono::milliseconds(500));
   EXPECT_FALSE(EndsWithin(pid, 0)) << "the keys typed while lp worked were acted on";
-  EXPECT_EQ(HighlightedItem(Settled(tmux)), 1);
+  EXPECT_EQ(HighlightedItem(tmux.Settled()), 1);
   tmux.Keys({"C-c"});
   tmux.WaitForText("Hit any key to return to system");
   tmux.Keys({"x"});
@@ -172,17 +154,16 @@ TEST(PrintQueueTakesItsTime, TheWaitSleepsAndKeysTypedMeanwhileAreDropped) {
 TEST(PrintQueueKilled, WhatLpStartedEndsWithIt) {
   if (!TmuxSession::Available()) GTEST_FAIL() << "tmux is needed for the terminal tests";
   ProgramPlace place;
-  place.WriteWork("TRVMAIN.CFG", ChicagoStation());
-  place.CopyPrefixFile(30);
+  place.PutStation();
+  place.PutPrefixes(TwoPagesOfPrefixes);
   std::string out = place.Out.string();
-  std::string path = FakeLpScript(place, "echo $$ > " + out + "/lp.pid\ncat > /dev/null\nsleep 120 &\necho $! > " +
-                                             out + "/child.pid\nwait\n");
-  TmuxSession tmux(place.Work.string());
-  tmux.Type(path + place.Program("trvmain"), true);
-  int pid = ProgramPid(tmux, "trvmain");
+  std::string lpFolder = place.PutFakeLp("echo $$ > " + out + "/lp.pid\ncat > /dev/null\nsleep 120 &\necho $! > " +
+                                         out + "/child.pid\nwait\n");
+  ProgramSession tmux(place);
+  int pid = tmux.Start("trvmain", {.PathFirst = lpFolder});
   ASSERT_NE(pid, 0);
   StartHardCopy(tmux);
-  WaitForLine(tmux, place.Out / "child.pid");
+  tmux.WaitForLine(place.Out / "child.pid");
   int lp = std::atoi(place.ReadOut("lp.pid").c_str());
   int child = std::atoi(place.ReadOut("child.pid").c_str());
   ASSERT_GT(lp, 0);

@@ -11,20 +11,16 @@
 #include <filesystem>
 #include <fstream>
 #include <limits>
-#include <memory>
-#include <random>
 #include <string>
 #include <vector>
 
+#include "tests/support/program_session.h"
 #include "tests/support/temp_directory.h"
-#include "tests/support/tmux_session.h"
 
 extern char** environ;
 
 namespace {
 
-const std::string Trvmain = TRVMAIN_PROGRAM;
-const std::string Trvsetup = TRVSETUP_PROGRAM;
 const std::string ContinueText = ".....Press any key to continue.....";
 
 // The number of characters of a UTF-8 text, as the screen counts them.
@@ -69,25 +65,6 @@ PlainRun RunWithoutTerminal(const std::filesystem::path& directory, const std::v
 
 class Programs : public ::testing::Test {
  protected:
-  // A terminal whose colours are the 16 of the palette, whatever the environment says.
-  std::unique_ptr<TmuxSession> StartTerminal() {
-    if (!TmuxSession::Available()) return nullptr;
-    return std::make_unique<TmuxSession>(directory.string(), std::vector<std::string>{"NO_COLOR=", "COLORTERM="});
-  }
-
-  // Runs a program between two readings of the terminal's settings, its exit status kept.
-  void Start(TmuxSession& tmux, const std::string& program) {
-    tmux.Type("bash -c 'stty -g > before; " + program + "; echo status=$? > status; stty -g > after'", true);
-  }
-
-  // Waits until the program has ended and the shell has written the settings after it.
-  void WaitForEnd(TmuxSession& tmux) {
-    tmux.WaitFor([&](const CapturedScreen&) {
-      std::string text = ReadWholeFile(directory / "after");
-      return !text.empty() && text.back() == '\n';
-    });
-  }
-
   // Waits until the text stands at the row and column; a check that fails shows the screen.
   CapturedScreen WaitAt(TmuxSession& tmux, int row, int column, const std::string& text) {
     int length = CodePoints(text);
@@ -109,8 +86,10 @@ class Programs : public ::testing::Test {
            s.TextAt(23, 27, 26) == std::string(26, ' ');
   }
 
-  TempDirectory place{"tarvek-programs-"};
-  const std::filesystem::path& directory = place.Path();
+  ProgramPlace place;
+  const std::filesystem::path& directory = place.Work;
+  const std::string Trvmain = place.Program("trvmain");
+  const std::string Trvsetup = place.Program("trvsetup");
 };
 
 const std::string LatitudePrompt = "Enter your Latitude such as:41.93. Use - if South Latitude? ";
@@ -118,7 +97,7 @@ const std::string LongitudePrompt = "Enter your Longitude such as:87.82. Use - i
 
 // The prefixes of QTH.DAT, in file order, trailing blanks removed.
 std::vector<std::string> SuppliedPrefixes() {
-  std::string bytes = ReadWholeFile(QTH_DAT_FILE);
+  const std::string& bytes = SuppliedPrefixFile();
   std::vector<std::string> prefixes;
   for (std::size_t at = 0; at + 66 <= bytes.size(); at += 66) {
     std::string prefix = bytes.substr(at, 5);
@@ -131,69 +110,69 @@ std::vector<std::string> SuppliedPrefixes() {
 }  // namespace
 
 TEST_F(Programs, FirstRunFromAnEmptyDirectoryToTheClosingNotice) {
-  auto tmux = StartTerminal();
-  ASSERT_TRUE(tmux) << "tmux is needed for the terminal tests";
-  std::filesystem::copy_file(QTH_DAT_FILE, directory / "QTH.DAT");
+  ASSERT_TRUE(TmuxSession::Available()) << "tmux is needed for the terminal tests";
+  ProgramSession tmux(place);
+  place.PutPrefixes();
   const std::vector<std::string> prefixes = SuppliedPrefixes();
   ASSERT_GT(prefixes.size(), 19u);
-  Start(*tmux, Trvmain);
+  tmux.Start("trvmain", {.Way = Launch::UnderBash});
 
   // No station yet: the two messages, an empty station file, and a key starts trvsetup.
-  CapturedScreen screen = WaitAt(*tmux, 5, 16, "The Configuration file for TARVEK does not exist");
+  CapturedScreen screen = WaitAt(tmux, 5, 16, "The Configuration file for TARVEK does not exist");
   EXPECT_EQ(screen.TextAt(6, 21, 37), "Press any key to create the file now.");
   ASSERT_TRUE(std::filesystem::exists(directory / "TRVMAIN.CFG"));
   EXPECT_EQ(std::filesystem::file_size(directory / "TRVMAIN.CFG"), 0u);
-  tmux->Type("x");
+  tmux.Type("x");
 
   // A first round of answers, turned down with "no" at the confirmation.
-  Answer(*tmux, 8, 7, "Name? ", "First Op");
-  Answer(*tmux, 9, 7, "Callsign? ", "K1AB");
-  Answer(*tmux, 10, 7, "City? ", "Boston");
-  Answer(*tmux, 11, 7, "State? ", "MA");
-  Answer(*tmux, 12, 7, "Country? ", "USA");
-  Answer(*tmux, 13, 7, LatitudePrompt, "42.36");
-  Answer(*tmux, 14, 7, LongitudePrompt, "71.06");
-  Answer(*tmux, 9, 24, "Is this information correct (Y/N)? ", "no");
+  Answer(tmux, 8, 7, "Name? ", "First Op");
+  Answer(tmux, 9, 7, "Callsign? ", "K1AB");
+  Answer(tmux, 10, 7, "City? ", "Boston");
+  Answer(tmux, 11, 7, "State? ", "MA");
+  Answer(tmux, 12, 7, "Country? ", "USA");
+  Answer(tmux, 13, 7, LatitudePrompt, "42.36");
+  Answer(tmux, 14, 7, LongitudePrompt, "71.06");
+  Answer(tmux, 9, 24, "Is this information correct (Y/N)? ", "no");
 
   // The questions again, on a cleared screen.
-  screen = tmux->WaitFor([](const CapturedScreen& s) {
+  screen = tmux.WaitFor([](const CapturedScreen& s) {
     return s.TextAt(8, 7, 6) == "Name? " && s.TextAt(9, 1, 80) == std::string(80, ' ');
   });
   ASSERT_EQ(screen.TextAt(6, 1, 80), std::string(80, ' ')) << screen.Dump();
-  Answer(*tmux, 8, 7, "Name? ", "\"Smith, John\"");
-  Answer(*tmux, 9, 7, "Callsign? ", "W9XYZ");
+  Answer(tmux, 8, 7, "Name? ", "\"Smith, John\"");
+  Answer(tmux, 9, 7, "Callsign? ", "W9XYZ");
   // A refused answer is answered below its question, which is asked again on its own row.
-  Answer(*tmux, 10, 7, "City? ", "Chicago, IL");
-  screen = WaitAt(*tmux, 11, 1, "Redo from start");
+  Answer(tmux, 10, 7, "City? ", "Chicago, IL");
+  screen = WaitAt(tmux, 11, 1, "Redo from start");
   EXPECT_EQ(screen.TextAt(10, 1, 80), "      City? " + std::string(68, ' ')) << screen.Dump();
-  Answer(*tmux, 10, 7, "City? ", "Chicago");
-  screen = WaitAt(*tmux, 11, 7, "State? ");
+  Answer(tmux, 10, 7, "City? ", "Chicago");
+  screen = WaitAt(tmux, 11, 7, "State? ");
   EXPECT_EQ(screen.TextAt(10, 1, 80), "      City? Chicago" + std::string(61, ' ')) << screen.Dump();
   EXPECT_EQ(screen.TextAt(12, 1, 80), std::string(80, ' ')) << screen.Dump();
-  tmux->Type("IL", true);
-  Answer(*tmux, 12, 7, "Country? ", "USA");
-  Answer(*tmux, 13, 7, LatitudePrompt, "95");
-  WaitAt(*tmux, 14, 1, "The latitude must lie between -90 and 90.");
-  Answer(*tmux, 13, 7, LatitudePrompt, "41.93");
-  Answer(*tmux, 14, 7, LongitudePrompt, "87.82");
+  tmux.Type("IL", true);
+  Answer(tmux, 12, 7, "Country? ", "USA");
+  Answer(tmux, 13, 7, LatitudePrompt, "95");
+  WaitAt(tmux, 14, 1, "The latitude must lie between -90 and 90.");
+  Answer(tmux, 13, 7, LatitudePrompt, "41.93");
+  Answer(tmux, 14, 7, LongitudePrompt, "87.82");
 
-  screen = WaitAt(*tmux, 9, 24, "Is this information correct (Y/N)? ");
+  screen = WaitAt(tmux, 9, 24, "Is this information correct (Y/N)? ");
   EXPECT_EQ(screen.TextAt(6, 24, 32), "Smith, John W9XYZ Chicago IL USA");
   EXPECT_EQ(screen.TextAt(7, 25, 31), "Latitude 41.93  Longitude 87.82");
-  tmux->Type("y", true);
+  tmux.Type("y", true);
 
   // trvsetup hands back to trvmain: the title screen, its prompt after the pause.
-  screen = WaitAt(*tmux, 23, 22, ContinueText);
+  screen = WaitAt(tmux, 23, 22, ContinueText);
   EXPECT_EQ(screen.TextAt(3, 31, 18), "TARVEK Version 1.0");
   EXPECT_EQ(screen.TextAt(11, 14, 51), "This is the initial release of TARVEK. This version");
   EXPECT_EQ(screen.TextAt(19, 10, 60), "enhancements are planned. If you have found this program to ");
-  EXPECT_EQ(screen.TextAt(10, 8, 1), "\u2554");   // the window's double-line corners
+  EXPECT_EQ(screen.TextAt(10, 8, 1), "\u2554");  // the window's double-line corners
   EXPECT_EQ(screen.TextAt(23, 72, 1), "\u255d");
-  EXPECT_EQ(screen.At(3, 31).Foreground, 11);     // yellow
-  EXPECT_EQ(screen.At(3, 31).Background, 4);      // on blue
-  EXPECT_EQ(screen.At(11, 14).Foreground, 0);     // black
-  EXPECT_EQ(screen.At(11, 14).Background, 1);     // on red
-  EXPECT_TRUE(screen.At(23, 22).Blink);           // blinking white on red
+  EXPECT_EQ(screen.At(3, 31).Foreground, 11);  // yellow
+  EXPECT_EQ(screen.At(3, 31).Background, 4);   // on blue
+  EXPECT_EQ(screen.At(11, 14).Foreground, 0);  // black
+  EXPECT_EQ(screen.At(11, 14).Background, 1);  // on red
+  EXPECT_TRUE(screen.At(23, 22).Blink);        // blinking white on red
   EXPECT_EQ(screen.At(23, 22).Foreground, 15);
   EXPECT_EQ(screen.At(23, 22).Background, 1);
   // The record the second round stored: the quoted comma kept, the latitude
@@ -205,10 +184,10 @@ TEST_F(Programs, FirstRunFromAnEmptyDirectoryToTheClosingNotice) {
   double latitude = 0;
   std::copy_n(record.data() + 82, 8, reinterpret_cast<char*>(&latitude));
   EXPECT_EQ(latitude, static_cast<double>(41.93f));
-  tmux->Type("x");
+  tmux.Type("x");
 
   // The main menu.
-  screen = tmux->WaitFor([this](const CapturedScreen& s) { return MenuShown(s); });
+  screen = tmux.WaitFor([this](const CapturedScreen& s) { return MenuShown(s); });
   ASSERT_TRUE(MenuShown(screen)) << screen.Dump();
   EXPECT_EQ(screen.TextAt(1, 31, 18), "TARVEK Version 1.0");
   EXPECT_EQ(screen.TextAt(10, 29, 21), "Print list to screen ");
@@ -216,44 +195,44 @@ TEST_F(Programs, FirstRunFromAnEmptyDirectoryToTheClosingNotice) {
   EXPECT_EQ(screen.TextAt(12, 32, 15), "Choose a prefix");
   EXPECT_EQ(screen.TextAt(13, 34, 11), "EXIT to DOS");
   EXPECT_EQ(screen.TextAt(16, 30, 19), "Use \u2191 & \u2193 to choose");
-  EXPECT_EQ(screen.At(1, 1).Background, 1);       // the title bar, yellow on red
+  EXPECT_EQ(screen.At(1, 1).Background, 1);  // the title bar, yellow on red
   EXPECT_EQ(screen.At(1, 31).Foreground, 11);
-  EXPECT_EQ(screen.At(5, 5).Background, 4);       // the blue screen
-  EXPECT_EQ(screen.At(10, 29).Foreground, 1);     // the bar: red on light grey
+  EXPECT_EQ(screen.At(5, 5).Background, 4);    // the blue screen
+  EXPECT_EQ(screen.At(10, 29).Foreground, 1);  // the bar: red on light grey
   EXPECT_EQ(screen.At(10, 29).Background, 7);
-  EXPECT_EQ(screen.At(11, 32).Foreground, 11);    // the other items: yellow on red
+  EXPECT_EQ(screen.At(11, 32).Foreground, 11);  // the other items: yellow on red
   EXPECT_EQ(screen.At(11, 32).Background, 1);
   EXPECT_EQ(screen.TextAt(18, 29, 1), "\u2588");  // the black shadow
   EXPECT_EQ(screen.At(18, 29).Foreground, 0);
 
   // The screen listing, its notes and then every page, to the last record.
-  tmux->Keys({"Enter"});
-  WaitAt(*tmux, 16, 22, ContinueText);
-  tmux->Type("x");
+  tmux.Keys({"Enter"});
+  WaitAt(tmux, 16, 22, ContinueText);
+  tmux.Type("x");
   const int expectedPages = static_cast<int>((prefixes.size() + 18) / 19);
   std::string previousFirstRow;
   int pages = 0;
   while (pages < expectedPages) {
-    screen = tmux->WaitFor([&](const CapturedScreen& s) {
+    screen = tmux.WaitFor([&](const CapturedScreen& s) {
       return s.TextAt(25, 22, 35) == ContinueText && s.TextAt(5, 1, 80) != previousFirstRow;
     });
     if (screen.TextAt(25, 22, 35) != ContinueText || screen.TextAt(5, 1, 80) == previousFirstRow) break;
     ++pages;
     previousFirstRow = screen.TextAt(5, 1, 80);
-    if (pages < expectedPages) tmux->Type("x");
+    if (pages < expectedPages) tmux.Type("x");
   }
   ASSERT_EQ(pages, expectedPages) << screen.Dump();
   int lastRow = 5 + static_cast<int>((prefixes.size() - 1) % 19);
   EXPECT_EQ(screen.TextAt(lastRow, 4, static_cast<int>(prefixes.back().size())), prefixes.back()) << screen.Dump();
-  tmux->Type("x");
-  screen = tmux->WaitFor([this](const CapturedScreen& s) { return MenuShown(s); });
+  tmux.Type("x");
+  screen = tmux.WaitFor([this](const CapturedScreen& s) { return MenuShown(s); });
   ASSERT_TRUE(MenuShown(screen)) << "the menu comes back after the listing\n" << screen.Dump();
 
   // A lookup: every prefix that begins with JA, in file order.
-  tmux->Keys({"Down", "Down", "Enter"});
-  WaitAt(*tmux, 8, 25, "Enter a prefix, 4 letters maximum");
-  tmux->Type("ja", true);
-  screen = WaitAt(*tmux, 25, 22, ContinueText);
+  tmux.Keys({"Down", "Down", "Enter"});
+  WaitAt(tmux, 8, 25, "Enter a prefix, 4 letters maximum");
+  tmux.Type("ja", true);
+  screen = WaitAt(tmux, 25, 22, ContinueText);
   std::vector<std::string> japan;
   for (const std::string& prefix : prefixes) {
     if (prefix.starts_with("JA")) japan.push_back(prefix);
@@ -264,71 +243,67 @@ TEST_F(Programs, FirstRunFromAnEmptyDirectoryToTheClosingNotice) {
     EXPECT_EQ(shown.substr(0, shown.find_last_not_of(' ') + 1), japan[i]) << screen.Dump();
   }
   EXPECT_EQ(screen.TextAt(5 + static_cast<int>(japan.size()), 4, 5), "     ");
-  tmux->Type("x");
-  screen = tmux->WaitFor([this](const CapturedScreen& s) { return MenuShown(s); });
+  tmux.Type("x");
+  screen = tmux.WaitFor([this](const CapturedScreen& s) { return MenuShown(s); });
   ASSERT_TRUE(MenuShown(screen)) << "the menu comes back after the lookup\n" << screen.Dump();
 
   // Esc asks; "n" draws the menu again, the bar on item 1.
-  tmux->Keys({"Escape"});
-  screen = WaitAt(*tmux, 23, 27, "Do you wish to exit? (Y/N)");
+  tmux.Keys({"Escape"});
+  screen = WaitAt(tmux, 23, 27, "Do you wish to exit? (Y/N)");
   EXPECT_EQ(screen.At(23, 27).Foreground, 1);
   EXPECT_EQ(screen.At(23, 27).Background, 7);
-  tmux->Type("n");
-  screen = tmux->WaitFor([this](const CapturedScreen& s) { return MenuShown(s); });
+  tmux.Type("n");
+  screen = tmux.WaitFor([this](const CapturedScreen& s) { return MenuShown(s); });
   ASSERT_TRUE(MenuShown(screen)) << screen.Dump();
   EXPECT_EQ(screen.At(10, 29).Background, 7);
 
   // Item 4: the closing notice, left on the screen with the shell's prompt below it.
-  tmux->Keys({"Down", "Down", "Down", "Enter"});
-  screen = WaitAt(*tmux, 16, 19, "appreciated. Please send contributions to:");
+  tmux.Keys({"Down", "Down", "Down", "Enter"});
+  screen = WaitAt(tmux, 16, 19, "appreciated. Please send contributions to:");
   EXPECT_EQ(screen.TextAt(13, 16, 47), "However, if you feel that this program has been");
   EXPECT_EQ(screen.TextAt(22, 14, 52), "I develop in the future. Thank you for your support.");
   EXPECT_EQ(screen.TextAt(10, 11, 1), "\u2554");
   EXPECT_EQ(screen.TextAt(23, 69, 1), "\u255d");
   EXPECT_EQ(screen.At(13, 16).Foreground, 0);
   EXPECT_EQ(screen.At(13, 16).Background, 1);
-  WaitForEnd(*tmux);
-  EXPECT_EQ(ReadWholeFile(directory / "status"), "status=0\n");
-  EXPECT_EQ(ReadWholeFile(directory / "before"), ReadWholeFile(directory / "after"));
-  screen = tmux->WaitFor([](const CapturedScreen& s) { return s.TextAt(24, 1, 2) == "$ "; });
+  ProgramEnd end = tmux.End();
+  EXPECT_EQ(end.Status, "status=0\n");
+  EXPECT_EQ(end.Before, end.After);
+  screen = tmux.WaitFor([](const CapturedScreen& s) { return s.TextAt(24, 1, 2) == "$ "; });
   EXPECT_EQ(screen.TextAt(24, 1, 2), "$ ") << screen.Dump();
   EXPECT_EQ(screen.TextAt(16, 19, 42), "appreciated. Please send contributions to:");
   EXPECT_EQ(screen.TextAt(3, 31, 18), "TARVEK Version 1.0");
 }
 
 TEST_F(Programs, AMissingTrvsetupEndsInFileNotFoundWithStatus1) {
-  auto tmux = StartTerminal();
-  ASSERT_TRUE(tmux) << "tmux is needed for the terminal tests";
+  ASSERT_TRUE(TmuxSession::Available()) << "tmux is needed for the terminal tests";
+  ProgramSession tmux(place);
   // trvmain alone in a folder: its sibling is not beside it.
-  std::filesystem::create_directories(directory / "alone");
-  std::filesystem::copy_file(Trvmain, directory / "alone" / "trvmain");
-  Start(*tmux, "alone/trvmain");
-  WaitAt(*tmux, 5, 16, "The Configuration file for TARVEK does not exist");
-  tmux->Type("x");
-  CapturedScreen screen = tmux->WaitForText("Hit any key to return to system");
+  std::filesystem::remove(place.Bin / "trvsetup");
+  tmux.Start("trvmain", {.Way = Launch::UnderBash});
+  WaitAt(tmux, 5, 16, "The Configuration file for TARVEK does not exist");
+  tmux.Type("x");
+  CapturedScreen screen = tmux.WaitForText("Hit any key to return to system");
   EXPECT_TRUE(screen.Contains("File not found in module TRVMAIN at address RunProgram TRVSETUP")) << screen.Dump();
-  tmux->Type("x");
-  WaitForEnd(*tmux);
-  EXPECT_EQ(ReadWholeFile(directory / "status"), "status=1\n");
-  EXPECT_EQ(ReadWholeFile(directory / "before"), ReadWholeFile(directory / "after"));
+  tmux.Type("x");
+  ProgramEnd end = tmux.End();
+  EXPECT_EQ(end.Status, "status=1\n");
+  EXPECT_EQ(end.Before, end.After);
 }
 
 TEST_F(Programs, CtrlCAtTheTitleScreenEndsWithTheBreakReportAndStatus130) {
-  auto tmux = StartTerminal();
-  ASSERT_TRUE(tmux) << "tmux is needed for the terminal tests";
-  {
-    std::ofstream station(directory / "TRVMAIN.CFG", std::ios::binary);
-    station << std::string(98, ' ');
-  }
-  Start(*tmux, Trvmain);
-  WaitAt(*tmux, 3, 31, "TARVEK Version 1.0");
-  tmux->Keys({"C-c"});
-  CapturedScreen screen = tmux->WaitForText("Hit any key to return to system");
+  ASSERT_TRUE(TmuxSession::Available()) << "tmux is needed for the terminal tests";
+  ProgramSession tmux(place);
+  place.WriteWork("TRVMAIN.CFG", std::string(98, ' '));
+  tmux.Start("trvmain", {.Way = Launch::UnderBash});
+  WaitAt(tmux, 3, 31, "TARVEK Version 1.0");
+  tmux.Keys({"C-c"});
+  CapturedScreen screen = tmux.WaitForText("Hit any key to return to system");
   EXPECT_TRUE(screen.Contains("*Break*")) << screen.Dump();
-  tmux->Type("x");
-  WaitForEnd(*tmux);
-  EXPECT_EQ(ReadWholeFile(directory / "status"), "status=130\n");
-  EXPECT_EQ(ReadWholeFile(directory / "before"), ReadWholeFile(directory / "after"));
+  tmux.Type("x");
+  ProgramEnd end = tmux.End();
+  EXPECT_EQ(end.Status, "status=130\n");
+  EXPECT_EQ(end.Before, end.After);
 }
 
 TEST_F(Programs, HelpVersionAndWrongArgumentsNeedNoTerminal) {
@@ -375,7 +350,8 @@ TEST_F(Programs, OnATerminalThatCannotPlaceTheCursorOnlyTheMessageAppears) {
   for (const auto& [program, name] : {std::pair{Trvmain, "trvmain"}, std::pair{Trvsetup, "trvsetup"}}) {
     SCOPED_TRACE(name);
     std::string typescript = (directory / "typescript").string();
-    PlainRun run = RunWithoutTerminal(directory, {"/usr/bin/script", "-q", "-e", "-c", "TERM=dumb " + program, typescript});
+    PlainRun run =
+        RunWithoutTerminal(directory, {"/usr/bin/script", "-q", "-e", "-c", "TERM=dumb " + program, typescript});
     EXPECT_EQ(run.Status, 1);
     std::string bytes = ReadWholeFile(typescript);
     // Between script's own first and last lines: what the program sent.
@@ -390,37 +366,32 @@ TEST_F(Programs, OnATerminalThatCannotPlaceTheCursorOnlyTheMessageAppears) {
 }
 
 TEST_F(Programs, OnATerminalWithInputFromElsewhereOnlyTheMessageAppears) {
-  auto tmux = StartTerminal();
-  ASSERT_TRUE(tmux) << "tmux is needed for the terminal tests";
-  Start(*tmux, Trvmain + " < /dev/null");
-  WaitForEnd(*tmux);
-  EXPECT_EQ(ReadWholeFile(directory / "status"), "status=1\n");
-  EXPECT_EQ(ReadWholeFile(directory / "before"), ReadWholeFile(directory / "after"));
-  CapturedScreen screen = tmux->Capture();
+  ASSERT_TRUE(TmuxSession::Available()) << "tmux is needed for the terminal tests";
+  ProgramSession tmux(place);
+  tmux.Start("trvmain", {.Way = Launch::UnderBash, .Input = "/dev/null"});
+  ProgramEnd end = tmux.End();
+  EXPECT_EQ(end.Status, "status=1\n");
+  EXPECT_EQ(end.Before, end.After);
+  CapturedScreen screen = tmux.Capture();
   EXPECT_TRUE(screen.Contains("trvmain: needs a terminal on standard input and output")) << screen.Dump();
   EXPECT_TRUE(screen.Rows[0].starts_with("$ bash -c")) << "the screen was not cleared\n" << screen.Dump();
   EXPECT_FALSE(std::filesystem::exists(directory / "TRVMAIN.CFG"));
 }
 
 TEST_F(Programs, EachListingRefusesAStationFileThatCannotServeAndCreatesNothing) {
-  auto tmux = StartTerminal();
-  ASSERT_TRUE(tmux) << "tmux is needed for the terminal tests";
-  std::filesystem::copy_file(QTH_DAT_FILE, directory / "QTH.DAT");
+  ASSERT_TRUE(TmuxSession::Available()) << "tmux is needed for the terminal tests";
+  ProgramSession tmux(place);
+  place.PutPrefixes();
   // A station file as trvsetup stores it for Chicago.
-  std::string chicago(98, ' ');
-  chicago.replace(0, 2, "Op");
-  chicago.replace(25, 5, "W9XYZ");
-  double latitude = static_cast<double>(41.93f), longitude = static_cast<double>(87.82f);
-  std::copy_n(reinterpret_cast<const char*>(&latitude), 8, chicago.data() + 82);
-  std::copy_n(reinterpret_cast<const char*>(&longitude), 8, chicago.data() + 90);
+  const std::string& chicago = ChicagoStation();
   auto writeStation = [&](const std::string& bytes) {
     std::ofstream(directory / "TRVMAIN.CFG", std::ios::binary) << bytes;
   };
   writeStation(chicago);
-  Start(*tmux, Trvmain);
-  WaitAt(*tmux, 23, 22, ContinueText);
-  tmux->Type("x");
-  ASSERT_TRUE(MenuShown(tmux->WaitFor([this](const CapturedScreen& s) { return MenuShown(s); })));
+  tmux.Start("trvmain", {.Way = Launch::UnderBash});
+  WaitAt(tmux, 23, 22, ContinueText);
+  tmux.Type("x");
+  ASSERT_TRUE(MenuShown(tmux.WaitFor([this](const CapturedScreen& s) { return MenuShown(s); })));
 
   // While the menu waits, the station file is removed, cut short, or given a
   // position that is no number; each menu choice then says so and comes back.
@@ -435,17 +406,21 @@ TEST_F(Programs, EachListingRefusesAStationFileThatCannotServeAndCreatesNothing)
   };
   const Case cases[] = {
       {"removed, then the screen listing", "-", {"Enter"}, "The Configuration file for TARVEK does not exist"},
-      {"97 bytes, then the printed listing", chicago.substr(0, 97), {"Down", "Enter"},
+      {"97 bytes, then the printed listing",
+       chicago.substr(0, 97),
+       {"Down", "Enter"},
        "The Configuration file for TARVEK holds no station"},
-      {"no number, then the lookup", noPosition, {"Down", "Down", "Enter"},
+      {"no number, then the lookup",
+       noPosition,
+       {"Down", "Down", "Enter"},
        "The Configuration file for TARVEK holds no valid position"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove(directory / "TRVMAIN.CFG");
     if (c.bytes != "-") writeStation(c.bytes);
-    tmux->Keys(c.keys);
-    CapturedScreen screen = WaitAt(*tmux, 10, (80 - static_cast<int>(c.reason.size())) / 2, c.reason);
+    tmux.Keys(c.keys);
+    CapturedScreen screen = WaitAt(tmux, 10, (80 - static_cast<int>(c.reason.size())) / 2, c.reason);
     EXPECT_TRUE(screen.Contains("Leave TARVEK and start trvsetup to enter your station.")) << screen.Dump();
     EXPECT_EQ(screen.TextAt(15, 22, 35), ContinueText);
     EXPECT_FALSE(screen.Contains("Enter a prefix")) << screen.Dump();
@@ -454,25 +429,24 @@ TEST_F(Programs, EachListingRefusesAStationFileThatCannotServeAndCreatesNothing)
     } else {
       EXPECT_EQ(ReadWholeFile(directory / "TRVMAIN.CFG"), c.bytes);
     }
-    tmux->Type("x");
-    screen = tmux->WaitFor([this](const CapturedScreen& s) { return MenuShown(s); });
+    tmux.Type("x");
+    screen = tmux.WaitFor([this](const CapturedScreen& s) { return MenuShown(s); });
     ASSERT_TRUE(MenuShown(screen)) << "the menu comes back\n" << screen.Dump();
   }
 
   // Started afresh with the position that is no number, trvmain says why and starts trvsetup.
-  tmux->Keys({"Escape"});
-  WaitAt(*tmux, 23, 27, "Do you wish to exit? (Y/N)");
-  tmux->Type("y");
-  WaitForEnd(*tmux);
-  std::filesystem::remove(directory / "after");
-  Start(*tmux, Trvmain);
-  CapturedScreen screen = WaitAt(*tmux, 5, 11, "The Configuration file for TARVEK holds no valid position");
+  tmux.Keys({"Escape"});
+  WaitAt(tmux, 23, 27, "Do you wish to exit? (Y/N)");
+  tmux.Type("y");
+  tmux.End();
+  tmux.Start("trvmain", {.Way = Launch::UnderBash});
+  CapturedScreen screen = WaitAt(tmux, 5, 11, "The Configuration file for TARVEK holds no valid position");
   EXPECT_EQ(screen.TextAt(6, 19, 42), "Press any key to enter your station again.");
-  tmux->Type("x");
-  WaitAt(*tmux, 8, 7, "Name? ");
-  tmux->Keys({"C-c"});
-  tmux->WaitForText("Hit any key to return to system");
-  tmux->Type("x");
-  WaitForEnd(*tmux);
+  tmux.Type("x");
+  WaitAt(tmux, 8, 7, "Name? ");
+  tmux.Keys({"C-c"});
+  tmux.WaitForText("Hit any key to return to system");
+  tmux.Type("x");
+  tmux.End();
   EXPECT_EQ(ReadWholeFile(directory / "TRVMAIN.CFG"), noPosition) << "trvsetup stored nothing";
 }

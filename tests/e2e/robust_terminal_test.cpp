@@ -8,7 +8,9 @@
 #include <fstream>
 #include <thread>
 
-#include "tests/robust/program_terminal.h"
+#include "tests/support/process_reading.h"
+#include "tests/support/program_session.h"
+#include "tests/support/trvmain_screen.h"
 
 namespace fs = std::filesystem;
 
@@ -16,42 +18,23 @@ namespace {
 
 const std::string TwoRecords = ChicagoStation() + std::string(98, 'S');
 
-class RobustTerminal : public ::testing::Test {
- protected:
-  void SetUp() override {
-    if (!TmuxSession::Available()) GTEST_FAIL() << "tmux is needed for the terminal tests";
-  }
+using RobustTerminal = TerminalTest<>;
 
-  int Start(TmuxSession& tmux, const ProgramPlace& place, const std::string& program) {
-    return StartFromShell(tmux, place, program);
-  }
-
-  CapturedScreen ToMainMenu(TmuxSession& tmux) { return ReachMainMenu(tmux); }
-
-  // Esc and Y at the main menu; the program ends with status 0 and the terminal as it was.
-  void LeaveFromMenu(TmuxSession& tmux, const ProgramPlace& place, int pid) {
-    tmux.Keys({"Escape"});
-    ASSERT_TRUE(tmux.WaitForText("Do you wish to exit? (Y/N)").Contains("Do you wish to exit? (Y/N)"));
-    tmux.Type("y");
-    EXPECT_TRUE(EndsWithin(pid, 5000));
-    ExpectEnd(tmux, place, "status=0\n");
-  }
-
-  void ExpectEnd(TmuxSession& tmux, const ProgramPlace& place, const std::string& status) {
-    place.ReadStatusAndSettings(tmux);
-    EXPECT_EQ(place.ReadOut("status"), status);
-    EXPECT_FALSE(place.ReadOut("before").empty());
-    EXPECT_EQ(place.ReadOut("before"), place.ReadOut("after")) << "the terminal's settings are given back";
-    ExpectCleanPrompt(tmux);
-  }
-};
+// Esc and Y at the main menu; the program ends with status 0 and the terminal as it was.
+void LeaveFromMenu(ProgramSession& tmux, int pid) {
+  tmux.Keys({"Escape"});
+  ASSERT_TRUE(tmux.WaitForText("Do you wish to exit? (Y/N)").Contains("Do you wish to exit? (Y/N)"));
+  tmux.Type("y");
+  EXPECT_TRUE(EndsWithin(pid, 5000));
+  tmux.ExpectGivenBack("status=0\n");
+}
 
 }  // namespace
 
 TEST_F(RobustTerminal, PasteOfTenThousandCharactersStopsAtTheLineLimit) {
   ProgramPlace place;
-  TmuxSession tmux(place.Work.string());
-  int pid = Start(tmux, place, "trvsetup");
+  ProgramSession tmux(place);
+  int pid = tmux.Start("trvsetup");
   ASSERT_TRUE(tmux.WaitFor([](const CapturedScreen& s) { return s.TextAt(8, 7, 6) == "Name? " && s.CursorVisible; })
                   .Contains("Name?"));
 
@@ -88,32 +71,32 @@ TEST_F(RobustTerminal, PasteOfTenThousandCharactersStopsAtTheLineLimit) {
   screen = tmux.WaitForText("Is this information correct (Y/N)? ");
   // The summary shows the name as it is stored, its first 25 characters:
   // 46 characters in all, centred on row 6.
-  EXPECT_EQ(screen.TextAt(6, 1, 80), std::string(16, ' ') + pasted.substr(0, 25) + " W9XYZ Chicago IL USA" +
-                                         std::string(18, ' '))
+  EXPECT_EQ(screen.TextAt(6, 1, 80),
+            std::string(16, ' ') + pasted.substr(0, 25) + " W9XYZ Chicago IL USA" + std::string(18, ' '))
       << screen.Dump();
   EXPECT_EQ(screen.TextAt(7, 25, 31), "Latitude 41.93  Longitude 87.82");
   EXPECT_EQ(screen.TextAt(9, 24, 35), "Is this information correct (Y/N)? ");
   tmux.Type("y", true);
 
   // trvsetup hands over to trvmain (the same process), which finds the record.
-  ToMainMenu(tmux);
+  ReachMainMenu(tmux);
   std::string stored = place.ReadWork("TRVMAIN.CFG");
   ASSERT_EQ(stored.size(), 98u);
   EXPECT_EQ(stored.substr(0, 25), pasted.substr(0, 25)) << "the name is cut to its field";
-  LeaveFromMenu(tmux, place, pid);
+  LeaveFromMenu(tmux, pid);
 }
 
 TEST_F(RobustTerminal, BytesThatAreNoUtf8ShowAsQuestionMarks) {
   ProgramPlace place;
-  TmuxSession tmux(place.Work.string());
-  int pid = Start(tmux, place, "trvsetup");
+  ProgramSession tmux(place);
+  int pid = tmux.Start("trvsetup");
   ASSERT_TRUE(tmux.WaitFor([](const CapturedScreen& s) { return s.TextAt(8, 7, 6) == "Name? " && s.CursorVisible; })
                   .Contains("Name?"));
   // A byte no character begins with, a lead byte without its continuation,
   // a surrogate, a lone continuation, a five-byte lead, an overlong form, a
   // character cut short; then a good é (PC character 130).
-  tmux.Tmux({"send-keys", "-H", "41", "ff", "42", "c3", "28", "43", "ed", "a0", "80", "44", "80", "45", "f8", "88",
-             "46", "c0", "af", "47", "e2", "82", "48", "c3", "a9"});
+  tmux.Tmux({"send-keys", "-H", "41", "ff", "42", "c3", "28", "43", "ed", "a0", "80", "44", "80",
+             "45",        "f8", "88", "46", "c0", "af", "47", "e2", "82", "48", "c3", "a9"});
   const std::string shown = "A?B?(C?D?E??F??G?H\u00e9";
   CapturedScreen screen = tmux.WaitFor([](const CapturedScreen& s) { return s.CursorColumn == 13 + 19; });
   EXPECT_EQ(screen.TextAt(8, 13, 20), shown + " ") << screen.Dump();
@@ -122,41 +105,42 @@ TEST_F(RobustTerminal, BytesThatAreNoUtf8ShowAsQuestionMarks) {
   // 41 characters: column (80 - 41) / 2 = 19.5, to the even neighbour.
   EXPECT_EQ(screen.TextAt(6, 20, 19), shown) << screen.Dump();
   tmux.Type("y", true);
-  ToMainMenu(tmux);
+  ReachMainMenu(tmux);
   EXPECT_EQ(place.ReadWork("TRVMAIN.CFG").substr(0, 20), "A?B?(C?D?E??F??G?H\x82 ");
-  LeaveFromMenu(tmux, place, pid);
+  LeaveFromMenu(tmux, pid);
 }
 
 TEST_F(RobustTerminal, ThousandDownKeysAtOnceAreEachHandled) {
   ProgramPlace place;
-  place.WriteWork("TRVMAIN.CFG", ChicagoStation());
-  TmuxSession tmux(place.Work.string());
-  int pid = Start(tmux, place, "trvmain");
-  ASSERT_EQ(HighlightedItem(ToMainMenu(tmux)), 1);
+  place.PutStation();
+  ProgramSession tmux(place);
+  int pid = tmux.Start("trvmain");
+  ASSERT_EQ(HighlightedItem(ReachMainMenu(tmux)), 1);
   std::vector<std::string> downs(1000, "Down");
   tmux.Keys(downs);
-  CapturedScreen screen = Settled(tmux);
+  CapturedScreen screen = tmux.Settled();
   EXPECT_EQ(HighlightedItem(screen), 1) << "1 + 1000 mod 4\n" << screen.Dump();
   tmux.Keys({"Down"});
   tmux.WaitFor([](const CapturedScreen& s) { return HighlightedItem(s) == 2; });
-  screen = Settled(tmux);
+  screen = tmux.Settled();
   EXPECT_EQ(HighlightedItem(screen), 2) << screen.Dump();
   EXPECT_EQ(screen.TextAt(11, 32, 15), "Print hard copy");
-  LeaveFromMenu(tmux, place, pid);
+  LeaveFromMenu(tmux, pid);
 }
 
 TEST_F(RobustTerminal, ResizesDuringAListingRepaintThePageAndKeepKeys) {
   ProgramPlace place;
-  place.WriteWork("TRVMAIN.CFG", ChicagoStation());
-  place.CopyPrefixFile(30);  // two pages
-  TmuxSession tmux(place.Work.string());
-  int pid = Start(tmux, place, "trvmain");
-  ToMainMenu(tmux);
+  place.PutStation();
+  place.PutPrefixes(TwoPagesOfPrefixes);
+  ProgramSession tmux(place);
+  int pid = tmux.Start("trvmain");
+  ReachMainMenu(tmux);
   tmux.Keys({"Enter"});
   tmux.WaitForText("All ranges given in statute miles");
   tmux.Keys({"Enter"});
-  tmux.WaitFor([](const CapturedScreen& s) { return s.TextAt(3, 3, 6) == "Prefix" && s.TextAt(25, 22, 35) == TitlePrompt; });
-  CapturedScreen page = Settled(tmux);
+  tmux.WaitFor(
+      [](const CapturedScreen& s) { return s.TextAt(3, 3, 6) == "Prefix" && s.TextAt(25, 22, 35) == TitlePrompt; });
+  CapturedScreen page = tmux.Settled();
 
   tmux.Resize(60, 20);
   CapturedScreen small = tmux.WaitForText("(now 60x20)");
@@ -180,16 +164,15 @@ TEST_F(RobustTerminal, ResizesDuringAListingRepaintThePageAndKeepKeys) {
   EXPECT_EQ(second.TextAt(25, 22, 35), TitlePrompt);
   tmux.Keys({"Enter"});  // the end of the list: back to the menu
   tmux.WaitFor([](const CapturedScreen& s) { return HighlightedItem(s) == 1; });
-  LeaveFromMenu(tmux, place, pid);
+  LeaveFromMenu(tmux, pid);
 }
 
 TEST_F(RobustTerminal, HangupEndsAtOnceAndDrawsNothingMore) {
   ProgramPlace place;
   place.WriteWork("TRVMAIN.CFG", TwoRecords);
-  TmuxSession tmux(place.Work.string());
+  ProgramSession tmux(place);
   // The program is the pane's own process, so that all the pane receives after the signal is its doing.
-  tmux.Tmux({"set-option", "-g", "remain-on-exit", "on"});
-  tmux.Type("exec " + place.Program("trvsetup"), true);
+  tmux.Start("trvsetup", {.Way = Launch::InPlaceOfShell});
   tmux.WaitForText("Name?");
   tmux.Type("Op\rW9XYZ\rChicago\rIL\rUSA\r41.93\r87.82\r");
   tmux.WaitForText("Is this information correct (Y/N)? ");
@@ -238,8 +221,8 @@ TEST_F(RobustTerminal, HangupEndsAtOnceAndDrawsNothingMore) {
 TEST_F(RobustTerminal, TerminalClosedUnderTheProgramEndsItAndWritesNothing) {
   ProgramPlace place;
   place.WriteWork("TRVMAIN.CFG", TwoRecords);
-  TmuxSession tmux(place.Work.string());
-  int pid = Start(tmux, place, "trvsetup");
+  ProgramSession tmux(place);
+  int pid = tmux.Start("trvsetup");
   tmux.WaitForText("Name?");
   tmux.Type("Op\rW9");
   tmux.WaitForText("Callsign? W9");
@@ -251,10 +234,10 @@ TEST_F(RobustTerminal, TerminalClosedUnderTheProgramEndsItAndWritesNothing) {
 
 TEST_F(RobustTerminal, TerminalClosedWhileTheProgramIsStoppedEndsIt) {
   ProgramPlace place;
-  place.WriteWork("TRVMAIN.CFG", ChicagoStation());
-  TmuxSession tmux(place.Work.string());
-  int pid = Start(tmux, place, "trvmain");
-  ToMainMenu(tmux);
+  place.PutStation();
+  ProgramSession tmux(place);
+  int pid = tmux.Start("trvmain");
+  ReachMainMenu(tmux);
   tmux.Keys({"C-z"});
   ASSERT_TRUE(tmux.WaitForText("Stopped").Contains("Stopped"));
   tmux.Tmux({"kill-pane"});
@@ -264,28 +247,28 @@ TEST_F(RobustTerminal, TerminalClosedWhileTheProgramIsStoppedEndsIt) {
 
 TEST_F(RobustTerminal, TerminateAtTheMenuGivesTheTerminalBack) {
   ProgramPlace place;
-  place.WriteWork("TRVMAIN.CFG", ChicagoStation());
-  TmuxSession tmux(place.Work.string());
-  int pid = Start(tmux, place, "trvmain");
-  ToMainMenu(tmux);
-  CapturedScreen menu = Settled(tmux);
+  place.PutStation();
+  ProgramSession tmux(place);
+  int pid = tmux.Start("trvmain");
+  ReachMainMenu(tmux);
+  CapturedScreen menu = tmux.Settled();
   ASSERT_EQ(kill(pid, SIGTERM), 0);
   EXPECT_TRUE(EndsWithin(pid, 5000));
-  ExpectEnd(tmux, place, "status=143\n");
+  tmux.ExpectGivenBack("status=143\n");
   CapturedScreen last = tmux.Capture();
   EXPECT_TRUE(SameCells(last, menu, 1, 17)) << "the menu stays on the screen\n" << last.Dump();
 }
 
 TEST_F(RobustTerminal, CtrlZThenFgRepaintsTheMenuAndTheListing) {
   ProgramPlace place;
-  place.WriteWork("TRVMAIN.CFG", ChicagoStation());
-  place.CopyPrefixFile(30);
-  TmuxSession tmux(place.Work.string());
-  int pid = Start(tmux, place, "trvmain");
-  ToMainMenu(tmux);
+  place.PutStation();
+  place.PutPrefixes(TwoPagesOfPrefixes);
+  ProgramSession tmux(place);
+  int pid = tmux.Start("trvmain");
+  ReachMainMenu(tmux);
 
   auto suspendAndResume = [&](const char* what) {
-    CapturedScreen before = Settled(tmux);
+    CapturedScreen before = tmux.Settled();
     tmux.Keys({"C-z"});
     CapturedScreen stopped = tmux.WaitForText("Stopped");
     ASSERT_TRUE(stopped.Contains("Stopped")) << what << "\n" << stopped.Dump();
@@ -307,7 +290,8 @@ TEST_F(RobustTerminal, CtrlZThenFgRepaintsTheMenuAndTheListing) {
   tmux.Keys({"Enter"});
   tmux.WaitForText("All ranges given in statute miles");
   tmux.Keys({"Enter"});
-  tmux.WaitFor([](const CapturedScreen& s) { return s.TextAt(3, 3, 6) == "Prefix" && s.TextAt(25, 22, 35) == TitlePrompt; });
+  tmux.WaitFor(
+      [](const CapturedScreen& s) { return s.TextAt(3, 3, 6) == "Prefix" && s.TextAt(25, 22, 35) == TitlePrompt; });
   std::string firstRow = tmux.Capture().TextAt(5, 4, 5);
   suspendAndResume("the listing");
   tmux.Keys({"Enter"});
@@ -317,13 +301,13 @@ TEST_F(RobustTerminal, CtrlZThenFgRepaintsTheMenuAndTheListing) {
   EXPECT_NE(second.TextAt(5, 4, 5), firstRow) << "the listing goes on after fg\n" << second.Dump();
   tmux.Keys({"Enter"});
   tmux.WaitFor([](const CapturedScreen& s) { return HighlightedItem(s) == 1; });
-  LeaveFromMenu(tmux, place, pid);
+  LeaveFromMenu(tmux, pid);
 }
 
 TEST_F(RobustTerminal, CtrlCInAPromptIsABreakAndStoresNothing) {
   ProgramPlace place;
-  TmuxSession tmux(place.Work.string());
-  int pid = Start(tmux, place, "trvsetup");
+  ProgramSession tmux(place);
+  int pid = tmux.Start("trvsetup");
   tmux.WaitForText("Name?");
   tmux.Type("Jo");
   tmux.WaitForText("Name? Jo");
@@ -333,16 +317,16 @@ TEST_F(RobustTerminal, CtrlCInAPromptIsABreakAndStoresNothing) {
   EXPECT_EQ(screen.TextAt(8, 7, 14), "Name? *Break* ") << screen.Dump();
   tmux.Keys({"x"});
   EXPECT_TRUE(EndsWithin(pid, 5000));
-  ExpectEnd(tmux, place, "status=130\n");
+  tmux.ExpectGivenBack("status=130\n");
   EXPECT_TRUE(fs::exists(place.Work / "TRVMAIN.CFG"));
   EXPECT_EQ(fs::file_size(place.Work / "TRVMAIN.CFG"), 0u) << "the station file stays empty";
 }
 
 TEST_F(RobustTerminal, CtrlCDuringTheStartToneIsABreak) {
   ProgramPlace place;
-  place.WriteWork("TRVMAIN.CFG", ChicagoStation());
-  TmuxSession tmux(place.Work.string());
-  int pid = Start(tmux, place, "trvmain");
+  place.PutStation();
+  ProgramSession tmux(place);
+  int pid = tmux.Start("trvmain");
   // The prompt is drawn just before the tone, which lasts about half a second.
   tmux.WaitFor([](const CapturedScreen& s) { return s.TextAt(23, 22, 35) == TitlePrompt; }, std::chrono::seconds(15));
   tmux.Keys({"C-c"});
@@ -350,5 +334,5 @@ TEST_F(RobustTerminal, CtrlCDuringTheStartToneIsABreak) {
   EXPECT_EQ(screen.TextAt(23, 57, 7), "*Break*") << screen.Dump();
   tmux.Keys({"x"});
   EXPECT_TRUE(EndsWithin(pid, 5000));
-  ExpectEnd(tmux, place, "status=130\n");
+  tmux.ExpectGivenBack("status=130\n");
 }

@@ -3,53 +3,31 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <random>
 
-#include "tests/support/temp_directory.h"
-#include "tests/support/tmux_session.h"
+#include "tests/support/program_session.h"
 
 namespace {
 
-class Terminal : public ::testing::Test {
+class Terminal : public TerminalTest<> {
  protected:
-  void SetUp() override {
-    if (!TmuxSession::Available()) GTEST_FAIL() << "tmux is needed for the terminal tests";
-  }
+  // Runs the demo between two readings of the terminal's settings: one
+  // job, so that Ctrl+Z stops and fg continues the whole line.
+  void StartDemo(ProgramSession& tmux) { tmux.Start(DEMO_PROGRAM, {.Way = Launch::UnderBash}); }
 
-  std::string Read(const std::string& name) { return ReadWholeFile(directory / name); }
-
-  // Waits until the shell has written a whole line into the file.
-  void WaitForFile(TmuxSession& tmux, const std::string& name) {
-    tmux.WaitFor([&](const CapturedScreen&) {
-      std::string text = Read(name);
-      return !text.empty() && text.back() == '\n';
-    });
-  }
-
-  // Runs the demo between two readings of the terminal's settings.
-  void StartDemo(TmuxSession& tmux) {
-    // One job, so that Ctrl+Z stops and fg continues the whole line.
-    tmux.Type("bash -c 'stty -g > before; " + std::string(DEMO_PROGRAM) +
-                  "; echo status=$? > status; stty -g > after'",
-              true);
-  }
-
-  TempDirectory place{"tarvek-term-"};
-  const std::filesystem::path& directory = place.Path();
+  ProgramPlace place{Copies::None};
 };
 
 }  // namespace
 
 TEST_F(Terminal, DrawsTypesAndGivesTheTerminalBackAfterCtrlC) {
-  TmuxSession tmux(directory.string());
+  ProgramSession tmux(place);
   StartDemo(tmux);
   CapturedScreen screen = tmux.WaitFor([](const CapturedScreen& s) { return s.Contains("Name?") && s.CursorVisible; });
   ASSERT_TRUE(screen.Contains("Name?")) << screen.Dump();
   EXPECT_EQ(screen.TextAt(1, 31, 18), "TARVEK Version 1.0");
-  EXPECT_EQ(screen.At(1, 1).Background, 1);      // PC red is ANSI red
-  EXPECT_EQ(screen.At(1, 31).Foreground, 11);    // PC yellow is bright ANSI yellow
-  EXPECT_EQ(screen.At(3, 1).Background, 4);      // PC blue is ANSI blue
+  EXPECT_EQ(screen.At(1, 1).Background, 1);    // PC red is ANSI red
+  EXPECT_EQ(screen.At(1, 31).Foreground, 11);  // PC yellow is bright ANSI yellow
+  EXPECT_EQ(screen.At(3, 1).Background, 4);    // PC blue is ANSI blue
   EXPECT_EQ(screen.TextAt(5, 10, 12), "Box \u250c\u2500\u2510 \u2191\u2193 \u263a");
   EXPECT_EQ(screen.At(5, 10).Foreground, 15);
   EXPECT_EQ(screen.TextAt(8, 7, 6), "Name? ");
@@ -73,15 +51,15 @@ TEST_F(Terminal, DrawsTypesAndGivesTheTerminalBackAfterCtrlC) {
   screen = tmux.WaitForText("Hit any key to return to system");
   EXPECT_TRUE(screen.Contains("*Break*")) << screen.Dump();
   tmux.Keys({"z"});
-  WaitForFile(tmux, "after");
-  EXPECT_EQ(Read("status"), "status=130\n");
-  EXPECT_EQ(Read("before"), Read("after"));
+  ProgramEnd end = tmux.End();
+  EXPECT_EQ(end.Status, "status=130\n");
+  EXPECT_EQ(end.Before, end.After);
   screen = tmux.Capture();
   EXPECT_TRUE(screen.Contains("Hit any key to return to system")) << "the last screen stays";
 }
 
 TEST_F(Terminal, SmallTerminalGetsANoticeUntilResized) {
-  TmuxSession tmux(directory.string());
+  ProgramSession tmux(place);
   StartDemo(tmux);
   ASSERT_TRUE(tmux.WaitForText("Name?").Contains("Name?"));
   tmux.Resize(60, 20);
@@ -94,19 +72,17 @@ TEST_F(Terminal, SmallTerminalGetsANoticeUntilResized) {
   tmux.Type("Bo", true);
   tmux.WaitForText("Hello Bo");
   tmux.Type("q");
-  WaitForFile(tmux, "after");
-  EXPECT_EQ(Read("status"), "status=0\n");
-  EXPECT_EQ(Read("before"), Read("after"));
+  ProgramEnd end = tmux.End();
+  EXPECT_EQ(end.Status, "status=0\n");
+  EXPECT_EQ(end.Before, end.After);
 }
 
 TEST_F(Terminal, CtrlZSuspendsAndForegroundRepaints) {
-  TmuxSession tmux(directory.string());
+  ProgramSession tmux(place);
   // Started straight from the shell, as a user does: the program is the
   // job, so the shell reports it stopped only once it has given the
   // terminal back.
-  tmux.Type("stty -g > before", true);
-  WaitForFile(tmux, "before");
-  tmux.Type(DEMO_PROGRAM, true);
+  tmux.Start(DEMO_PROGRAM);
   ASSERT_TRUE(tmux.WaitForText("Name?").Contains("Name?"));
   tmux.Type("Zed");
   // Ctrl+Z flushes what the program has not read yet, as terminals do.
@@ -117,20 +93,20 @@ TEST_F(Terminal, CtrlZSuspendsAndForegroundRepaints) {
   EXPECT_EQ(screen.TextAt(1, 31, 18), "TARVEK Version 1.0") << "the screen stays while the program is stopped";
   // The settings are read and the screen cleared before fg, so that the
   // repaint below cannot be mistaken for the screen left while stopped.
-  tmux.Type("stty -g > stopped; clear", true);
-  WaitForFile(tmux, "stopped");
+  tmux.Type("stty -g > " + (place.Out / "stopped").string() + "; clear", true);
+  tmux.WaitForLine(place.Out / "stopped");
   screen = tmux.WaitFor([](const CapturedScreen& s) { return !s.Contains("TARVEK"); });
   ASSERT_FALSE(screen.Contains("TARVEK")) << screen.Dump();
   tmux.Type("fg", true);
   screen = tmux.WaitFor([](const CapturedScreen& s) { return s.TextAt(1, 31, 18) == "TARVEK Version 1.0"; });
   EXPECT_EQ(screen.TextAt(8, 7, 9), "Name? Zed") << screen.Dump();
-  EXPECT_EQ(Read("stopped"), Read("before")) << "the terminal's settings were given back while stopped";
+  EXPECT_EQ(place.ReadOut("stopped"), place.ReadOut("before"))
+      << "the terminal's settings were given back while stopped";
   tmux.Keys({"Enter"});
   tmux.WaitForText("Hello Zed");
   tmux.Type("q");
   tmux.WaitForText("Bye");
-  tmux.Type("echo status=$? > status; stty -g > after", true);
-  WaitForFile(tmux, "after");
-  EXPECT_EQ(Read("status"), "status=0\n");
-  EXPECT_EQ(Read("before"), Read("after"));
+  ProgramEnd end = tmux.End();
+  EXPECT_EQ(end.Status, "status=0\n");
+  EXPECT_EQ(end.Before, end.After);
 }

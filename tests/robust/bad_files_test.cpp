@@ -9,15 +9,15 @@
 #include <filesystem>
 #include <map>
 
-#include "main/beam_list.h"
-#include "tests/robust/child_run.h"
 #include "console/console.h"
-#include "tests/support/console_test.h"
 #include "console/keys.h"
-#include "records/prefix_file.h"
+#include "main/beam_list.h"
 #include "main/startup_sequence.h"
+#include "records/prefix_file.h"
 #include "records/station_file.h"
 #include "setup/station_setup.h"
+#include "tests/robust/child_run.h"
+#include "tests/support/console_test.h"
 
 namespace fs = std::filesystem;
 
@@ -28,7 +28,8 @@ void Listing() { BeamList(BeamChoice::ScreenList); }
 void Startup() { StartupSequence(); }
 void SetupProgram() { StationSetup(); }
 
-const std::vector<std::string> SetupAnswers = {"Op\r", "W9XYZ\r", "Chicago\r", "IL\r", "USA\r", "41.93\r", "87.82\r", "y\r"};
+const std::vector<std::string> SetupAnswers = {"Op\r",  "W9XYZ\r", "Chicago\r", "IL\r",
+                                               "USA\r", "41.93\r", "87.82\r",   "y\r"};
 
 std::string Record(const std::string& name) {
   StationRecordBytes b = EncodeStationRecord(MakeStationRecord(name, "W9XYZ", "Chicago", "IL", "USA", 41.93f, 87.82f));
@@ -42,8 +43,8 @@ const std::string TwoRecords = Record("Old") + std::string(98, 'S');
 
 std::string Prefixes() {
   std::string bytes;
-  for (const PrefixRecord& r : std::vector<PrefixRecord>{{"K1A", "Boston", 42.36, 71.06}, {"K2B", "New York", 40.71, 74.0},
-                                                         {"K3C", "Philadelphia", 39.95, 75.17}}) {
+  for (const PrefixRecord& r : std::vector<PrefixRecord>{
+           {"K1A", "Boston", 42.36, 71.06}, {"K2B", "New York", 40.71, 74.0}, {"K3C", "Philadelphia", 39.95, 75.17}}) {
     PrefixRecordBytes b = EncodePrefixRecord(r);
     bytes.append(b.begin(), b.end());
   }
@@ -81,7 +82,7 @@ class BadFiles : public ConsoleTest {
   std::map<std::string, std::string> Snapshot() {
     std::map<std::string, std::string> all;
     for (const fs::directory_entry& entry : fs::directory_iterator(workDirectory)) {
-      struct stat info{};
+      struct stat info {};
       lstat(entry.path().c_str(), &info);
       std::string what = std::to_string(info.st_mode);
       if (S_ISREG(info.st_mode)) what += ":" + ReadFile(entry.path().filename().string());
@@ -147,8 +148,8 @@ TEST_F(BadFiles, FilesAndDirectoriesWithoutRightsAreReportedOrSuffice) {
   // nothing), in this root-owned directory.
   struct Case {
     const char* what;
-    int stationMode;    // -1: no TRVMAIN.CFG
-    int prefixMode;     // -1: no QTH.DAT
+    int stationMode;  // -1: no TRVMAIN.CFG
+    int prefixMode;   // -1: no QTH.DAT
     int directoryMode;
     Body body;
     std::vector<std::string> keys;
@@ -158,22 +159,63 @@ TEST_F(BadFiles, FilesAndDirectoriesWithoutRightsAreReportedOrSuffice) {
   const std::vector<Case> cases = {
       {"QTH.DAT may not be read", 0644, 0000, 0755, Listing, {"x"}, "Permission denied", "OpenRecordFile QTH.DAT"},
       {"QTH.DAT may not be written", 0444, 0444, 0755, Listing, {" ", " "}, nullptr, ""},
-      {"TRVMAIN.CFG may not be read, at trvmain's start", 0000, -1, 0755, Startup, {"x"}, "Permission denied",
+      {"TRVMAIN.CFG may not be read, at trvmain's start",
+       0000,
+       -1,
+       0755,
+       Startup,
+       {"x"},
+       "Permission denied",
        "OpenRecordFile TRVMAIN.CFG"},
-      {"TRVMAIN.CFG may not be read, in a listing", 0000, 0644, 0755, Listing, {"x"}, "Permission denied",
+      {"TRVMAIN.CFG may not be read, in a listing",
+       0000,
+       0644,
+       0755,
+       Listing,
+       {"x"},
+       "Permission denied",
        "OpenRecordFile TRVMAIN.CFG"},
-      {"TRVMAIN.CFG may be written but not read, at trvsetup's start", 0200, -1, 0755, SetupProgram, {"x"},
-       "Permission denied", "OpenRecordFile TRVMAIN.CFG"},
-      {"TRVMAIN.CFG may not be written, at trvsetup's start (before the first question)", 0444, -1, 0755,
-       SetupProgram, {"x"}, "Permission denied", "OpenRecordFile TRVMAIN.CFG"},
-      {"read-only working directory without TRVMAIN.CFG, at trvmain's start", -1, -1, 0555, Startup, {"x"},
-       "Permission denied", "OpenRecordFile TRVMAIN.CFG"},
-      {"read-only working directory without TRVMAIN.CFG, at trvsetup's start", -1, -1, 0555, SetupProgram, {"x"},
-       "Permission denied", "OpenRecordFile TRVMAIN.CFG"},
-      {"read-only working directory without QTH.DAT, in a listing", 0644, -1, 0555, Listing, {"x"},
-       "Permission denied", "OpenRecordFile QTH.DAT"},
-      {"read-only working directory with both files, in a listing", 0644, 0644, 0555, Listing, {" ", " "}, nullptr,
-       ""},
+      {"TRVMAIN.CFG may be written but not read, at trvsetup's start",
+       0200,
+       -1,
+       0755,
+       SetupProgram,
+       {"x"},
+       "Permission denied",
+       "OpenRecordFile TRVMAIN.CFG"},
+      {"TRVMAIN.CFG may not be written, at trvsetup's start (before the first question)",
+       0444,
+       -1,
+       0755,
+       SetupProgram,
+       {"x"},
+       "Permission denied",
+       "OpenRecordFile TRVMAIN.CFG"},
+      {"read-only working directory without TRVMAIN.CFG, at trvmain's start",
+       -1,
+       -1,
+       0555,
+       Startup,
+       {"x"},
+       "Permission denied",
+       "OpenRecordFile TRVMAIN.CFG"},
+      {"read-only working directory without TRVMAIN.CFG, at trvsetup's start",
+       -1,
+       -1,
+       0555,
+       SetupProgram,
+       {"x"},
+       "Permission denied",
+       "OpenRecordFile TRVMAIN.CFG"},
+      {"read-only working directory without QTH.DAT, in a listing",
+       0644,
+       -1,
+       0555,
+       Listing,
+       {"x"},
+       "Permission denied",
+       "OpenRecordFile QTH.DAT"},
+      {"read-only working directory with both files, in a listing", 0644, 0644, 0555, Listing, {" ", " "}, nullptr, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);

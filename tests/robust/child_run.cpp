@@ -181,7 +181,8 @@ ChildRun RunInChild(const ChildLimits& limits, const std::function<ProgramOutcom
     std::size_t newline = message.find('\n');
     std::istringstream(message.substr(2, newline - 2)) >> run.Status >> run.Signal;
     std::size_t at = newline + 1;
-    for (int row = 0; row < ScreenRows; ++row, at += ScreenColumns) run.Rows.push_back(message.substr(at, ScreenColumns));
+    for (int row = 0; row < ScreenRows; ++row, at += ScreenColumns)
+      run.Rows.push_back(message.substr(at, ScreenColumns));
     while (at < message.size()) {
       std::size_t nameEnd = message.find('\n', at);
       std::size_t lengthEnd = message.find('\n', nameEnd + 1);

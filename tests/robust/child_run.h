@@ -12,10 +12,10 @@
 #include "console/console_session.h"
 
 struct ChildRun {
-  std::string Skipped;  // why the scenario could not run (no way to drop privileges); empty when it ran
-  std::string Error;    // an exception that escaped the scenario, or how the child died
-  int Status = -1;      // the program's exit status
-  int Signal = 0;       // the signal that ended the program, if any
+  std::string Skipped;            // why the scenario could not run (no way to drop privileges); empty when it ran
+  std::string Error;              // an exception that escaped the scenario, or how the child died
+  int Status = -1;                // the program's exit status
+  int Signal = 0;                 // the signal that ended the program, if any
   std::vector<std::string> Rows;  // the 25 screen rows as the scenario left them (PC bytes)
   std::map<std::string, std::string> Files;  // the working directory's files afterwards, by name
 
@@ -25,7 +25,7 @@ struct ChildRun {
 };
 
 struct ChildLimits {
-  bool AsNobody = false;         // drop to uid and gid 65534 with no groups (when running as root)
+  bool AsNobody = false;            // drop to uid and gid 65534 with no groups (when running as root)
   std::int64_t FileSizeLimit = -1;  // RLIMIT_FSIZE in bytes; -1 none. SIGXFSZ is ignored then.
   // The working directory on a small disk of its own (a tmpfs in a private
   // mount namespace) that holds its files and is then filled to the last byte.

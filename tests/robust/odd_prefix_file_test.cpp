@@ -5,20 +5,20 @@
 // globe is refused, as no bearing from it would mean anything.
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
 #include <limits>
-#include <bit>
 #include <random>
 
 #include "beam/beam_engine.h"
-#include "main/beam_list.h"
-#include "geo/list_beam.h"
 #include "console/console.h"
-#include "tests/support/console_test.h"
 #include "console/keys.h"
+#include "geo/list_beam.h"
+#include "main/beam_list.h"
 #include "records/prefix_file.h"
+#include "tests/support/console_test.h"
 #include "tests/support/file_positions.h"
 
 namespace {
@@ -35,18 +35,33 @@ struct Place {
 
 // Positions no honest list holds; each prefix names its case.
 const std::vector<Place> OddPlaces = {
-    {"NLAT", NaN, 0},          {"NLON", 0, NaN},          {"NBOTH", NaN, NaN},     {"ILAT", Inf, 0},
-    {"-ILAT", -Inf, 0},        {"ILON", 0, Inf},          {"-ILON", 0, -Inf},      {"HLAT", 1e308, 0},
-    {"-HLAT", -1e308, 50},     {"HLON", 10, 1e308},       {"MAX", DBL_MAX, -DBL_MAX}, {"LAT91", 91, 0},
-    {"LAT-K", -1000, 10},      {"L181", 45, 181},         {"L-720", 45, -720},     {"DENOR", 5e-324, -5e-324},
-    {"NPOLE", 90, 0},          {"SPOLE", -90, 0},         {"HERE", 41.93000030517578125, 87.81999969482421875},
+    {"NLAT", NaN, 0},
+    {"NLON", 0, NaN},
+    {"NBOTH", NaN, NaN},
+    {"ILAT", Inf, 0},
+    {"-ILAT", -Inf, 0},
+    {"ILON", 0, Inf},
+    {"-ILON", 0, -Inf},
+    {"HLAT", 1e308, 0},
+    {"-HLAT", -1e308, 50},
+    {"HLON", 10, 1e308},
+    {"MAX", DBL_MAX, -DBL_MAX},
+    {"LAT91", 91, 0},
+    {"LAT-K", -1000, 10},
+    {"L181", 45, 181},
+    {"L-720", 45, -720},
+    {"DENOR", 5e-324, -5e-324},
+    {"NPOLE", 90, 0},
+    {"SPOLE", -90, 0},
+    {"HERE", 41.93000030517578125, 87.81999969482421875},
     {"ANTI", -41.93000030517578125, 87.81999969482421875 - 180},
 };
 
 std::string PrefixBytes(const std::vector<Place>& places) {
   std::string bytes;
   for (const Place& p : places) {
-    PrefixRecordBytes b = EncodePrefixRecord({p.Prefix, std::string("odd position ") + p.Prefix, p.Latitude, p.Longitude});
+    PrefixRecordBytes b =
+        EncodePrefixRecord({p.Prefix, std::string("odd position ") + p.Prefix, p.Latitude, p.Longitude});
     bytes.append(b.begin(), b.end());
   }
   return bytes;
@@ -169,9 +184,9 @@ TEST_F(OddPrefixFile, StationPositionsOffTheGlobeAreRefusedItsEdgesGiveRows) {
     double Latitude, Longitude;
     bool OnTheGlobe;
   };
-  const Station stations[] = {{NaN, 87.82, false}, {41.93, Inf, false},  {-Inf, NaN, false}, {1e308, -1e308, false},
-                              {DBL_MAX, 0, false}, {91, 0, false},       {-90, 400, false},  {90, -180, true},
-                              {-90, 180, true},    {0, 0, true},         {5e-324, 0, true}};
+  const Station stations[] = {{NaN, 87.82, false}, {41.93, Inf, false}, {-Inf, NaN, false}, {1e308, -1e308, false},
+                              {DBL_MAX, 0, false}, {91, 0, false},      {-90, 400, false},  {90, -180, true},
+                              {-90, 180, true},    {0, 0, true},        {5e-324, 0, true}};
   for (const Station& station : stations) {
     SCOPED_TRACE(testing::Message() << "station " << station.Latitude << " " << station.Longitude);
     const std::string bytes = StationBytes(station.Latitude, station.Longitude);

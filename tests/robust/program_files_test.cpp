@@ -8,7 +8,9 @@
 #include <fstream>
 #include <functional>
 
-#include "tests/robust/program_terminal.h"
+#include "tests/support/process_reading.h"
+#include "tests/support/program_session.h"
+#include "tests/support/trvmain_screen.h"
 
 namespace fs = std::filesystem;
 
@@ -25,29 +27,23 @@ struct Ending {
   bool Ended = false;
 };
 
-class ProgramFiles : public ::testing::Test {
+class ProgramFiles : public TerminalTest<> {
  protected:
-  void SetUp() override {
-    if (!TmuxSession::Available()) GTEST_FAIL() << "tmux is needed for the terminal tests";
-  }
-
-  // Starts the command from the shell, lets drive take it to its report,
+  // Starts the program from the shell, lets drive take it to its report,
   // answers the report's key and reads what the shell saw.
-  Ending RunToReport(const ProgramPlace& place, const std::string& command, const std::string& program,
+  Ending RunToReport(const ProgramPlace& place, const std::string& program, const StartOptions& options,
                      const std::function<void(TmuxSession&)>& drive) {
     Ending ending;
-    TmuxSession tmux(place.Work.string());
-    place.SaveTerminalSettings(tmux);
-    tmux.Type(command, true);
-    int pid = ProgramPid(tmux, program);
+    ProgramSession tmux(place);
+    int pid = tmux.Start(program, options);
     drive(tmux);
     ending.Report = tmux.WaitForText("Hit any key to return to system");
     tmux.Keys({"x"});
     ending.Ended = pid != 0 && EndsWithin(pid, 5000);
-    place.ReadStatusAndSettings(tmux);
+    ProgramEnd end = tmux.End();
     ending.Last = tmux.Capture();
-    ending.Status = place.ReadOut("status");
-    ending.SettingsKept = place.ReadOut("before") == place.ReadOut("after") && !place.ReadOut("before").empty();
+    ending.Status = end.Status;
+    ending.SettingsKept = end.Before == end.After && !end.Before.empty();
     return ending;
   }
 
@@ -59,13 +55,6 @@ class ProgramFiles : public ::testing::Test {
     EXPECT_TRUE(ending.Last.Contains(line)) << "the report stays on the screen\n" << ending.Last.Dump();
   }
 };
-
-// From trvmain's title screen to its main menu.
-void ToMainMenu(TmuxSession& tmux) {
-  tmux.WaitForText(".....Press any key to continue.....", std::chrono::seconds(15));
-  tmux.Keys({"Enter"});
-  tmux.WaitForText("Main Menu");
-}
 
 void AnswerQuestions(TmuxSession& tmux) {
   tmux.WaitForText("Name?");
@@ -91,10 +80,10 @@ TEST_F(ProgramFiles, PrefixFileThatCannotBeOpenedEndsTheListingInAReportOnClearR
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ProgramPlace place;
-    place.WriteWork("TRVMAIN.CFG", ChicagoStation());
+    place.PutStation();
     c.make(place.Work / "QTH.DAT");
-    Ending ending = RunToReport(place, place.Program("trvmain"), "trvmain", [](TmuxSession& tmux) {
-      ToMainMenu(tmux);
+    Ending ending = RunToReport(place, "trvmain", {}, [](TmuxSession& tmux) {
+      ReachMainMenu(tmux);
       tmux.Keys({"Enter"});  // "Print list to screen"
     });
     std::string line = c.message + " in module TRVMAIN at address OpenRecordFile QTH.DAT";
@@ -118,7 +107,7 @@ TEST_F(ProgramFiles, StationFileThatMayNotBeWrittenIsRefusedBeforeTheFirstQuesti
   place.WriteWork("TRVMAIN.CFG", TwoRecords, 0444);
   // trvsetup opens the file for writing first: the report comes before any
   // question, so that no answer is typed in vain.
-  Ending ending = RunToReport(place, AsNobody + place.Program("trvsetup"), "trvsetup", [](TmuxSession&) {});
+  Ending ending = RunToReport(place, "trvsetup", {.AsNobody = true}, [](TmuxSession&) {});
   ExpectReport(ending, "Permission denied in module TRVSETUP at address OpenRecordFile TRVMAIN.CFG");
   EXPECT_FALSE(ending.Report.Contains("Name?")) << ending.Report.Dump();
   EXPECT_EQ(place.ReadWork("TRVMAIN.CFG"), TwoRecords);
@@ -130,10 +119,10 @@ TEST_F(ProgramFiles, TrvmainReadsAStationFileThatMayNotBeWritten) {
   if (std::string why = NobodyUnavailable(); !why.empty()) GTEST_SKIP() << why;
   ProgramPlace place;
   place.WriteWork("TRVMAIN.CFG", ChicagoStation(), 0444);
-  place.CopyPrefixFile(3);
-  TmuxSession tmux(place.Work.string());
-  tmux.Type(AsNobody + place.Program("trvmain"), true);
-  ToMainMenu(tmux);
+  place.PutPrefixes(3);
+  ProgramSession tmux(place);
+  tmux.Start("trvmain", {.AsNobody = true});
+  ReachMainMenu(tmux);
   tmux.Keys({"Enter"});  // "Print list to screen"
   CapturedScreen screen = tmux.WaitForText("All bearings are computed to");
   EXPECT_FALSE(screen.Contains("Hit any key")) << screen.Dump();
@@ -147,7 +136,7 @@ TEST_F(ProgramFiles, ReadOnlyWorkingDirectoryIsPermissionDenied) {
   if (std::string why = NobodyUnavailable(); !why.empty()) GTEST_SKIP() << why;
   ProgramPlace place;
   fs::permissions(place.Work, fs::perms(0555));
-  Ending ending = RunToReport(place, AsNobody + place.Program("trvmain"), "trvmain", [](TmuxSession&) {});
+  Ending ending = RunToReport(place, "trvmain", {.AsNobody = true}, [](TmuxSession&) {});
   ExpectReport(ending, "Permission denied in module TRVMAIN at address OpenRecordFile TRVMAIN.CFG");
   EXPECT_TRUE(fs::is_empty(place.Work));
 }
@@ -156,21 +145,21 @@ TEST_F(ProgramFiles, FullDiskWhileTrvsetupWritesKeepsTheOldRecord) {
   ProgramPlace place;
   place.WriteWork("TRVMAIN.CFG", TwoRecords);
   // Room for half a record: the write fails part-way, as on a full disk.
-  Ending ending = RunToReport(place, "prlimit --fsize=50 " + place.Program("trvsetup"), "trvsetup", AnswerQuestions);
+  Ending ending = RunToReport(place, "trvsetup", {.FileSizeLimit = 50}, AnswerQuestions);
   ExpectReport(ending, "Disk full in module TRVSETUP at address WriteRecord TRVMAIN.CFG");
   EXPECT_EQ(place.ReadWork("TRVMAIN.CFG"), TwoRecords);
 }
 
 TEST_F(ProgramFiles, MissingSiblingProgramIsFileNotFound) {
   {
-    ProgramPlace place(/*withMain=*/false, /*withSetup=*/true);
-    Ending ending = RunToReport(place, place.Program("trvsetup"), "trvsetup", AnswerQuestions);
+    ProgramPlace place(Copies::TrvsetupOnly);
+    Ending ending = RunToReport(place, "trvsetup", {}, AnswerQuestions);
     ExpectReport(ending, "File not found in module TRVSETUP at address RunProgram TRVMAIN");
     EXPECT_EQ(place.ReadWork("TRVMAIN.CFG"), ChicagoStation()) << "the record is stored before the hand-over";
   }
   {
-    ProgramPlace place(/*withMain=*/true, /*withSetup=*/false);
-    Ending ending = RunToReport(place, place.Program("trvmain"), "trvmain", [](TmuxSession& tmux) {
+    ProgramPlace place(Copies::TrvmainOnly);
+    Ending ending = RunToReport(place, "trvmain", {}, [](TmuxSession& tmux) {
       tmux.WaitForText("Press any key to create the file now.");
       tmux.Keys({"Enter"});
     });
@@ -182,13 +171,13 @@ TEST_F(ProgramFiles, MissingSiblingProgramIsFileNotFound) {
 TEST_F(ProgramFiles, SiblingThatIsNoProgramIsAnAccessErrorAndTheTerminalComesBack) {
   // The hand-over gives the terminal back before it starts the sibling; when
   // the start fails, the program takes the terminal again for its report.
-  ProgramPlace place(/*withMain=*/false, /*withSetup=*/true);
+  ProgramPlace place(Copies::TrvsetupOnly);
   {
     std::ofstream out(place.Bin / "trvmain");
     out << "no program, only text\n";
   }
   fs::permissions(place.Bin / "trvmain", fs::perms(0755));
-  Ending ending = RunToReport(place, place.Program("trvsetup"), "trvsetup", AnswerQuestions);
+  Ending ending = RunToReport(place, "trvsetup", {}, AnswerQuestions);
   ExpectReport(ending, "Path/File access error in module TRVSETUP at address RunProgram TRVMAIN");
   EXPECT_FALSE(ending.Report.CursorVisible);
 }

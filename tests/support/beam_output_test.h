@@ -15,20 +15,20 @@
 #include <vector>
 
 #include "beam/beam_engine.h"
-#include "main/beam_list.h"
-#include "geo/list_beam.h"
 #include "console/console.h"
 #include "console/console_session.h"
-#include "tests/support/console_test.h"
-#include "tests/support/displays.h"
-#include "tests/support/fake_lp.h"
 #include "console/keys.h"
-#include "look/look.h"
 #include "devices/lp_printer.h"
-#include "console/number_text.h"
+#include "forms/number_text.h"
+#include "geo/list_beam.h"
+#include "look/look.h"
+#include "main/beam_list.h"
 #include "records/prefix_file.h"
 #include "records/record_fields.h"
 #include "records/station_file.h"
+#include "tests/support/console_test.h"
+#include "tests/support/displays.h"
+#include "tests/support/fake_lp.h"
 #include "tests/support/file_positions.h"
 
 // The station of the set-up program's example: Chicago, 41.93 N 87.82 W.
@@ -41,8 +41,8 @@ inline StationRecord ChicagoStation() {
 inline std::vector<PrefixRecord> NumberedPrefixes(int count, const std::string& stem = "P") {
   std::vector<PrefixRecord> records;
   for (int n = 1; n <= count; ++n) {
-    records.push_back({stem + std::to_string(n), "Place " + std::to_string(n), -60.0 + (n * 7) % 120,
-                       -170.0 + (n * 13) % 340});
+    records.push_back(
+        {stem + std::to_string(n), "Place " + std::to_string(n), -60.0 + (n * 7) % 120, -170.0 + (n * 13) % 340});
   }
   return records;
 }
@@ -60,7 +60,8 @@ inline std::string AtColumns(const std::vector<std::pair<int, std::string>>& pie
 // A row of the detail that the lookup shows under a page's one place (both
 // paths and the sun times, tested on their own in place_detail_test.cpp).
 inline bool IsPlaceDetailRow(const std::string& row) {
-  for (const char* start : {"  Short path ", "  Long path ", "  Sun at the ", "  The place is "}) {
+  for (const char* start :
+       {"  Short path ", "  Long path ", "  Sun at the ", "  The place is ", "  M shows the map "}) {
     if (row.starts_with(start)) return true;
   }
   return false;

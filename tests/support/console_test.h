@@ -11,9 +11,9 @@
 
 #include "console/console_session.h"
 #include "console/printer.h"
-#include "tests/support/scripted_backend.h"
 #include "console/screen.h"
 #include "console/speaker.h"
+#include "tests/support/scripted_backend.h"
 
 // Keeps every sound it is given and takes as long as a silent speaker.
 class RecordingSpeaker : public SilentSpeaker {

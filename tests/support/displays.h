@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "ui/layout.h"
 #include "console/screen.h"
+#include "ui/layout.h"
 
 struct Display {
   bool Monochrome;

@@ -149,24 +149,42 @@ void PrivateCups::Start() {
   WriteText(root / "cupsd.conf",
             "LogLevel info\n"
             "MaxLogSize 0\n"
-            "Listen 127.0.0.1:" + std::to_string(port_) + "\n"
-            "Browsing No\n"
-            "WebInterface No\n"
-            "DefaultAuthType None\n"
-            "ErrorPolicy abort-job\n"
-            "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
-            "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
-  WriteText(root / "cups-files.conf",
-            "ServerRoot " + root.string() + "\n"
-            "RequestRoot " + (root / "spool").string() + "\n"
-            "TempDir " + (root / "spool/tmp").string() + "\n"
-            "CacheDir " + (root / "cache").string() + "\n"
-            "StateDir " + (root / "state").string() + "\n"
-            "ErrorLog " + (root / "log/error_log").string() + "\n"
-            "AccessLog " + (root / "log/access_log").string() + "\n"
-            "PageLog " + (root / "log/page_log").string() + "\n"
-            "Printcap " + (root / "printcap").string() + "\n"
-            "FileDevice Yes\n");
+            "Listen 127.0.0.1:" +
+                std::to_string(port_) +
+                "\n"
+                "Browsing No\n"
+                "WebInterface No\n"
+                "DefaultAuthType None\n"
+                "ErrorPolicy abort-job\n"
+                "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
+                "<Policy default>\n  <Limit All>\n    Order deny,allow\n  </Limit>\n</Policy>\n");
+  WriteText(root / "cups-files.conf", "ServerRoot " + root.string() +
+                                          "\n"
+                                          "RequestRoot " +
+                                          (root / "spool").string() +
+                                          "\n"
+                                          "TempDir " +
+                                          (root / "spool/tmp").string() +
+                                          "\n"
+                                          "CacheDir " +
+                                          (root / "cache").string() +
+                                          "\n"
+                                          "StateDir " +
+                                          (root / "state").string() +
+                                          "\n"
+                                          "ErrorLog " +
+                                          (root / "log/error_log").string() +
+                                          "\n"
+                                          "AccessLog " +
+                                          (root / "log/access_log").string() +
+                                          "\n"
+                                          "PageLog " +
+                                          (root / "log/page_log").string() +
+                                          "\n"
+                                          "Printcap " +
+                                          (root / "printcap").string() +
+                                          "\n"
+                                          "FileDevice Yes\n");
 
   setenv("CUPS_SERVER", ("127.0.0.1:" + std::to_string(port_)).c_str(), 1);
   setenv("CUPS_SERVERROOT", root.c_str(), 1);
@@ -301,9 +319,7 @@ SocketPrinter::~SocketPrinter() {
   if (listening_ >= 0) close(listening_);
 }
 
-std::string SocketPrinter::Uri() const {
-  return port_ == 0 ? "" : "socket://127.0.0.1:" + std::to_string(port_);
-}
+std::string SocketPrinter::Uri() const { return port_ == 0 ? "" : "socket://127.0.0.1:" + std::to_string(port_); }
 
 std::string SocketPrinter::Received() {
   std::lock_guard<std::mutex> lock(mutex_);

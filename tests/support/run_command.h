@@ -6,9 +6,9 @@
 #include <vector>
 
 enum class CommandOutput {
-  Printed,     // what it writes to stdout and stderr is returned
-  OutOnly,     // stdout is returned, stderr goes where the tests' goes
-  Discarded,   // both go to /dev/null: no pipe is left open (a server it starts would hold one)
+  Printed,    // what it writes to stdout and stderr is returned
+  OutOnly,    // stdout is returned, stderr goes where the tests' goes
+  Discarded,  // both go to /dev/null: no pipe is left open (a server it starts would hold one)
 };
 
 // Runs the command (looked up on PATH) with stdin from /dev/null and waits

@@ -102,9 +102,16 @@ CapturedScreen ParseCapture(const std::string& escaped, int columns, int rows) {
     }
     char32_t code = c;
     std::size_t length = 1;
-    if (c >= 0xF0) { code = c & 0x07; length = 4; }
-    else if (c >= 0xE0) { code = c & 0x0F; length = 3; }
-    else if (c >= 0xC0) { code = c & 0x1F; length = 2; }
+    if (c >= 0xF0) {
+      code = c & 0x07;
+      length = 4;
+    } else if (c >= 0xE0) {
+      code = c & 0x0F;
+      length = 3;
+    } else if (c >= 0xC0) {
+      code = c & 0x1F;
+      length = 2;
+    }
     for (std::size_t k = 1; k < length && i + k < escaped.size(); ++k) {
       code = (code << 6) | (static_cast<unsigned char>(escaped[i + k]) & 0x3F);
     }
@@ -134,8 +141,19 @@ TmuxSession::TmuxSession(const std::string& directory, const std::vector<std::st
                          int rows) {
   static std::atomic<int> counter{0};
   socket_ = "tarvek-test-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
-  std::vector<std::string> command = {"tmux", "-L", socket_, "-f", "/dev/null", "new-session", "-d",
-                                      "-x", std::to_string(columns), "-y", std::to_string(rows), "-c", directory};
+  std::vector<std::string> command = {"tmux",
+                                      "-L",
+                                      socket_,
+                                      "-f",
+                                      "/dev/null",
+                                      "new-session",
+                                      "-d",
+                                      "-x",
+                                      std::to_string(columns),
+                                      "-y",
+                                      std::to_string(rows),
+                                      "-c",
+                                      directory};
   for (const std::string& e : environment) {
     command.push_back("-e");
     command.push_back(e);
@@ -153,7 +171,8 @@ TmuxSession::~TmuxSession() {
   RunCommand({"tmux", "-L", socket_, "kill-server"}, CommandOutput::Discarded);
   // A killed server leaves its socket behind; the tests would fill the directory.
   const char* directory = std::getenv("TMUX_TMPDIR");
-  std::string path = std::string(directory && *directory ? directory : "/tmp") + "/tmux-" + std::to_string(getuid()) + "/" + socket_;
+  std::string path =
+      std::string(directory && *directory ? directory : "/tmp") + "/tmux-" + std::to_string(getuid()) + "/" + socket_;
   unlink(path.c_str());
 }
 
@@ -180,8 +199,9 @@ void TmuxSession::Resize(int columns, int rows) {
 
 CapturedScreen TmuxSession::Capture() {
   // One tmux call, so that the cursor and the cells come from the same moment.
-  std::string both = Tmux({"display-message", "-p", "#{pane_width} #{pane_height} #{cursor_y} #{cursor_x} #{cursor_flag}",
-                           ";", "capture-pane", "-p", "-e", "-N"});
+  std::string both =
+      Tmux({"display-message", "-p", "#{pane_width} #{pane_height} #{cursor_y} #{cursor_x} #{cursor_flag}", ";",
+            "capture-pane", "-p", "-e", "-N"});
   std::size_t newline = both.find('\n');
   int columns = 80, rows = 25, cursorY = 0, cursorX = 0, cursorFlag = 0;
   std::stringstream(both.substr(0, newline)) >> columns >> rows >> cursorY >> cursorX >> cursorFlag;
@@ -207,4 +227,33 @@ CapturedScreen TmuxSession::WaitForText(const std::string& text, std::chrono::mi
   return WaitFor([&text](const CapturedScreen& s) { return s.Contains(text); }, timeout);
 }
 
-int TmuxSession::ShellPid() { return std::stoi("0" + Tmux({"display-message", "-p", "#{pane_pid}"})); }
+CapturedScreen TmuxSession::Settled() {
+  CapturedScreen last = Capture();
+  for (int i = 0; i < 50; ++i) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(250));
+    CapturedScreen now = Capture();
+    if (SameCells(now, last)) return now;
+    last = now;
+  }
+  return last;
+}
+
+bool SameCells(const CapturedScreen& a, const CapturedScreen& b, int fromRow, int toRow) {
+  std::size_t rows = static_cast<std::size_t>(toRow);
+  if (a.Cells.size() < rows || b.Cells.size() < rows) return false;
+  for (int row = fromRow; row <= toRow; ++row) {
+    if (a.Cells[row - 1].size() != b.Cells[row - 1].size()) return false;
+    for (std::size_t column = 0; column < a.Cells[row - 1].size(); ++column) {
+      const CapturedCell& x = a.Cells[row - 1][column];
+      const CapturedCell& y = b.Cells[row - 1][column];
+      if (x.Glyph != y.Glyph || x.Foreground != y.Foreground || x.Background != y.Background || x.Blink != y.Blink) {
+        return false;
+      }
+    }
+  }
+  return true;
+}
+
+int TmuxSession::ShellPid() {
+  return std::stoi(std::string("0").append(Tmux({"display-message", "-p", "#{pane_pid}"})));
+}

@@ -17,8 +17,8 @@ struct CapturedCell {
 };
 
 struct CapturedScreen {
-  std::vector<std::string> Rows;                  // UTF-8 text of each row, trailing blanks kept
-  std::vector<std::vector<CapturedCell>> Cells;   // Cells[row - 1][column - 1]
+  std::vector<std::string> Rows;                 // UTF-8 text of each row, trailing blanks kept
+  std::vector<std::vector<CapturedCell>> Cells;  // Cells[row - 1][column - 1]
   int CursorRow = 0;
   int CursorColumn = 0;
   bool CursorVisible = false;
@@ -50,6 +50,8 @@ class TmuxSession {
   CapturedScreen WaitFor(const std::function<bool(const CapturedScreen&)>& test,
                          std::chrono::milliseconds timeout = std::chrono::seconds(10));
   CapturedScreen WaitForText(const std::string& text, std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  // The screen once it has stopped changing (the same cells a quarter of a second apart).
+  CapturedScreen Settled();
 
   // The pane's process id (the shell), and whether tmux is there at all.
   int ShellPid();
@@ -61,6 +63,9 @@ class TmuxSession {
  private:
   std::string socket_;
 };
+
+// Whether the rows from fromRow to toRow show the same glyphs in the same colours.
+bool SameCells(const CapturedScreen& a, const CapturedScreen& b, int fromRow = 1, int toRow = 25);
 
 // Parses the output of `capture-pane -p -e` into cells.
 CapturedScreen ParseCapture(const std::string& escaped, int columns, int rows);
