@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/console_backend.h"
 #include "console/screen.h"
 
 enum class Target { Screen, Printer };
@@ -85,6 +86,17 @@ void PrintFormFeed(LineEnd lineEnd);
 // The printer job so far reaches the printer; ends it. Keys and signals are
 // taken while the printer keeps the program waiting.
 void FinishPrinting();
+
+// A picture of the whole terminal in place of the 80x25 screen (the map):
+// the terminal's size now; a picture shown from now on at every wait, until
+// EndPicture, after which the screen is drawn whole again as it stood.
+TerminalSize TerminalCells();
+void ShowPicture(CellPicture picture);
+void EndPicture();
+// Sleeps until a key comes, the terminal's size changes, or milliseconds
+// have passed (negative: no limit): the key, else "" with resized set when
+// the size changed. While the terminal is too small, keys wait.
+std::string WaitForKeyOrResize(int milliseconds, bool& resized);
 
 // Draws the screen as one frame of an animation, paced by the console.
 void AnimationFrame();

@@ -12,6 +12,13 @@
 // Signals that end the program, noticed between console operations.
 enum class ConsoleEvent { None, Break, Terminate, Hangup };
 
+// The size of what the screen is shown on, in rows and columns of cells.
+struct TerminalSize {
+  int Rows = ScreenRows;
+  int Columns = ScreenColumns;
+  friend bool operator==(const TerminalSize&, const TerminalSize&) = default;
+};
+
 class ConsoleBackend {
  public:
   virtual ~ConsoleBackend() = default;
@@ -24,6 +31,17 @@ class ConsoleBackend {
   // event arrives. A sequence of bytes that is not complete yet waits here
   // for the rest until its own short deadline.
   virtual void ReadKeys(int timeoutMs, std::vector<std::string>& keys) = 0;
+
+  // The size of the terminal now (80x25 where that is all there is).
+  virtual TerminalSize Size() { return {}; }
+
+  // Shows a picture of the whole terminal, of the terminal's size, in place
+  // of the grid (one frame); the grid is shown whole again at its next
+  // Present. Where there is no more than the grid, nothing is shown.
+  virtual void PresentPicture(const CellPicture&) {}
+
+  // True once after the terminal's size has changed (taken by the call).
+  virtual bool TakeResize() { return false; }
 
   // Drops what was typed but not yet read, a half-typed sequence among it.
   virtual void DiscardInput() = 0;

@@ -30,7 +30,11 @@ void CheckEvents() {
 void PumpInput(int timeoutMs) {
   ConsoleState& c = Console();
   CheckEvents();
-  c.Backend->Present(c.Grid, c.Cursor);
+  if (c.Picture) {
+    c.Backend->PresentPicture(*c.Picture);
+  } else {
+    c.Backend->Present(c.Grid, c.Cursor);
+  }
   std::vector<std::string> keys;
   c.Backend->ReadKeys(timeoutMs, keys);
   for (std::string& key : keys) {
@@ -117,4 +121,37 @@ void AnimationFrame() {
   c.Backend->Present(c.Grid, c.Cursor);
   int pace = c.Backend->AnimationPaceMs();
   if (pace > 0) WaitMs(pace);
+}
+
+TerminalSize TerminalCells() { return Console().Backend->Size(); }
+
+void ShowPicture(CellPicture picture) {
+  ConsoleState& c = Console();
+  CheckEvents();
+  c.Picture = std::move(picture);
+  c.Backend->PresentPicture(*c.Picture);
+}
+
+void EndPicture() {
+  ConsoleState& c = Console();
+  c.Picture.reset();
+  c.Backend->Present(c.Grid, c.Cursor);
+}
+
+std::string WaitForKeyOrResize(int milliseconds, bool& resized) {
+  ConsoleState& c = Console();
+  resized = false;
+  std::int64_t end = c.Backend->NowMs() + std::max(milliseconds, 0);
+  while (c.Keys.empty() || !c.Backend->ScreenVisible()) {
+    if (c.Backend->TakeResize()) {
+      resized = true;
+      return "";
+    }
+    std::int64_t now = c.Backend->NowMs();
+    if (milliseconds >= 0 && now >= end) return "";
+    PumpInput(milliseconds >= 0 ? static_cast<int>(end - now) : Forever);
+  }
+  std::string key = std::move(c.Keys.front());
+  c.Keys.pop_front();
+  return key;
 }

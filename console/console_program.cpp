@@ -120,6 +120,8 @@ namespace {
 struct ReportRows {
   ReportRows() {
     ConsoleState& c = Console();
+    // A picture of the whole terminal gives way: the report is on the screen.
+    c.Picture.reset();
     c.Foreground = 7;
     c.Background = 0;
     c.ReportRows = true;

@@ -45,6 +45,9 @@ struct ConsoleState {
   int PrinterColumn = 1;
   std::string PrinterPending;  // the text of the printer's current line
   CursorState Cursor;
+  // A picture of the whole terminal shown at every wait instead of the grid
+  // (the map), which stays as it was meanwhile.
+  std::optional<CellPicture> Picture;
   // While a report is written: each row the output moves onto is blanked
   // first, so that the report never stands among what the screen held.
   bool ReportRows = false;

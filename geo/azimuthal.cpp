@@ -48,7 +48,7 @@ MapPoint ProjectAzimuthal(const AzimuthalCentre& centre, const GeoPosition& plac
 }
 
 std::optional<GeoPosition> UnprojectAzimuthal(const AzimuthalCentre& centre, MapPoint point) {
-  double distance = std::hypot(point.X, point.Y);
+  double distance = std::sqrt(point.X * point.X + point.Y * point.Y);
   if (distance > 1) return std::nullopt;
   if (distance == 0) return centre.Position;
   double arc = distance * Pi;
@@ -68,7 +68,10 @@ std::optional<GeoPosition> UnprojectAzimuthal(const AzimuthalCentre& centre, Map
   } else {
     longitude += std::atan2(sinCourse * sinArc * centre.CosLatitude, cosArc - centre.SinLatitude * sinLatitude);
   }
-  return GeoPosition{latitude / Radian, std::remainder(longitude / Radian, 360.0)};
+  // Within a turn either way of the centre's meridian: once round at most.
+  if (longitude > Pi) longitude -= 2 * Pi;
+  if (longitude < -Pi) longitude += 2 * Pi;
+  return GeoPosition{latitude / Radian, longitude / Radian};
 }
 
 MapPoint PointAt(double bearingDegrees, double distance) {

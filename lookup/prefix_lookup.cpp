@@ -10,6 +10,8 @@
 #include "lookup/callsign_lookup.h"
 #include "lookup/callsign_row.h"
 #include "lookup/place_detail.h"
+#include "map/world.h"
+#include "map_screen/map_screen.h"
 #include "rotator/rotator_config.h"
 #include "rotator/rotator_line.h"
 #include "rotator/rotator_session.h"
@@ -36,8 +38,11 @@ ColorPair PromptColors(const PrefixLookupState& state) {
 // How often the page asks a turning rotator where it stands, between keys.
 constexpr int RotatorPollMs = 300;
 
-// The one place a page ends on: its position, and the first row free below.
+// The one place a page ends on: its prefix and name as its row shows them,
+// its position, and the first row free below.
 struct OnePlace {
+  std::string Prefix;
+  std::string Place;
   GeoPosition Position;
   int NextRow = 0;
 };
@@ -65,7 +70,7 @@ std::optional<OnePlace> ShowCallsign(const PrefixLookupState& state) {
   int row = 5 + state.Pages.RowsOnPage;
   std::optional<OnePlace> place;
   if (answer.HasRow) {
-    place = OnePlace{answer.Position, 0};
+    place = OnePlace{answer.Prefix, answer.Place, answer.Position, 0};
     BeamEntry entry;
     entry.Prefix = answer.Prefix;
     entry.Place = answer.Place;
@@ -104,37 +109,52 @@ bool IsKey(const std::string& key, char letter) {
   return key.size() == 1 && (key[0] == letter || key[0] == letter - 'A' + 'a');
 }
 
-// The end prompt of a page with one place and two paths. Without a
-// ROTATOR.CFG it is the plain prompt; a fault in the file is said on the
-// rotator's row; a rotator offers R (short path) and L (long path), and
-// while it turns the row shows its reports between short waits for a key.
-// Any other key leaves the page; the rotator is never waited for.
-void RotatorPrompt(const PrefixLookupState& state, const BothPaths& paths, int row) {
+// What the rotator's row says of the map's key.
+constexpr const char* MapKeyLine = "M shows the map of the world from the station";
+constexpr const char* MapKeyAfterOffer = "; M the map";
+
+// The end prompt of a page with one place in full. M shows the map (the
+// rotator's row, or the row under the sun times without a rotator, names
+// the key) and brings the page back as it was; with a ROTATOR.CFG, a fault
+// in the file is said on that row, and a rotator is offered for a place with
+// two paths: R (short path) and L (long path), while it turns the row shows
+// its reports between short waits for a key. Any other key leaves the page;
+// the rotator is never waited for.
+void PlacePrompt(const PrefixLookupState& state, const OnePlace& place, const BothPaths& paths, int row) {
+  ColorPair rows = SchemeColors(SchemeElement::ListScreen, state.ColorFlag);
+  auto showLine = [&](const std::string& line) {
+    SetColorPair(rows);
+    ShowRowLine(row, line);
+  };
   RotatorSetup setup = ReadRotatorConfig(".");
-  SetColorPair(SchemeColors(SchemeElement::ListScreen, state.ColorFlag));
-  if (setup.State == RotatorSetupState::Fault) ShowRowLine(row, setup.Message);
-  if (setup.State != RotatorSetupState::Ready) {
-    ContinuePrompt(25, PromptColors(state));
-    return;
-  }
-  ShowRowLine(row, RotatorOfferLine(paths.ShortBearing, paths.LongBearing));
+  bool rotator = setup.State == RotatorSetupState::Ready && paths.Kind == PathKind::Directions;
+  std::string keyLine = MapKeyLine;
+  if (rotator) keyLine = RotatorOfferLine(paths.ShortBearing, paths.LongBearing) + MapKeyAfterOffer;
+  showLine(setup.State == RotatorSetupState::Fault ? setup.Message : keyLine);
   SetColorPair(PromptColors(state));
   ShowContinuePrompt(25);
-  RotatorSession session(setup.Config);
+  std::optional<RotatorSession> session;
+  if (rotator) session.emplace(setup.Config);
   bool turning = false;
   auto showReport = [&] {
-    RotatorReport report = session.Poll();
-    SetColorPair(SchemeColors(SchemeElement::ListScreen, state.ColorFlag));
-    ShowRowLine(row, RotatorReportLine(report));
+    RotatorReport report = session->Poll();
+    showLine(RotatorReportLine(report));
     turning = report.Step == RotatorStep::Turning;
   };
   while (true) {
     std::string key = turning ? WaitForKeyMs(RotatorPollMs) : WaitForKey();
-    if (IsKey(key, 'R')) {
-      session.Turn(paths.ShortBearing);
+    if (IsKey(key, 'M')) {
+      MapScreenPlace shown{place.Prefix, place.Place, place.Position};
+      std::string fault =
+          ShowMapScreen(state.Station.Position, shown, RangeUnit::Miles, FindWorldFile(InstalledDataDirectory()));
+      if (!fault.empty()) showLine("The map cannot be drawn: " + fault);
+      continue;
+    }
+    if (session && IsKey(key, 'R')) {
+      session->Turn(paths.ShortBearing);
       turning = true;
-    } else if (IsKey(key, 'L')) {
-      session.Turn(paths.LongBearing);
+    } else if (session && IsKey(key, 'L')) {
+      session->Turn(paths.LongBearing);
       turning = true;
     } else if (!key.empty()) {
       break;
@@ -180,13 +200,13 @@ BeamAnswer EndLookup(const PrefixLookupState& state) {
   if (state.RowsShown == 0 && !state.TypedPrefix.empty()) {
     place = ShowCallsign(state);
   } else if (state.RowsShown == 1) {
-    place = OnePlace{state.ShownRow.Position, 5 + state.Pages.RowsOnPage};
+    place = OnePlace{state.ShownRow.Prefix, state.ShownRow.Place, state.ShownRow.Position, 5 + state.Pages.RowsOnPage};
   }
   BothPaths paths;
   int rotatorRow = 0;
   if (place) paths = ShowPlaceDetail(state, *place, rotatorRow);
-  if (paths.Kind == PathKind::Directions) {
-    RotatorPrompt(state, paths, rotatorRow);
+  if (paths.Kind != PathKind::NoAnswer) {
+    PlacePrompt(state, *place, paths, rotatorRow);
   } else {
     ContinuePrompt(25, PromptColors(state));
   }

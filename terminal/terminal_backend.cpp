@@ -85,6 +85,10 @@ struct TerminalBackend::Impl {
   ScreenGrid lastScreen{};
   CursorState lastCursor{};
   bool haveScreen = false;
+  // A picture of the whole terminal shown instead of the grid (the map).
+  CellPicture lastPicture;
+  bool pictureShown = false;
+  bool resized = false;  // the size changed since the program last asked
   KeyDecoder decoder;
 
   // Waits at most timeoutMs (negative: no limit) for typed bytes; "" when none came.
@@ -187,9 +191,14 @@ struct TerminalBackend::Impl {
   }
 
   void Redraw() {
-    if (!haveScreen) return;
+    if (!haveScreen && !pictureShown) return;
     if (!Visible()) {
       ShowNotice();
+      return;
+    }
+    if (pictureShown) {
+      // A picture of another size waits for the program to draw it anew.
+      if (lastPicture.Rows == rows && lastPicture.Columns == columns) Write(RenderPicture(lastPicture, renderer, mode));
       return;
     }
     Write(RenderFrame(lastScreen, lastCursor, renderer, mode));
@@ -226,6 +235,7 @@ struct TerminalBackend::Impl {
             }
             break;
           case SIGWINCH:
+            resized = true;
             ReadSize();
             renderer.Valid = false;
             noticeShown = false;
@@ -302,6 +312,11 @@ TerminalBackend::~TerminalBackend() {
 void TerminalBackend::Present(const ScreenGrid& screen, const CursorState& cursor) {
   Impl& t = *impl_;
   t.DrainSignals();
+  if (t.pictureShown) {
+    // Back from a picture of the whole terminal: the grid is drawn whole.
+    t.pictureShown = false;
+    t.renderer.Valid = false;
+  }
   t.lastScreen = screen;
   t.lastCursor = cursor;
   t.haveScreen = true;
@@ -315,6 +330,33 @@ void TerminalBackend::Present(const ScreenGrid& screen, const CursorState& curso
     t.Write(frame);
     PrepareSuspendSequence(t.BelowScreen());
   }
+}
+
+TerminalSize TerminalBackend::Size() {
+  impl_->DrainSignals();
+  return {impl_->rows, impl_->columns};
+}
+
+void TerminalBackend::PresentPicture(const CellPicture& picture) {
+  Impl& t = *impl_;
+  t.DrainSignals();
+  t.lastPicture = picture;
+  t.pictureShown = true;
+  if (t.gone) return;
+  if (!t.Visible()) {
+    if (!t.noticeShown) t.ShowNotice();
+    return;
+  }
+  if (picture.Rows != t.rows || picture.Columns != t.columns) return;  // drawn anew at the new size
+  std::string frame = RenderPicture(picture, t.renderer, t.mode);
+  if (!frame.empty()) t.Write(frame);
+}
+
+bool TerminalBackend::TakeResize() {
+  impl_->DrainSignals();
+  bool resized = impl_->resized;
+  impl_->resized = false;
+  return resized;
 }
 
 std::string TerminalBackend::Impl::ReadBytes(int timeoutMs) {

@@ -34,6 +34,9 @@ class TerminalBackend : public ConsoleBackend {
   TerminalBackend& operator=(const TerminalBackend&) = delete;
 
   void Present(const ScreenGrid& screen, const CursorState& cursor) override;
+  TerminalSize Size() override;
+  void PresentPicture(const CellPicture& picture) override;
+  bool TakeResize() override;
   void ReadKeys(int timeoutMs, std::vector<std::string>& keys) override;
   void DiscardInput() override;
   ConsoleEvent TakeEvent() override;

@@ -57,7 +57,8 @@ const sys_days Solstice = sys_days{year{2024} / June / 21};
 // 5, then an empty row, both paths (short + long = the list's whole circle,
 // 24882 miles), an empty row, the sun at both ends (Los Angeles sets at 03:08
 // UTC, the evening of the 20th by the local clock, and Chicago at 01:30), an
-// empty row for the rotator, and nothing else, all in the page's own pair.
+// the row that names the map's key where a rotator would be named, and
+// nothing else, all in the page's own pair.
 TEST_F(PlacePage, OneStoredRowShowsBothPathsAndTheSunAtBothEnds) {
   WritePrefixes({{"W6", "Los Angeles", 34.05, 118.24}, {"K1", "Maine", 45.0, 69.0}});
   for (bool monochrome : {false, true}) {
@@ -69,8 +70,9 @@ TEST_F(PlacePage, OneStoredRowShowsBothPathsAndTheSunAtBothEnds) {
         page, 6,
         {"", "  Short path 262 degrees   1733 miles   2789 km", "  Long path   82 degrees  23149 miles  37255 km", "",
          "  Sun at the place   (2024-06-21 UTC): rises 12:42, sets 03:08",
-         "  Sun at the station (2024-06-21 UTC): rises 10:16, sets 01:30"});
-    for (int row = 13; row <= 24; ++row) EXPECT_EQ(RowText(page, row), Blank()) << "row " << row;
+         "  Sun at the station (2024-06-21 UTC): rises 10:16, sets 01:30", "",
+         "  M shows the map of the world from the station"});
+    for (int row = 14; row <= 24; ++row) EXPECT_EQ(RowText(page, row), Blank()) << "row " << row;
     std::uint8_t pageColours = monochrome ? Attr(7, 0) : Attr(14, 1);
     for (int row = 2; row <= 24; ++row) {
       for (int column = 1; column <= 80; ++column) {
@@ -156,13 +158,13 @@ TEST_F(PlacePage, NoDirectionAntipodeAndPolarDaysAreSaidInWords) {
 }
 
 // ROTATOR.CFG decides the row left for the rotator (row 13 under a stored
-// row): no file, or one of comments only, leaves the page exactly as it is
-// without a rotator; a file that cannot be used says why on that row; a
+// row, which names the map's key without one): no file, or one of comments
+// only, leaves the page exactly as it is without a rotator; a file that cannot be used says why on that row; a
 // rotator is offered, and any key but R or L leaves the page as before.
 TEST_F(PlacePage, TheRotatorsRowIsAsRotatorCfgSays) {
   WritePrefixes({{"W6", "Los Angeles", 34.05, 118.24}, {"K1", "Maine", 45.0, 69.0}});
   ScreenGrid without = Run("w6", Solstice);
-  EXPECT_EQ(RowText(without, 13), Blank());
+  EXPECT_EQ(RowText(without, 13), PadRow("  M shows the map of the world from the station"));
 
   WriteFile("ROTATOR.CFG", "# 2 localhost:4533\n\n   # 603 /dev/ttyUSB0 9600\n");
   EXPECT_EQ(Run("w6", Solstice), without);
@@ -178,7 +180,7 @@ TEST_F(PlacePage, TheRotatorsRowIsAsRotatorCfgSays) {
 
   WriteFile("ROTATOR.CFG", "1\n");
   ScreenGrid offer = Run("w6", Solstice);
-  EXPECT_EQ(RowText(offer, 13), PadRow("  R turns the rotator to 262 degrees, L to the long path, 82"));
+  EXPECT_EQ(RowText(offer, 13), PadRow("  R turns the rotator to 262 degrees, L to the long path, 82; M the map"));
   for (int row = 1; row <= 24; ++row) {
     if (row != 13) {
       EXPECT_EQ(RowText(offer, row), RowText(without, row)) << "row " << row;

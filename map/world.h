@@ -1,0 +1,22 @@
+// The world under the map: WORLD.DAT found and read, and whether a place is
+// land or water.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+
+#include "geo/geo_position.h"
+#include "records/world_file.h"
+
+// The world file a map reads: WORLD.DAT in the current directory, else the
+// one installed in installedDirectory.
+std::filesystem::path FindWorldFile(const std::filesystem::path& installedDirectory);
+
+// The world of the file at path, or nothing with the reason in error ("it is
+// missing", "it is no world file", the system's words).
+std::optional<WorldData> LoadWorld(const std::filesystem::path& path, std::string& error);
+
+// Whether the place is land, by the nearest node of the world's grid (lakes
+// are water, islands in lakes land).
+bool IsLand(const WorldData& world, const GeoPosition& place);

@@ -1,0 +1,195 @@
+// The terminal map's cells: land and water where they are in half-block
+// pixels of the PC colours at 80x25 and 160x50, day, night and the grey
+// line, the two paths, the last row, shade glyphs in monochrome.
+#include "map_screen/map_cells.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "geo/sun_position.h"
+#include "map/world.h"
+
+using namespace std::chrono;
+
+namespace {
+
+const WorldData& SuppliedWorld() {
+  static const WorldData world = [] {
+    std::string error;
+    std::optional<WorldData> loaded = LoadWorld(TARVEK_WORLD_DAT, error);
+    if (!loaded) ADD_FAILURE() << error;
+    return loaded.value_or(WorldData{});
+  }();
+  return world;
+}
+
+// The colour of the pixel a place falls on: the upper half block's
+// foreground, or the background below it.
+int ColorAt(const CellPicture& picture, TerminalSize size, MapPoint point) {
+  MapPixel pixel = PixelOf(DiscOf(size), point);
+  const Cell& cell = picture.At(pixel.Y / 2 + 1, pixel.X + 1);
+  EXPECT_EQ(cell.Character, 223) << "a half block";
+  return pixel.Y % 2 == 0 ? AttributeForeground(cell.Attribute) : AttributeFullBackground(cell.Attribute);
+}
+
+int ColorOfPixel(const CellPicture& picture, int x, int y) {
+  const Cell& cell = picture.At(y / 2 + 1, x + 1);
+  return y % 2 == 0 ? AttributeForeground(cell.Attribute) : AttributeFullBackground(cell.Attribute);
+}
+
+// The ground's colour where a place falls: its pixel, or where a ring, the
+// rim or a path is drawn over it, the nearest pixel round it that shows the
+// ground.
+int GroundColorAt(const CellPicture& picture, TerminalSize size, MapPoint point) {
+  MapDisc disc = DiscOf(size);
+  double x = disc.CentreX + point.X * disc.Radius;
+  double y = disc.CentreY - point.Y * disc.Radius;
+  auto isLine = [](int color) {
+    return color == map_colors::Ring || color == map_colors::ShortPath || color == map_colors::LongPath ||
+           color == map_colors::Station;
+  };
+  int best = -1;
+  double nearest = 1e9;
+  for (int dy = -1; dy <= 1; ++dy) {
+    for (int dx = -1; dx <= 1; ++dx) {
+      int px = static_cast<int>(std::floor(x)) + dx;
+      int py = static_cast<int>(std::floor(y)) + dy;
+      int color = ColorOfPixel(picture, px, py);
+      double distance = std::hypot(px + 0.5 - x, py + 0.5 - y);
+      if (!isLine(color) && distance < nearest) {
+        nearest = distance;
+        best = color;
+      }
+    }
+  }
+  return best;
+}
+
+MapModel Model(const GeoPosition& station, std::optional<sys_seconds> moment = std::nullopt) {
+  MapModel model = MakeMapModel(station, SuppliedWorld(), RangeUnit::Miles, moment);
+  AddMapPlace(model, "W6", "Los Angeles", {34.05, -118.24});
+  return model;
+}
+
+}  // namespace
+
+TEST(MapCells, LandAndWaterWhereTheyAreAtEverySize) {
+  struct Point {
+    const char* Name;
+    GeoPosition Position;
+    int Color;
+  };
+  // Well inside land and sea even at 80x25, where a pixel is some 500 miles
+  // across: the Caspian Sea shows from 160x50 on.
+  const Point points[] = {
+      {"the Sahara", {23, 13}, map_colors::LandDay},       {"Australia", {-25, 134}, map_colors::LandDay},
+      {"Greenland", {72, -42}, map_colors::LandDay},       {"Antarctica", {-80, 0}, map_colors::LandDay},
+      {"the Pacific", {0, -150}, map_colors::SeaDay},      {"the Atlantic", {30, -40}, map_colors::SeaDay},
+      {"the Indian Ocean", {-20, 80}, map_colors::SeaDay},
+  };
+  const GeoPosition stations[] = {{41.93, -87.82}, {-33.87, 151.21}, {40.42, -3.70}, {90, 0}};
+  for (TerminalSize size : {TerminalSize{25, 80}, TerminalSize{50, 160}}) {
+    for (const GeoPosition& station : stations) {
+      MapModel model = Model(station);
+      CellPicture picture = DrawMapCells(model, model.Places[0], size, "status", false);
+      ASSERT_EQ(picture.Rows, size.Rows);
+      ASSERT_EQ(picture.Columns, size.Columns);
+      for (const Point& point : points) {
+        SCOPED_TRACE(std::to_string(size.Columns) + "x" + std::to_string(size.Rows) + " from " +
+                     std::to_string(station.Latitude) + ": " + point.Name);
+        EXPECT_EQ(GroundColorAt(picture, size, ProjectAzimuthal(model.Centre, point.Position)), point.Color);
+      }
+      if (size.Columns >= 160) {
+        EXPECT_EQ(GroundColorAt(picture, size, ProjectAzimuthal(model.Centre, {42, 51})), map_colors::SeaDay)
+            << "the Caspian Sea";
+      }
+      // Outside the disc: black; the last row is the status line.
+      EXPECT_EQ(AttributeForeground(picture.At(1, 1).Attribute), map_colors::Outside);
+      EXPECT_EQ(picture.At(size.Rows, 1).Character, 's');
+    }
+  }
+}
+
+TEST(MapCells, DayNightAndTheGreyLineInTheirColours) {
+  TerminalSize size{50, 160};
+  const sys_seconds moments[] = {sys_days{year{2024} / June / 20}, sys_days{year{2024} / December / 21} + hours{12}};
+  for (sys_seconds moment : moments) {
+    MapModel model = Model({41.93, -87.82}, moment);
+    CellPicture picture = DrawMapCells(model, model.Places[0], size, "", false);
+    GeoPosition sun = SubsolarPoint(moment);
+    auto along = [&](double arc) {
+      double latitude = sun.Latitude + arc;
+      double longitude = sun.Longitude;
+      if (latitude > 90) {
+        latitude = 180 - latitude;
+        longitude += 180;
+      }
+      return GeoPosition{latitude, std::remainder(longitude, 360.0)};
+    };
+    auto colorOf = [&](const GeoPosition& place) {
+      return GroundColorAt(picture, size, ProjectAzimuthal(model.Centre, place));
+    };
+    auto is = [&](const GeoPosition& place, int sea, int land) {
+      int color = colorOf(place);
+      return color == sea || color == land;
+    };
+    EXPECT_TRUE(is(along(20), map_colors::SeaDay, map_colors::LandDay)) << colorOf(along(20));
+    EXPECT_TRUE(is(along(93), map_colors::SeaGrey, map_colors::LandGrey)) << colorOf(along(93));
+    EXPECT_TRUE(is(along(110), map_colors::SeaNight, map_colors::LandNight)) << colorOf(along(110));
+  }
+}
+
+TEST(MapCells, PathsStationLabelsAndStatusLine) {
+  TerminalSize size{50, 160};
+  MapModel model = Model({41.93, -87.82});
+  const MapPlace& place = model.Places[0];
+  std::string status = MapStatusLine(model, place, size.Columns);
+  EXPECT_EQ(status, "W6 Los Angeles: 262\xF8 1733 mi, long path 82\xF8 23149 mi; any key returns");
+  CellPicture picture = DrawMapCells(model, place, size, status, false);
+  // The short path in yellow halfway to the place, the long path in light red
+  // halfway out the other way; the station white at the centre.
+  EXPECT_EQ(ColorAt(picture, size, {place.Point.X / 2, place.Point.Y / 2}), map_colors::ShortPath);
+  EXPECT_EQ(ColorAt(picture, size, {-place.Point.X * 3, -place.Point.Y * 3}), map_colors::LongPath);
+  MapPixel centre = PixelOf(DiscOf(size), {});
+  EXPECT_EQ(AttributeForeground(picture.At(centre.Y / 2 + 1, centre.X + 1).Attribute) == map_colors::Station ||
+                AttributeFullBackground(picture.At(centre.Y / 2 + 1, centre.X + 1).Attribute) == map_colors::Station,
+            true);
+  // The prefix beside the place's point; N at the rim's top.
+  MapPixel at = PixelOf(DiscOf(size), place.Point);
+  EXPECT_EQ(picture.At(at.Y / 2 + 1, at.X + 2).Character, 'W');
+  EXPECT_EQ(picture.At(at.Y / 2 + 1, at.X + 3).Character, '6');
+  std::string last;
+  for (int column = 1; column <= size.Columns; ++column)
+    last += static_cast<char>(picture.At(size.Rows, column).Character);
+  EXPECT_EQ(last.substr(0, status.size()), status);
+  // In kilometres, a place's name cut to fit the width.
+  model.Unit = RangeUnit::Kilometres;
+  EXPECT_EQ(MapStatusLine(model, place, 80),
+            "W6 Los Angeles: 262\xF8 2789 km, long path 82\xF8 37255 km; any key returns");
+  EXPECT_EQ(MapStatusLine(model, place, 60), "W6 Lo: 262\xF8 2789 km, long path 82\xF8 37255 km; any key returns");
+}
+
+TEST(MapCells, MonochromeTellsLandFromSeaByShade) {
+  TerminalSize size{25, 80};
+  MapModel model = Model({41.93, -87.82});
+  CellPicture picture = DrawMapCells(model, model.Places[0], size, "", true);
+  // The glyphs in the cell a place falls on and its neighbours: a ring may
+  // cross it (a small dot).
+  auto glyphsAt = [&](const GeoPosition& place) {
+    MapPixel pixel = PixelOf(DiscOf(size), ProjectAzimuthal(model.Centre, place));
+    std::string glyphs;
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx)
+        glyphs += static_cast<char>(picture.At(pixel.Y / 2 + 1 + dy, pixel.X + 1 + dx).Character);
+    }
+    return glyphs;
+  };
+  std::string land = glyphsAt({23, 13});
+  EXPECT_NE(land.find('\xB1'), std::string::npos) << "land is a medium shade";
+  EXPECT_EQ(land.find(' '), std::string::npos);
+  std::string sea = glyphsAt({0, -150});
+  EXPECT_NE(sea.find(' '), std::string::npos) << "sea is blank";
+  EXPECT_EQ(sea.find('\xB1'), std::string::npos);
+  for (const Cell& cell : picture.Cells) EXPECT_LT(cell.Attribute, 0x100) << "no colour backgrounds";
+}
