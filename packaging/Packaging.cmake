@@ -37,6 +37,8 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 # lp prints the hard copy; hamradio-files brings the newest country file.
 set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "cups-client, hamradio-files")
+# trvmap writes its labels in DejaVu Sans (through cairo and fontconfig).
+set(CPACK_DEBIAN_PACKAGE_DEPENDS "fonts-dejavu-core")
 # The synopsis line is CPACK_PACKAGE_DESCRIPTION_SUMMARY; this is the text below it.
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION "TARVEK shows the great-circle bearing (degrees east of north) and range
 (statute miles) from your station to every amateur radio call-sign prefix,
@@ -46,8 +48,11 @@ is looked up in the country file.
 .
 trvsetup stores the station's name, callsign and position (decimal degrees or
 a Maidenhead grid locator); trvmain is the full-screen calculator for an
-80x25 terminal; qthpack packs a prefix list of your own. The package holds
-the prefix list (every current DXCC entity and the call areas of the large
-countries) and a copy of the country file of Debian's hamradio-files.")
+80x25 terminal, with a great-circle map of the world from the station;
+trvmap draws that map on paper (PDF, PNG or SVG, or straight to the
+printer); qthpack packs a prefix list of your own. The package holds the
+prefix list (every current DXCC entity and the call areas of the large
+countries), the map's land and shorelines (GSHHG) and a copy of the country
+file of Debian's hamradio-files.")
 
 include(CPack)

@@ -10,7 +10,7 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)" >/dev/null
 
 mkdir -p play
-cp -u build/QTH.DAT build/README.DOC play/
+cp -u build/QTH.DAT build/WORLD.DAT build/README.DOC play/
 # The country file for callsign look-ups; a CTY.DAT already there (a newer
 # one dropped in by hand) is kept.
 if [ ! -e play/CTY.DAT ] && [ -f /usr/share/hamradio-files/cty.dat ]; then

@@ -1,0 +1,240 @@
+// The printed map read back as a reader would: its PDF by poppler (pages,
+// size, the labels' boxes), its PNG by cairo (land, water, night at points).
+#include "map_paper/map_file.h"
+
+#include <gtest/gtest.h>
+
+#include <cairo.h>
+
+#include <algorithm>
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <numbers>
+#include <regex>
+#include <sstream>
+
+#include "geo/sun_position.h"
+#include "map/world.h"
+#include "records/prefix_file.h"
+#include "tests/support/run_command.h"
+#include "tests/support/temp_directory.h"
+
+using namespace std::chrono;
+
+namespace {
+
+const WorldData& SuppliedWorld() {
+  static const WorldData world = [] {
+    std::string error;
+    std::optional<WorldData> loaded = LoadWorld(TARVEK_WORLD_DAT, error);
+    if (!loaded) ADD_FAILURE() << error;
+    return loaded.value_or(WorldData{});
+  }();
+  return world;
+}
+
+MapModel ModelWithSuppliedPrefixes(const GeoPosition& station, std::optional<sys_seconds> moment = std::nullopt) {
+  MapModel model = MakeMapModel(station, SuppliedWorld(), RangeUnit::Miles, moment);
+  ReadPrefixFile(TARVEK_QTH_DAT, [&](const PrefixRecord& record, std::int64_t, std::int64_t) {
+    AddMapPlace(model, record.Prefix, record.Place, FromWestLongitude(record.Latitude, record.Longitude));
+    return true;
+  });
+  return model;
+}
+
+MapPageText Texts() {
+  return {"Op W9XYZ Chicago IL USA", "Located at  41.93 Degrees N 87.82 Degrees W", "2026-12-25", "GSHHG 2.3.7 crude",
+          "QTH.DAT"};
+}
+
+std::filesystem::path Write(const TempDirectory& place, const std::string& name, const MapFile& file) {
+  EXPECT_EQ(file.Error, "");
+  return place.Write(name, std::string(file.Bytes.begin(), file.Bytes.end()));
+}
+
+// A word of pdftotext -bbox: its text and its box in points from the page's top left.
+struct Word {
+  std::string Text;
+  double X0, Y0, X1, Y1;
+};
+
+std::vector<Word> Words(const std::filesystem::path& pdf) {
+  int status = -1;
+  std::string html = RunCommand({"pdftotext", "-bbox", pdf.string(), "-"}, CommandOutput::OutOnly, &status);
+  EXPECT_EQ(status, 0) << html;
+  std::vector<Word> words;
+  std::regex word(R"re(<word xMin="([0-9.]+)" yMin="([0-9.]+)" xMax="([0-9.]+)" yMax="([0-9.]+)">([^<]*)</word>)re");
+  for (auto it = std::sregex_iterator(html.begin(), html.end(), word); it != std::sregex_iterator(); ++it) {
+    words.push_back({(*it)[5], std::stod((*it)[1]), std::stod((*it)[2]), std::stod((*it)[3]), std::stod((*it)[4])});
+  }
+  return words;
+}
+
+std::string PdfInfo(const std::filesystem::path& pdf, const std::string& field) {
+  std::string info = RunCommand({"pdfinfo", pdf.string()}, CommandOutput::OutOnly);
+  std::istringstream lines(info);
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind(field + ":", 0) == 0) return line.substr(line.find_first_not_of(' ', field.size() + 1));
+  }
+  return "";
+}
+
+}  // namespace
+
+TEST(MapPage, OnePageOfThePaperAsked) {
+  TempDirectory place("tarvek-mappage-");
+  MapModel model = ModelWithSuppliedPrefixes({41.93, -87.82});
+  for (const char* name : {"a4", "letter"}) {
+    SCOPED_TRACE(name);
+    PaperSize paper = *PaperNamed(name);
+    std::filesystem::path pdf =
+        Write(place, std::string(name) + ".pdf", RenderMapFile(MapFormat::Pdf, model, Texts(), paper));
+    EXPECT_EQ(PdfInfo(pdf, "Pages"), "1");
+    EXPECT_EQ(PdfInfo(pdf, "Page size").substr(0, 3), std::string(name) == "a4" ? "595" : "612");
+  }
+  // An SVG of the same drawing.
+  MapFile svg = RenderMapFile(MapFormat::Svg, model, Texts(), *PaperNamed("a4"));
+  std::string text(svg.Bytes.begin(), svg.Bytes.end());
+  EXPECT_NE(text.find("<svg"), std::string::npos);
+  EXPECT_EQ(FormatOfFile("x.PDF"), MapFormat::Pdf);
+  EXPECT_EQ(FormatOfFile("x.png"), MapFormat::Png);
+  EXPECT_EQ(FormatOfFile("x.svg"), MapFormat::Svg);
+  EXPECT_FALSE(FormatOfFile("x.jpg"));
+}
+
+// Every label that stands on the page stands at its prefix's bearing from the
+// centre, within two degrees (its box begins a point to the right of the
+// dot, and the list rounds its bearing to the degree, so the places nearer
+// than 60 points are left out of the check), and as far from the centre as
+// the range says.
+TEST(MapPage, LabelsStandAtTheirBearingAndRange) {
+  TempDirectory place("tarvek-mappage-");
+  MapModel model = ModelWithSuppliedPrefixes({41.93, -87.82});
+  MapFile file = RenderMapFile(MapFormat::Pdf, model, Texts(), *PaperNamed("a4"));
+  std::filesystem::path pdf = Write(place, "map.pdf", file);
+  const MapPageLayout& layout = file.Layout;
+  EXPECT_EQ(layout.Labelled + layout.LeftOut, static_cast<int>(model.Places.size()));
+  std::map<std::string, std::vector<Word>> byText;
+  for (const Word& word : Words(pdf)) byText[word.Text].push_back(word);
+  int checked = 0;
+  for (const MapPlace& mapPlace : model.Places) {
+    auto found = byText.find(mapPlace.Prefix);
+    if (found == byText.end() || found->second.size() != 1) continue;  // left out, or a word of the title too
+    const Word& word = found->second.front();
+    double x = word.X0 - layout.CentreX;
+    double y = layout.CentreY - (word.Y0 + word.Y1) / 2;
+    double distance = std::hypot(x, y);
+    double expected = std::hypot(mapPlace.Point.X, mapPlace.Point.Y) * layout.Radius;
+    EXPECT_NEAR(distance, expected, 3) << mapPlace.Prefix;
+    if (expected < 60) continue;
+    double bearing = std::atan2(x, y) * 180 / std::numbers::pi;
+    EXPECT_NEAR(std::remainder(bearing - mapPlace.Beam.Bearing, 360.0), 0, 2) << mapPlace.Prefix;
+    ++checked;
+  }
+  EXPECT_GT(checked, 150);
+}
+
+namespace {
+
+// The colour of the PNG's pixel at a map point, as red, green and blue.
+struct Color {
+  int R, G, B;
+};
+
+// The middle one, by brightness, of the pixels round a map point (5 by 5):
+// a coastline, a grid line or a label drawn through it does not count.
+Color PixelAt(cairo_surface_t* image, const MapPageLayout& layout, MapPoint point) {
+  double scale = PictureDotsPerInch / 72;
+  int cx = static_cast<int>((layout.CentreX + point.X * layout.Radius) * scale);
+  int cy = static_cast<int>((layout.CentreY - point.Y * layout.Radius) * scale);
+  unsigned char* data = cairo_image_surface_get_data(image);
+  std::vector<Color> around;
+  for (int y = cy - 2; y <= cy + 2; ++y) {
+    for (int x = cx - 2; x <= cx + 2; ++x) {
+      auto pixel = *reinterpret_cast<std::uint32_t*>(data + y * cairo_image_surface_get_stride(image) + x * 4);
+      around.push_back({static_cast<int>((pixel >> 16) & 0xFF), static_cast<int>((pixel >> 8) & 0xFF),
+                        static_cast<int>(pixel & 0xFF)});
+    }
+  }
+  std::nth_element(around.begin(), around.begin() + 12, around.end(),
+                   [](Color a, Color b) { return a.R + a.G + a.B < b.R + b.G + b.B; });
+  return around[12];
+}
+
+bool Greener(Color c) { return c.G > c.B; }  // land: green more than blue; sea the other way
+
+}  // namespace
+
+// Land and water where they are on the picture, from stations round the globe.
+TEST(MapPage, LandAndWaterOnThePicture) {
+  TempDirectory place("tarvek-mappage-");
+  struct Point {
+    const char* Name;
+    GeoPosition Position;
+    bool Land;
+  };
+  const Point points[] = {
+      {"the Sahara", {23, 13}, true},
+      {"Australia", {-25, 134}, true},
+      {"Greenland", {75, -40}, true},
+      {"Antarctica", {-80, 0}, true},
+      {"the Pacific", {0, -150}, false},
+      {"the Atlantic", {30, -40}, false},
+      {"the Indian Ocean", {-20, 80}, false},
+      {"the Caspian Sea", {42, 51}, false},
+      {"Madrid's antipode", {-40.42, 176.30}, true},
+  };
+  for (const GeoPosition& station :
+       {GeoPosition{41.93, -87.82}, GeoPosition{-33.87, 151.21}, GeoPosition{40.42, -3.70}, GeoPosition{90, 0}}) {
+    MapModel model = MakeMapModel(station, SuppliedWorld(), RangeUnit::Miles, std::nullopt);
+    MapFile file = RenderMapFile(MapFormat::Png, model, Texts(), *PaperNamed("a4"));
+    std::filesystem::path png = Write(place, "map.png", file);
+    cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
+    ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+    for (const Point& point : points) {
+      SCOPED_TRACE(std::to_string(station.Latitude) + ": " + point.Name);
+      Color color = PixelAt(image, file.Layout, ProjectAzimuthal(model.Centre, point.Position));
+      EXPECT_EQ(Greener(color), point.Land) << color.R << "," << color.G << "," << color.B;
+    }
+    cairo_surface_destroy(image);
+  }
+}
+
+// With a moment, day is light, night dark and the grey line between, at the
+// equinoxes and solstices, 00:00 and 12:00 UTC.
+TEST(MapPage, NightAndTheGreyLineOnThePicture) {
+  TempDirectory place("tarvek-mappage-");
+  const sys_seconds moments[] = {sys_days{year{2024} / March / 20} + hours{12}, sys_days{year{2024} / June / 20},
+                                 sys_days{year{2024} / September / 22} + hours{12},
+                                 sys_days{year{2024} / December / 21}};
+  for (sys_seconds moment : moments) {
+    MapModel model = MakeMapModel({41.93, -87.82}, SuppliedWorld(), RangeUnit::Miles, moment);
+    MapFile file = RenderMapFile(MapFormat::Png, model, Texts(), *PaperNamed("a4"));
+    std::filesystem::path png = Write(place, "night.png", file);
+    cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
+    ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+    GeoPosition sun = SubsolarPoint(moment);
+    auto along = [&](double arc) {
+      double latitude = sun.Latitude + arc;
+      double longitude = sun.Longitude;
+      if (latitude > 90) {
+        latitude = 180 - latitude;
+        longitude += 180;
+      }
+      return GeoPosition{latitude, std::remainder(longitude, 360.0)};
+    };
+    auto brightness = [&](double arc) {
+      Color c = PixelAt(image, file.Layout, ProjectAzimuthal(model.Centre, along(arc)));
+      return c.R + c.G + c.B;
+    };
+    SCOPED_TRACE(moment.time_since_epoch().count());
+    // The same ground may lie under the three, so each step darkens: sea
+    // and land alike are lighter by day than in the grey line, and there
+    // lighter than by night.
+    int day = brightness(60), grey = brightness(93), night = brightness(130);
+    EXPECT_GT(day, grey + 60);
+    EXPECT_GT(grey, night + 40);
+    cairo_surface_destroy(image);
+  }
+}

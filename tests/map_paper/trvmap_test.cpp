@@ -1,0 +1,213 @@
+// trvmap as a user runs it: in a working directory with the station file,
+// the prefix list and the world, its files, its one-line refusals and their
+// exit statuses, and its printing through lp (a stand-in that fails, and a
+// real CUPS scheduler with a PDF queue).
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "records/station_file.h"
+#include "tests/support/fake_lp.h"
+#include "tests/support/private_cups.h"
+#include "tests/support/run_command.h"
+#include "tests/support/temp_directory.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct ToolRun {
+  int Status = -1;
+  std::string Out;
+  std::string Err;
+};
+
+class Trvmap : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    StationRecordBytes station =
+        EncodeStationRecord(MakeStationRecord("Op", "W9XYZ", "Chicago", "IL", "USA", 41.93f, 87.82f));
+    place.Write("TRVMAIN.CFG", std::string(station.begin(), station.end()));
+    fs::copy_file(TARVEK_QTH_DAT, place / "QTH.DAT");
+    fs::copy_file(TARVEK_WORLD_DAT, place / "WORLD.DAT");
+  }
+
+  // Runs trvmap in the working directory with the arguments and, before
+  // them in its environment, the variables given ("NAME=value").
+  ToolRun RunTrvmap(const std::vector<std::string>& arguments, const std::vector<std::string>& variables = {}) {
+    fs::path out = place / ".out";
+    fs::path err = place / ".err";
+    pid_t child = fork();
+    if (child == 0) {
+      if (chdir(place.Path().c_str()) != 0) _exit(126);
+      int outFd = open(out.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      int errFd = open(err.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+      int nullFd = open("/dev/null", O_RDONLY);
+      dup2(nullFd, 0);
+      dup2(outFd, 1);
+      dup2(errFd, 2);
+      for (const std::string& variable : variables) putenv(const_cast<char*>(variable.c_str()));
+      std::vector<char*> argv{const_cast<char*>(TRVMAP_PROGRAM)};
+      for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+      argv.push_back(nullptr);
+      execv(argv[0], argv.data());
+      _exit(127);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ToolRun run;
+    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.Out = ReadWholeFile(out);
+    run.Err = ReadWholeFile(err);
+    fs::remove(out);
+    fs::remove(err);
+    return run;
+  }
+
+  // The names in the working directory.
+  std::vector<std::string> Names() {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(place.Path())) names.push_back(entry.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  TempDirectory place{"tarvek-trvmap-"};
+};
+
+std::string PdfInfo(const fs::path& pdf, const std::string& field) {
+  std::istringstream lines(RunCommand({"pdfinfo", pdf.string()}, CommandOutput::OutOnly));
+  for (std::string line; std::getline(lines, line);) {
+    if (line.rfind(field + ":", 0) == 0) return line.substr(line.find_first_not_of(' ', field.size() + 1));
+  }
+  return "";
+}
+
+const std::vector<std::string> DataFiles = {"QTH.DAT", "TRVMAIN.CFG", "WORLD.DAT"};
+
+}  // namespace
+
+TEST_F(Trvmap, WritesTheMapAsItsEndingSays) {
+  ToolRun run = RunTrvmap({});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(run.Out + run.Err, "");
+  EXPECT_EQ(PdfInfo(place / "TRVMAP.PDF", "Pages"), "1");
+  ASSERT_EQ(RunTrvmap({"-o", "map.png", "--paper", "letter"}).Status, 0);
+  EXPECT_EQ(ReadWholeFile(place / "map.png").substr(1, 3), "PNG");
+  ASSERT_EQ(RunTrvmap({"-o", "map.svg", "--km", "--night", "2024-06-20T12:00Z"}).Status, 0);
+  std::string svg = ReadWholeFile(place / "map.svg");
+  EXPECT_NE(svg.find("<svg"), std::string::npos);
+  // The title block names the station as the printed listing's cover does.
+  std::string text = RunCommand({"pdftotext", (place / "TRVMAP.PDF").string(), "-"}, CommandOutput::OutOnly);
+  EXPECT_NE(text.find("Op W9XYZ Chicago IL USA"), std::string::npos) << text;
+  EXPECT_NE(text.find("Located at 41.93 Degrees N 87.82 Degrees W"), std::string::npos) << text;
+  EXPECT_NE(text.find("GSHHG 2.3.7"), std::string::npos);
+}
+
+// Each fault is one line on standard error and a status that is not 0, and
+// nothing is left behind: no map, half or whole, and no station file made.
+TEST_F(Trvmap, FaultsAreOneLineAndLeaveNothingBehind) {
+  struct Case {
+    const char* Name;
+    std::vector<std::string> Arguments;
+    std::vector<std::string> Variables;
+    std::function<void(const fs::path&)> Prepare;
+    int Status;
+    std::string Line;
+  };
+  auto remove = [](const char* name) { return [name](const fs::path& place) { fs::remove(place / name); }; };
+  const Case cases[] = {
+      {"no station file",
+       {},
+       {},
+       remove("TRVMAIN.CFG"),
+       1,
+       "trvmap: TRVMAIN.CFG does not exist; start trvsetup to enter your station"},
+      {"a station file of no record",
+       {},
+       {},
+       [](const fs::path& place) { fs::resize_file(place / "TRVMAIN.CFG", 97); },
+       1,
+       "trvmap: TRVMAIN.CFG holds no station; start trvsetup to enter it"},
+      {"no prefix list", {}, {}, remove("QTH.DAT"), 1, "trvmap: QTH.DAT: it is missing"},
+      {"no world", {}, {}, remove("WORLD.DAT"), 1, "trvmap: WORLD.DAT: it is missing"},
+      {"a directory as the output",
+       {"-o", "maps.pdf"},
+       {},
+       [](const fs::path& place) { fs::create_directory(place / "maps.pdf"); },
+       1,
+       "trvmap: cannot write maps.pdf: it is a directory"},
+      {"an ending that names no format",
+       {"-o", "map.jpg"},
+       {},
+       nullptr,
+       1,
+       "trvmap: map.jpg: the file's ending names no format (.pdf, .png or .svg)"},
+      {"a moment that is none",
+       {"--night", "2024-13-01T00:00Z"},
+       {},
+       nullptr,
+       2,
+       "trvmap: --night takes a moment as YYYY-MM-DDTHH:MMZ, not \"2024-13-01T00:00Z\""},
+      {"a paper of no known size", {"--paper", "a3"}, {}, nullptr, 2, "trvmap: --paper takes a4 or letter, not \"a3\""},
+      {"another unit",
+       {},
+       {"TARVEK_UNITS=furlongs"},
+       nullptr,
+       2,
+       "trvmap: TARVEK_UNITS takes km or miles, not \"furlongs\""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    TearDown();
+    for (const auto& entry : fs::directory_iterator(place.Path())) fs::remove_all(entry.path());
+    SetUp();
+    if (c.Prepare) c.Prepare(place.Path());
+    std::vector<std::string> before = Names();
+    ToolRun run = RunTrvmap(c.Arguments, c.Variables);
+    EXPECT_EQ(run.Status, c.Status);
+    EXPECT_EQ(run.Err.substr(0, run.Err.find('\n') + 1), c.Line + "\n");
+    if (c.Status == 1) {
+      EXPECT_EQ(run.Err, c.Line + "\n") << "one line";
+    }
+    EXPECT_EQ(Names(), before) << "nothing written";
+  }
+}
+
+// --print hands the PDF to lp: a failing queue is lp's own words, and no file
+// is written; a real queue with a PDF driver prints one page of the paper asked.
+TEST_F(Trvmap, PrintsThroughLp) {
+  fs::path bin = place / "bin";
+  WriteFakeLp(bin, "cat > /dev/null; echo 'lp: Error - no default destination available.' >&2; exit 1");
+  std::string path = "PATH=" + bin.string() + ":" + std::getenv("PATH");
+  ToolRun failed = RunTrvmap({"--print"}, {path});
+  EXPECT_EQ(failed.Status, 1);
+  EXPECT_EQ(failed.Err, "trvmap: printing: lp: Error - no default destination available.\n");
+  EXPECT_FALSE(fs::exists(place / "TRVMAP.PDF"));
+
+  PrivateCups cups;
+  if (!cups.Unavailable().empty()) GTEST_SKIP() << "no CUPS scheduler can run here: " << cups.Unavailable();
+  const char* driver = "/usr/share/ppd/cups-pdf/CUPS-PDF_noopt.ppd";
+  ASSERT_TRUE(fs::exists(driver)) << "the cups-pdf driver is missing (printer-driver-cups-pdf)";
+  std::string failure;
+  ASSERT_TRUE(cups.AddQueue("tarvek-map", driver, cups.FileDevice("map.ps"), failure)) << failure;
+  ASSERT_TRUE(cups.SetDefault("tarvek-map", failure)) << failure;
+  ToolRun printed = RunTrvmap({"--print", "--paper", "letter"});
+  ASSERT_EQ(printed.Status, 0) << printed.Err;
+  ASSERT_TRUE(cups.WaitUntilIdle(std::chrono::seconds(90))) << cups.ErrorLog();
+  fs::path job = cups.OutputFile("map.ps");
+  ASSERT_TRUE(fs::exists(job)) << cups.ErrorLog();
+  EXPECT_EQ(PostScriptPages(job, failure), 1) << failure;
+  fs::path pdf = job;
+  pdf += ".pdf";  // PostScriptPages leaves the job as a PDF beside it
+  EXPECT_EQ(PdfInfo(pdf, "Page size").substr(0, 9), "612 x 792");
+}
