@@ -6,7 +6,8 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/setup-packages.sh jq strace valgrind
+# gmt and its crude coastlines only for the yardstick of the printed map.
+scripts/setup-packages.sh jq strace valgrind time gmt gmt-gshhg-low
 build=build-release
 cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTARVEK_TESTS=OFF >/dev/null
 cmake --build "$build" -j "$(nproc)" >/dev/null
@@ -27,6 +28,10 @@ echo "Waiting for a key (4 x 5 s) ..."
 bench/idle_cpu.sh "$build" >"$results/idle.txt"
 echo "Start-up ..."
 bench/startup_cpu.sh "$build" >"$results/startup.txt"
+echo "The map: terminal frames, and trvmap beside GMT ..."
+"$build/bench/map_bench" --benchmark_repetitions=5 --benchmark_out="$results/map.json" --benchmark_out_format=json \
+  >"$results/map.txt" 2>&1
+bench/map_run.sh "$build" >"$results/map_run.txt"
 
 # Beam figures in ns per record: the fastest repetition, since a busy
 # machine only ever adds time; "error" when the run failed (awk reads it as
@@ -44,7 +49,12 @@ Frame() {  # run name, counter
   jq -r --arg name "$1" --arg counter "$2" '[.benchmarks[] | select(.run_name == $name)][0][$counter]' \
     "$results/frames.json"
 }
-Value() { awk -v key="$1" '$1 == key { print $2 }' "$results"/per_record.txt "$results"/memory.txt "$results"/idle.txt "$results"/startup.txt; }
+Value() { awk -v key="$1" '$1 == key { print $2 }' "$results"/per_record.txt "$results"/memory.txt "$results"/idle.txt "$results"/startup.txt "$results"/map_run.txt; }
+# A terminal map frame's CPU time in ms: the fastest repetition.
+MapFrame() {
+  jq -r --arg name "$1" '[.benchmarks[] | select(.run_name == $name and .run_type == "iteration") | .cpu_time] | min' \
+    "$results/map.json"
+}
 
 run=$(Beam "BM_BeamRun/min_time:2.000")
 compute=$(Beam "BM_ComputeOnly/min_time:2.000")
@@ -98,6 +108,16 @@ identical=$([ "$(BeamFailed BM_NaiveFormula)" = false ] && echo yes || echo NO)
   awk -v n="$(Value startup_nocfg_ms)" -v t="$(Value startup_title_ms)" 'BEGIN {
     printf "Start-up, no TRVMAIN.CFG notice|%.1f ms CPU|< 20 ms|%s\n", n, n < 20 ? "met" : "MISSED"
     printf "Start-up, title screen|%.1f ms CPU|< 20 ms|%s\n", t, t < 20 ? "met" : "MISSED" }'
+  for size in "25/80 80x25" "67/240 240x67"; do
+    read -r name shown <<<"$size"
+    awk -v m="$(MapFrame "BM_MapFrame/$name")" -v s="$shown" 'BEGIN {
+      printf "Terminal map frame, %s|%.2f ms CPU|< 20 ms|%s\n", s, m, m < 20 ? "met" : "MISSED" }'
+  done
+  awk -v t="$(Value map_trvmap_ms)" -v g="$(Value map_gmt_ms)" -v r="$(Value map_ratio)" 'BEGIN {
+    printf "trvmap, the whole run for a PDF|%d ms; GMT'"'"'s gmt coast of the same station %d ms: %.2f x|<= 0.5 x GMT|%s\n",
+      t, g, r, r <= 0.5 ? "met" : "MISSED" }'
+  awk -v k="$(Value map_peak_kib)" 'BEGIN {
+    printf "trvmap, peak memory|%d KiB|< 32 MiB|%s\n", k, k < 32768 ? "met" : "MISSED" }'
 } >"$results/table.txt"
 
 echo
