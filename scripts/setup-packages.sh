@@ -9,6 +9,8 @@ packages=(build-essential cmake libgtest-dev libbenchmark-dev libasound2-dev tmu
           cups cups-client printer-driver-cups-pdf ghostscript poppler-utils "$@")
 # The printed map: cairo and libpaper to build trvmap, its labels' font.
 packages+=(libcairo2-dev libpaper-dev fonts-dejavu-core)
+# faketime: the tests set the clock the map is drawn for.
+packages+=(faketime)
 # The antenna rotator: hamlib, found through pkg-config, and its rotctld and rotctl for the tests.
 packages+=(pkg-config libhamlib-dev libhamlib-utils)
 # The Debian package and its manual pages: making them (scripts/package.sh) and their tests.

@@ -25,6 +25,11 @@ const std::string& SuppliedPrefixFile() {
   return bytes;
 }
 
+const std::string& SuppliedWorldFile() {
+  static const std::string bytes = ReadWholeFile(TARVEK_WORLD_DAT);
+  return bytes;
+}
+
 ProgramPlace::ProgramPlace(Copies programs) {
   std::random_device random;
   Root = fs::temp_directory_path() / ("tarvek-run-" + std::to_string(random()));
@@ -66,6 +71,8 @@ void ProgramPlace::PutPrefixes(int records) const {
       records > 0 ? std::min(all.size(), static_cast<std::size_t>(records) * PrefixRecordLength) : all.size();
   WriteWork("QTH.DAT", all.substr(0, size));
 }
+
+void ProgramPlace::PutWorld() const { WriteWork("WORLD.DAT", SuppliedWorldFile()); }
 
 std::string ProgramPlace::PutFakeLp(const std::string& body) const {
   fs::path folder = Root / "lpbin";

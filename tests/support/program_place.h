@@ -21,6 +21,9 @@ const std::string& ChicagoStation();
 // The QTH.DAT the build packs from data/qth.csv.
 const std::string& SuppliedPrefixFile();
 
+// The WORLD.DAT the build packs from data/world/.
+const std::string& SuppliedWorldFile();
+
 // The first records of the supplied QTH.DAT that fill two pages of the screen listing.
 inline constexpr int TwoPagesOfPrefixes = 30;
 
@@ -41,6 +44,8 @@ class ProgramPlace {
   void PutStation() const;
   // work/QTH.DAT: the supplied list, or its first records.
   void PutPrefixes(int records = 0) const;
+  // work/WORLD.DAT: the map's world.
+  void PutWorld() const;
   // A stand-in for lp (the script's body after its shebang) and an
   // lpoptions that knows no queue, in a folder of their own; returns the
   // folder, for StartOptions::PathFirst.

@@ -1,0 +1,289 @@
+// trvmain's map in a real terminal: M on the one-place page of W6 from
+// Chicago, with the system clock set by faketime to the June solstice at
+// 18:00 UTC. The screen is read back from tmux pixel by pixel (the upper
+// half of a cell in its foreground, the lower in its background): land and
+// sea where they are, day, night and the grey line where the Sun stands so,
+// the last row, the page back exactly as it was after any key, and a resize.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <chrono>
+#include <cmath>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "geo/azimuthal.h"
+#include "geo/sun_position.h"
+#include "map_screen/map_cells.h"
+#include "tests/support/program_session.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono;
+
+namespace {
+
+const std::string Continue = ".....Press any key to continue.....";
+const std::string FakeMoment = "2024-06-21 18:00:00";
+const sys_seconds Moment = sys_days{year{2024} / June / 21} + hours{18};
+const GeoPosition Chicago = FromWestLongitude(ChicagoLatitude, ChicagoWestLongitude);
+
+// libfaketime, for the programs the terminal's shell starts.
+std::string FakeTimeLibrary() {
+  for (const char* directory : {"/usr/lib/x86_64-linux-gnu", "/usr/lib/aarch64-linux-gnu",
+                                "/usr/lib/arm-linux-gnueabihf", "/usr/lib/i386-linux-gnu", "/usr/lib"}) {
+    fs::path library = fs::path(directory) / "faketime" / "libfaketime.so.1";
+    if (fs::exists(library)) return library.string();
+  }
+  return "";
+}
+
+// The terminal numbers its colours in ANSI order, the PC in its own: blue
+// and red, cyan and brown change places (the table is its own inverse).
+int PcColour(int ansi) {
+  static constexpr std::array<int, 8> Order = {0, 4, 2, 6, 1, 5, 3, 7};
+  return ansi < 0 ? -1 : Order[static_cast<std::size_t>(ansi % 8)] + (ansi >= 8 ? 8 : 0);
+}
+
+enum class Ground { Land, Sea, Other };
+enum class Light { Day, Grey, Night, Other };
+
+Ground GroundOf(int pc) {
+  if (pc == map_colors::LandDay || pc == map_colors::LandGrey || pc == map_colors::LandNight) return Ground::Land;
+  if (pc == map_colors::SeaDay || pc == map_colors::SeaGrey || pc == map_colors::SeaNight) return Ground::Sea;
+  return Ground::Other;
+}
+
+Light LightOf(int pc) {
+  if (pc == map_colors::LandDay || pc == map_colors::SeaDay) return Light::Day;
+  if (pc == map_colors::LandGrey || pc == map_colors::SeaGrey) return Light::Grey;
+  if (pc == map_colors::LandNight || pc == map_colors::SeaNight) return Light::Night;
+  return Light::Other;
+}
+
+// The map as the terminal shows it, and where its pixels lie on the globe.
+struct ShownMap {
+  CapturedScreen Screen;
+  TerminalSize Size;
+  MapDisc Disc;
+  AzimuthalCentre Centre = PrepareAzimuthal(Chicago);
+
+  ShownMap(const CapturedScreen& screen, int columns, int rows)
+      : Screen(screen), Size{rows, columns}, Disc(DiscOf(Size)) {}
+
+  int Width() const { return Size.Columns; }
+  int Height() const { return 2 * (Size.Rows - 1); }
+
+  // The PC colour of a pixel (from 0), -1 where its cell holds text.
+  int Pixel(int x, int y) const {
+    const CapturedCell& cell = Screen.At(y / 2 + 1, x + 1);
+    if (cell.Glyph != U'\u2580') return -1;
+    return PcColour(y % 2 == 0 ? cell.Foreground : cell.Background);
+  }
+
+  std::optional<GeoPosition> PlaceOf(int x, int y) const {
+    return UnprojectAzimuthal(Centre,
+                              {(x + 0.5 - Disc.CentreX) / Disc.Radius, (Disc.CentreY - (y + 0.5)) / Disc.Radius});
+  }
+
+  // The ground at a place: its own pixel, or where a ring, a path or a
+  // letter covers it, the nearest pixel round it that shows ground.
+  Ground GroundAt(const GeoPosition& place) const {
+    MapPixel at = PixelOf(Disc, ProjectAzimuthal(Centre, place));
+    for (auto [dx, dy] : {std::pair{0, 0}, {1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+      Ground ground = GroundOf(Pixel(at.X + dx, at.Y + dy));
+      if (ground != Ground::Other) return ground;
+    }
+    return Ground::Other;
+  }
+};
+
+struct KnownGround {
+  const char* Name;
+  GeoPosition Place;
+  Ground Expected;
+  int FromRows = 0;  // checked on terminals of this many rows and more
+};
+
+const std::vector<KnownGround> WellInside = {
+    {"the Sahara", {24, 10}, Ground::Land},
+    {"Australia", {-22, 140}, Ground::Land},
+    // From Chicago Greenland is some two pixels across at 80x25, under the
+    // first range ring.
+    {"Greenland", {75, -40}, Ground::Land, 50},
+    {"Brazil", {-10, -55}, Ground::Land},
+    {"Antarctica", {-82, 60}, Ground::Land},
+    {"the Pacific", {0, -165}, Ground::Sea},
+    {"the South Pacific", {-40, -130}, Ground::Sea},
+    {"the Atlantic", {25, -35}, Ground::Sea},
+    {"the Indian Ocean", {-25, 75}, Ground::Sea},
+};
+
+void ExpectGroundWhereItIs(const ShownMap& map) {
+  for (const KnownGround& known : WellInside) {
+    if (map.Size.Rows < known.FromRows) continue;
+    EXPECT_EQ(map.GroundAt(known.Place), known.Expected) << known.Name << "\n" << map.Screen.Dump();
+  }
+}
+
+// Every pixel of land or sea shows the light of the Sun's height there
+// (a margin of half a degree either side of 0 and -6, for the pixel's
+// width and the minute the clock has run on); the grey line is there.
+void ExpectLightWhereTheSunStands(const ShownMap& map) {
+  GeoPosition subsolar = SubsolarPoint(Moment);
+  int wrong = 0;
+  int grey = 0;
+  std::string first;
+  for (int y = 0; y < map.Height(); ++y) {
+    for (int x = 0; x < map.Width(); ++x) {
+      Light light = LightOf(map.Pixel(x, y));
+      std::optional<GeoPosition> place = map.PlaceOf(x, y);
+      if (light == Light::Other || !place) continue;
+      double altitude = SunAltitude(*place, subsolar);
+      grey += light == Light::Grey;
+      bool right = (altitude > 0.5 && light == Light::Day) || (altitude < -6.5 && light == Light::Night) ||
+                   (altitude > -5.5 && altitude < -0.5 && light == Light::Grey) ||
+                   (std::fabs(altitude) <= 0.5 && light != Light::Night) ||
+                   (std::fabs(altitude + 6) <= 0.5 && light != Light::Day);
+      if (!right && wrong++ == 0) {
+        first = "pixel " + std::to_string(x) + "," + std::to_string(y) + " at sun altitude " + std::to_string(altitude);
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0) << first << "\n" << map.Screen.Dump();
+  EXPECT_GT(grey, 0) << "the grey line is drawn\n" << map.Screen.Dump();
+}
+
+bool ShowsColour(const ShownMap& map, int pc) {
+  for (int y = 0; y < map.Height(); ++y) {
+    for (int x = 0; x < map.Width(); ++x) {
+      if (map.Pixel(x, y) == pc) return true;
+    }
+  }
+  return false;
+}
+
+class MapTerminal : public TerminalTest<> {
+ protected:
+  void SetUp() override {
+    TerminalTest::SetUp();
+    if (FakeTimeLibrary().empty()) GTEST_FAIL() << "faketime is needed for the map's clock";
+    place.PutPrefixes();
+    place.PutStation();
+    place.PutWorld();
+  }
+
+  TerminalOptions Options(int columns = 80, int rows = 25, std::vector<std::string> more = {}) {
+    std::vector<std::string> environment = {"LD_PRELOAD=" + FakeTimeLibrary(), "FAKETIME=@" + FakeMoment,
+                                            "FAKETIME_DONT_FAKE_MONOTONIC=1"};
+    environment.insert(environment.end(), more.begin(), more.end());
+    return {environment, columns, rows};
+  }
+
+  // Starts trvmain and looks up W6, the one stored prefix that begins so.
+  CapturedScreen LookUpW6(ProgramSession& tmux) {
+    tmux.Start("trvmain", {.Way = Launch::UnderBash});
+    tmux.WaitForText(Continue);
+    tmux.Keys({"Space"});
+    tmux.WaitForText("Choose a prefix");
+    tmux.Keys({"Down", "Down", "Enter"});
+    tmux.WaitForText("Enter a prefix");
+    tmux.Type("w6", true);
+    tmux.WaitFor([](const CapturedScreen& s) { return s.Contains(Continue) && s.Contains("M shows the map"); });
+    return tmux.Settled();
+  }
+
+  CapturedScreen WaitForMap(ProgramSession& tmux, int rows) {
+    return tmux.WaitFor([rows](const CapturedScreen& s) {
+      return static_cast<int>(s.Rows.size()) == rows && s.TextAt(rows, 1, 3) == "W6 " && s.Contains("any key returns");
+    });
+  }
+
+  ProgramPlace place;
+};
+
+}  // namespace
+
+TEST_F(MapTerminal, MShowsTheWorldFromTheStationAndAnyKeyBringsThePageBack) {
+  ProgramSession tmux(place, Options());
+  CapturedScreen page = LookUpW6(tmux);
+  tmux.Type("m");
+  ShownMap map(WaitForMap(tmux, 25), 80, 25);
+  ASSERT_TRUE(map.Screen.Contains("any key returns")) << map.Screen.Dump();
+
+  EXPECT_TRUE(map.Screen.Rows[24].find(": 262° 1733 mi, long path 82° 23149 mi; any key returns") != std::string::npos)
+      << map.Screen.Rows[24];
+  // The station at the centre, N at the top of the rim, both paths.
+  MapPixel centre = PixelOf(map.Disc, {});
+  EXPECT_EQ(map.Pixel(centre.X, centre.Y), map_colors::Station);
+  EXPECT_EQ(map.Screen.TextAt(2, 41, 1), "N") << map.Screen.Dump();
+  EXPECT_TRUE(ShowsColour(map, map_colors::ShortPath));
+  EXPECT_TRUE(ShowsColour(map, map_colors::LongPath));
+  EXPECT_TRUE(map.Screen.Contains("W6"));
+  ExpectGroundWhereItIs(map);
+  ExpectLightWhereTheSunStands(map);
+
+  tmux.Keys({"Space"});
+  CapturedScreen back = tmux.WaitFor([](const CapturedScreen& s) { return s.Contains("M shows the map"); });
+  back = tmux.Settled();
+  EXPECT_TRUE(SameCells(page, back)) << "before:\n" << page.Dump() << "after:\n" << back.Dump();
+
+  tmux.Keys({"Space"});
+  tmux.WaitFor([](const CapturedScreen& s) { return s.Contains("Choose a prefix") && !s.Contains("Short path"); });
+  tmux.Keys({"Escape"});
+  tmux.WaitForText("Do you wish to exit? (Y/N)");
+  tmux.Type("y");
+  tmux.ExpectGivenBack("status=0\n");
+}
+
+// The map is drawn again for the terminal's new size; below 80x25 the
+// notice stands until the terminal is large enough; Ctrl+C at the map is
+// the break report.
+TEST_F(MapTerminal, AResizeDrawsTheMapAgainAndCtrlCIsABreak) {
+  ProgramSession tmux(place, Options());
+  LookUpW6(tmux);
+  tmux.Type("m");
+  WaitForMap(tmux, 25);
+
+  tmux.Resize(160, 50);
+  ShownMap large(WaitForMap(tmux, 50), 160, 50);
+  ASSERT_TRUE(large.Screen.Contains("any key returns")) << large.Screen.Dump();
+  MapPixel centre = PixelOf(large.Disc, {});
+  EXPECT_EQ(large.Pixel(centre.X, centre.Y), map_colors::Station);
+  ExpectGroundWhereItIs(large);
+  ExpectLightWhereTheSunStands(large);
+
+  tmux.Resize(60, 20);
+  CapturedScreen small = tmux.WaitFor([](const CapturedScreen& s) { return !s.Contains("any key returns"); });
+  EXPECT_FALSE(small.Contains("any key returns")) << small.Dump();
+  tmux.Resize(80, 25);
+  ShownMap again(WaitForMap(tmux, 25), 80, 25);
+  ExpectGroundWhereItIs(again);
+
+  tmux.Keys({"C-c"});
+  CapturedScreen report = tmux.WaitForText("Hit any key to return to system");
+  EXPECT_TRUE(report.Contains("*Break*")) << report.Dump();
+  tmux.Type("x");
+  tmux.ExpectGivenBack("status=130\n");
+}
+
+// Without colours land and sea are told apart by shades: Brazil in the
+// afternoon is a medium shade, Australia at night a light one, the sea
+// blank.
+TEST_F(MapTerminal, OnAMonochromeDisplayLandIsShaded) {
+  ProgramSession tmux(place, Options(80, 25, {"NO_COLOR=1"}));
+  LookUpW6(tmux);
+  tmux.Type("m");
+  ShownMap map(WaitForMap(tmux, 25), 80, 25);
+  auto glyphAt = [&](const GeoPosition& place) {
+    MapPixel at = PixelOf(map.Disc, ProjectAzimuthal(map.Centre, place));
+    return map.Screen.At(at.Y / 2 + 1, at.X + 1).Glyph;
+  };
+  EXPECT_EQ(glyphAt({-22, 140}), U'\u2591') << map.Screen.Dump();
+  EXPECT_EQ(glyphAt({-10, -55}), U'\u2592') << map.Screen.Dump();
+  EXPECT_EQ(glyphAt({-40, -130}), U' ') << map.Screen.Dump();
+  tmux.Keys({"C-c"});
+  tmux.WaitForText("Hit any key to return to system");
+  tmux.Type("x");
+  tmux.ExpectGivenBack("status=130\n");
+}
