@@ -2,6 +2,8 @@
 
 #include <cairo-pdf.h>
 #include <cairo-svg.h>
+#include <cairo.h>
+#include <fontconfig/fontconfig.h>
 
 #include <cctype>
 #include <cmath>
@@ -63,4 +65,9 @@ MapFile RenderMapFile(MapFormat format, const MapModel& model, const MapPageText
     file.Error = cairo_status_to_string(status);
   }
   return file;
+}
+
+void ReleaseDrawingCaches() {
+  cairo_debug_reset_static_data();
+  FcFini();
 }

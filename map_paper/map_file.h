@@ -26,3 +26,8 @@ struct MapFile {
 };
 
 MapFile RenderMapFile(MapFormat format, const MapModel& model, const MapPageText& text, const PaperSize& paper);
+
+// Lets go of what cairo and fontconfig keep for the rest of the process once
+// text has been drawn (fonts, patterns, their caches), so that a memory
+// checker finds nothing left; no map may be drawn after it.
+void ReleaseDrawingCaches();

@@ -55,9 +55,8 @@ std::string DateText(std::chrono::sys_days day) {
   return text;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+// The whole run: the status trvmap ends with.
+int RunTrvmap(int argc, char** argv) {
   MapOptions options;
   std::string problem =
       ParseMapOptions(std::vector<std::string>(argv + 1, argv + argc), std::getenv("TARVEK_UNITS"), options);
@@ -134,4 +133,12 @@ int main(int argc, char** argv) {
     if (!printed.empty()) return Fail("printing: " + printed);
   }
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int status = RunTrvmap(argc, argv);
+  ReleaseDrawingCaches();
+  return status;
 }

@@ -9,6 +9,7 @@
 #include <array>
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -176,6 +177,11 @@ class MapTerminal : public TerminalTest<> {
   TerminalOptions Options(int columns = 80, int rows = 25, std::vector<std::string> more = {}) {
     std::vector<std::string> environment = {"LD_PRELOAD=" + FakeTimeLibrary(), "FAKETIME=@" + FakeMoment,
                                             "FAKETIME_DONT_FAKE_MONOTONIC=1"};
+    // A program built with AddressSanitizer wants its runtime loaded first;
+    // libfaketime before it is fine.
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    environment.push_back(std::string("ASAN_OPTIONS=") + (sanitizer ? std::string(sanitizer) + ":" : "") +
+                          "verify_asan_link_order=0");
     environment.insert(environment.end(), more.begin(), more.end());
     return {environment, columns, rows};
   }

@@ -24,6 +24,12 @@ using namespace std::chrono;
 
 namespace {
 
+// Once every test has drawn, what cairo and fontconfig keep for the process
+// is let go, so that the leak checker finds none of it.
+struct DrawingCachesReleasedAtExit {
+  ~DrawingCachesReleasedAtExit() { ReleaseDrawingCaches(); }
+} drawingCachesReleasedAtExit;
+
 const WorldData& SuppliedWorld() {
   static const WorldData world = [] {
     std::string error;

@@ -1,9 +1,11 @@
 // Taking over the terminal either works whole or leaves the process as it was.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 #include <system_error>
 
@@ -27,10 +29,10 @@ int InChildWithoutTerminal(Body body) {
   return WIFEXITED(status) ? WEXITSTATUS(status) : 100 + WTERMSIG(status);
 }
 
-bool DefaultDisposition(int signalNumber) {
+void (*Disposition(int signalNumber))(int) {
   struct sigaction action {};
   sigaction(signalNumber, nullptr, &action);
-  return action.sa_handler == SIG_DFL;
+  return action.sa_handler;
 }
 
 }  // namespace
@@ -39,14 +41,18 @@ bool DefaultDisposition(int signalNumber) {
 // no handler of the session is left behind.
 TEST(TerminalSession, RefusedTakeOverLeavesTheProcessAsItWas) {
   int status = InChildWithoutTerminal([] {
+    // As the process had them (a sanitizer keeps its own for SIGSEGV).
+    const std::vector<int> signals = {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH, SIGSEGV, SIGUSR1};
+    std::vector<void (*)(int)> before;
+    for (int s : signals) before.push_back(Disposition(s));
     try {
       TerminalBackend backend;
       return 1;  // taken over without a terminal
     } catch (const std::system_error& failure) {
       if (failure.code().value() != ENOTTY) return 2;
     }
-    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGTSTP, SIGCONT, SIGWINCH, SIGSEGV, SIGUSR1}) {
-      if (!DefaultDisposition(s)) return 3;
+    for (std::size_t i = 0; i < signals.size(); ++i) {
+      if (Disposition(signals[i]) != before[i]) return 3;
     }
     return 0;
   });
