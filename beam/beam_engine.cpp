@@ -63,6 +63,7 @@ StationFileState RunBeam(const BeamOutput& output, const BeamEmptyOutput& whenEm
     BearingAndRange result = ListBearingAndRange(station.Position, entry.Position);
     entry.Bearing = result.Bearing;
     entry.Range = result.Range;
+    entry.Kilometres = WholeKilometres(result.Miles);
     entry.RecordNumber = number;
     if (output(entry, station) == BeamAnswer::ReturnToMenu) break;
   }

@@ -8,6 +8,7 @@
 
 #include "geo/geo_position.h"
 #include "geo/list_beam.h"
+#include "geo/range_unit.h"
 #include "records/station_file.h"
 
 inline constexpr const char* PrefixFileName = "QTH.DAT";
@@ -18,6 +19,7 @@ struct BeamEntry {
   std::string Place;     // 45 characters as stored
   int Bearing = 0;       // degrees east of north, 0 to 359
   int Range = 0;         // statute miles
+  int Kilometres = 0;    // the same distance in whole kilometres (WholeKilometres)
   GeoPosition Position;  // where the place is (longitude east positive)
   std::int64_t RecordNumber = 0;
   std::int64_t RecordCount = 0;

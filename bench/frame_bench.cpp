@@ -90,7 +90,7 @@ void BM_PageFrame(benchmark::State& state) {
   for (auto _ : state) {
     // Enter at the explanation panel, then at each of the three pages' prompts.
     FrameBackend& backend = StartFrameConsole(ModeOf(state), {"\r", "\r", "\r", "\r"});
-    BeamList(BeamChoice::ScreenList);
+    BeamList(BeamChoice::ScreenList, RangeUnit::Miles);
     const std::vector<KeyWait>& waits = backend.Waits;
     if (waits.size() != 4 || !PageStartsWith(waits[1].Screen, records[0]) ||
         !PageStartsWith(waits[2].Screen, records[ScreenPageRows]) ||
@@ -118,7 +118,7 @@ void BM_MenuMove(benchmark::State& state) {
     // One Down, as a terminal sends it; the next wait ends the run.
     FrameBackend& backend = StartFrameConsole(ModeOf(state), {"\x1b[B"});
     try {
-      MainMenu();
+      MainMenu(RangeUnit::Miles);
     } catch (const ScriptEnd&) {
     }
     const std::vector<KeyWait>& waits = backend.Waits;

@@ -98,8 +98,9 @@ BearingAndRange ListBearingAndRange(const ListStation& station, const GeoPositio
 
   BearingAndRange result;
   if (antipode) d = HalfTurn;
-  result.Range = static_cast<int>(std::floor(((d * MinutesPerDegree) * DegreesPerRadian) * MilesPerNauticalMile));
-  if (antipode || x == 1 || x == -1) return {0, result.Range};
+  result.Miles = ((d * MinutesPerDegree) * DegreesPerRadian) * MilesPerNauticalMile;
+  result.Range = static_cast<int>(std::floor(result.Miles));
+  if (antipode || x == 1 || x == -1) return {0, result.Range, result.Miles};
 
   // The side of the station's meridian the place lies on: east when not negative.
   double side = delta;

@@ -16,8 +16,9 @@ inline constexpr double FullTurn = 360;
 }  // namespace list_beam_constants
 
 struct BearingAndRange {
-  int Bearing = 0;  // whole degrees east of north, 0 to 359
-  int Range = 0;    // whole statute miles, 0 to 12441
+  int Bearing = 0;   // whole degrees east of north, 0 to 359
+  int Range = 0;     // whole statute miles, 0 to 12441: Miles with its fraction dropped
+  double Miles = 0;  // the distance exactly, in statute miles, by the list's own arithmetic
   friend bool operator==(const BearingAndRange&, const BearingAndRange&) = default;
 };
 
@@ -55,6 +56,7 @@ bool IsStationItself(const ListStation& station, const GeoPosition& place);
 bool IsStationsAntipode(const ListStation& station, const GeoPosition& place);
 
 // The list's bearing and range. A position that is no finite number, and the
-// station itself, give 0 and 0; the antipode bearing 0 at half the globe.
+// station itself, give 0 and 0; the antipode bearing 0 at half the globe
+// (12441 miles, exactly HalfCircleMilesExactly).
 BearingAndRange ListBearingAndRange(const ListStation& station, const GeoPosition& place);
 BearingAndRange ListBearingAndRange(const GeoPosition& station, const GeoPosition& place);

@@ -4,14 +4,6 @@
 
 using namespace long_path_constants;
 
-int MilesToKilometres(int miles) {
-  // In millimetres, so the rounding is exact: no whole number of miles falls
-  // on a half kilometre.
-  long long scaled = static_cast<long long>(miles) * MillimetresPerMile;
-  long long half = 500'000;
-  return static_cast<int>(scaled >= 0 ? (scaled + half) / 1'000'000 : -((-scaled + half) / 1'000'000));
-}
-
 BothPaths LongPathOf(const BearingAndRange& shortPath, PathKind kind) {
   BothPaths paths;
   paths.Kind = kind;
@@ -21,9 +13,12 @@ BothPaths LongPathOf(const BearingAndRange& shortPath, PathKind kind) {
     paths.ShortBearing = shortPath.Bearing;
     paths.LongBearing = (shortPath.Bearing + 180) % 360;
   }
-  // Else no one bearing belongs to either way.
-  paths.ShortKilometres = MilesToKilometres(paths.ShortMiles);
-  paths.LongKilometres = MilesToKilometres(paths.LongMiles);
+  // Else no one bearing belongs to either way. The kilometres are each
+  // way's exact length with its fraction dropped, as the miles of the short
+  // way are (the antipode's are half the circle both ways).
+  paths.ShortKilometres = WholeKilometres(shortPath.Miles);
+  paths.LongKilometres =
+      WholeKilometres(kind == PathKind::Antipode ? shortPath.Miles : FullCircleMilesExactly - shortPath.Miles);
   return paths;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "geo/list_beam.h"
+#include "geo/range_unit.h"
 
 namespace long_path_constants {
 // Half the globe in the list's own arithmetic: what ListBearingAndRange gives for the
@@ -13,8 +14,13 @@ inline constexpr int HalfCircleMiles = static_cast<int>(
 // The whole circle is twice that, so the short and the long way to the
 // antipode read the same (24882 miles).
 inline constexpr int FullCircleMiles = 2 * HalfCircleMiles;
-// The statute mile, exactly: 1.609344 km.
-inline constexpr long long MillimetresPerMile = 1'609'344;
+// Half the globe and the whole circle before the fraction is dropped
+// (12441.58 and 24883.16 miles): the long path's exact length is the whole
+// circle less the short path's.
+inline constexpr double HalfCircleMilesExactly =
+    ((list_beam_constants::HalfTurn * list_beam_constants::MinutesPerDegree) * list_beam_constants::DegreesPerRadian) *
+    list_beam_constants::MilesPerNauticalMile;
+inline constexpr double FullCircleMilesExactly = 2 * HalfCircleMilesExactly;
 }  // namespace long_path_constants
 
 enum class PathKind {
@@ -26,17 +32,14 @@ enum class PathKind {
 
 struct BothPaths {
   PathKind Kind = PathKind::NoAnswer;
-  int ShortBearing = 0;  // whole degrees east of north, 0 to 359, as the list shows it
-  int ShortMiles = 0;    // whole statute miles, as the list shows them
-  int ShortKilometres = 0;
-  int LongBearing = 0;  // ShortBearing + 180, 0 to 359
-  int LongMiles = 0;    // FullCircleMiles - ShortMiles
-  int LongKilometres = 0;
+  int ShortBearing = 0;     // whole degrees east of north, 0 to 359, as the list shows it
+  int ShortMiles = 0;       // whole statute miles, as the list shows them
+  int ShortKilometres = 0;  // the distance in whole kilometres (WholeKilometres)
+  int LongBearing = 0;      // ShortBearing + 180, 0 to 359
+  int LongMiles = 0;        // FullCircleMiles - ShortMiles
+  int LongKilometres = 0;   // the whole circle's exact length less the short path's, in whole kilometres
   friend bool operator==(const BothPaths&, const BothPaths&) = default;
 };
-
-// Whole statute miles in whole kilometres, to the nearest.
-int MilesToKilometres(int miles);
 
 // Both paths from a short path that ListBearingAndRange gave for finite
 // positions, of a place that is the station itself (IsStationItself), its

@@ -28,7 +28,11 @@ void StartListPage(bool colorFlag) {
   for (int i = 0; i < ScreenColumns; ++i) PrintText(Target::Screen, "-", NoLineEnd);
 }
 
-void PrintListRow(Target target, const BeamEntry& entry) {
+const char* RangesGivenText(RangeUnit unit) {
+  return unit == RangeUnit::Kilometres ? "All ranges given in kilometres" : "All ranges given in statute miles";
+}
+
+void PrintListRow(Target target, const BeamEntry& entry, RangeUnit unit) {
   bool onPaper = target == Target::Printer;
   TabTo(target, 4);
   PrintText(target, onPaper ? TrimTrailingBlanks(entry.Prefix) : entry.Prefix, NoLineEnd);
@@ -37,5 +41,5 @@ void PrintListRow(Target target, const BeamEntry& entry) {
   TabTo(target, 60);
   PrintNumber(target, entry.Bearing, NoLineEnd);
   TabTo(target, 72);
-  PrintNumber(target, entry.Range, WithLineEnd);
+  PrintNumber(target, RangeIn(entry, unit), WithLineEnd);
 }

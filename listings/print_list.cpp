@@ -38,7 +38,7 @@ void EmptyLines(int count) {
 
 void EndPrinterPage() { PrintFormFeed(WithLineEnd); }
 
-void PrintCoverPage(const StationRecord& station) {
+void PrintCoverPage(const StationRecord& station, RangeUnit unit) {
   EmptyLines(15);
   CenterLprint(TitleText);
   for (std::string_view line : CoverMakerLines) CenterLprint(line);
@@ -53,7 +53,7 @@ void PrintCoverPage(const StationRecord& station) {
   CenterLprint("1) The named city, or");
   CenterLprint("2) The geographical center of the state or country");
   CenterLprint("All bearings given are East of North");
-  CenterLprint("All ranges given in statute miles");
+  CenterLprint(RangesGivenText(unit));
   EndPrinterPage();
 }
 
@@ -68,16 +68,18 @@ void StartPrinterPage() {
 
 BeamAnswer PrintList(const BeamEntry& entry, const StationRecord& station, PrintListState& state) {
   if (entry.RecordNumber == 1) {
+    RangeUnit unit = state.Unit;
     state = PrintListState{};
+    state.Unit = unit;
     state.ColorFlag = ColorFlag();
     ShowPrinterNotices(state.ColorFlag);
   }
   if (!state.CoverPrinted) {
-    PrintCoverPage(station);
+    PrintCoverPage(station, state.Unit);
     state.CoverPrinted = true;
   }
   if (PageDue(state.Pages)) StartPrinterPage();
-  PrintListRow(Target::Printer, entry);
+  PrintListRow(Target::Printer, entry, state.Unit);
 
   // Each page ends in a form feed; the one after the file's last record
   // returns to the menu.

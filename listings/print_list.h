@@ -12,6 +12,7 @@ inline constexpr int PrintedPageLines = 55;
 
 // What the printed listing keeps from one record to the next within a run.
 struct PrintListState {
+  RangeUnit Unit = RangeUnit::Miles;  // kept when a run starts afresh
   bool ColorFlag = true;
   bool CoverPrinted = false;
   Pager Pages{PrintedPageLines};

@@ -7,7 +7,7 @@
 
 namespace {
 
-void ShowExplanationPanel(bool colorFlag) {
+void ShowExplanationPanel(bool colorFlag, RangeUnit unit) {
   ColorPair window = SchemeColors(SchemeElement::ListNotesWindow, colorFlag);
   DrawWindow(7, 13, 17, 66, window.Foreground, window.Background, WindowLayout::Plain, FrameStyle::DoubleTopBottom,
              BlackShadow, ExplodeMode::ProportionalStep, "");
@@ -15,7 +15,7 @@ void ShowExplanationPanel(bool colorFlag) {
   CenterText("1) The named city, or", 10);
   CenterText("2) The geographical center of the state or country", 11);
   CenterText("All bearings given are East of North", 13);
-  CenterText("All ranges given in statute miles", 14);
+  CenterText(RangesGivenText(unit), 14);
   // Blinking white on whatever background the window left.
   SetForeground(31);
   ShowContinuePrompt(16);
@@ -27,17 +27,19 @@ void ShowExplanationPanel(bool colorFlag) {
 
 BeamAnswer ScreenList(const BeamEntry& entry, ScreenListState& state) {
   if (entry.RecordNumber == 1) {
+    RangeUnit unit = state.Unit;
     state = ScreenListState{};
+    state.Unit = unit;
     state.ColorFlag = ColorFlag();
     SetColorPair(SchemeColors(SchemeElement::ListScreen, state.ColorFlag));
     ClearScreen();
   }
   if (!state.PanelShown) {
-    ShowExplanationPanel(state.ColorFlag);
+    ShowExplanationPanel(state.ColorFlag, state.Unit);
     state.PanelShown = true;
   }
   if (PageDue(state.Pages)) StartListPage(state.ColorFlag);
-  PrintListRow(Target::Screen, entry);
+  PrintListRow(Target::Screen, entry, state.Unit);
 
   // Each page ends in the prompt; the one after the file's last record
   // returns to the menu.

@@ -56,7 +56,8 @@ CallsignAnswer AnswerCallsign(std::string_view typedText, const std::filesystem:
     const BeamEntry& row = storedRows[choice.Row];
     answer.Prefix = row.Prefix;
     answer.Place = row.Place;
-    answer.Beam = BearingAndRange{row.Bearing, row.Range};
+    // The row's own figures, as the engine computed them.
+    answer.Beam = ListBearingAndRange(station, row.Position);
     answer.Position = row.Position;
     std::string_view stored = row.Prefix;
     stored = stored.substr(0, stored.find_last_not_of(' ') + 1);

@@ -23,11 +23,19 @@ std::string DateText(std::chrono::sys_days date) {
 
 }  // namespace
 
-std::string PathLine(const char* name, int bearing, int miles, int kilometres) {
+std::string PathLine(const char* name, int bearing, int miles, int kilometres, RangeUnit unit) {
   char text[80];
   // A place less than a mile away keeps its direction; 0 miles would say it
   // is where the station is.
-  if (miles == 0) {
+  if (unit == RangeUnit::Kilometres) {
+    if (kilometres == 0) {
+      std::snprintf(text, sizeof text, "%-10s %3d degrees  less than 1 km", name, bearing);
+    } else if (miles == 0) {
+      std::snprintf(text, sizeof text, "%-10s %3d degrees  %5d km  less than 1 mile", name, bearing, kilometres);
+    } else {
+      std::snprintf(text, sizeof text, "%-10s %3d degrees  %5d km  %5d miles", name, bearing, kilometres, miles);
+    }
+  } else if (miles == 0) {
     std::snprintf(text, sizeof text, "%-10s %3d degrees  less than 1 mile", name, bearing);
   } else {
     std::snprintf(text, sizeof text, "%-10s %3d degrees  %5d miles  %5d km", name, bearing, miles, kilometres);
@@ -47,22 +55,28 @@ std::string SunLine(const SunTimes& sun) {
   return rises + ", " + sets;
 }
 
-PlaceDetail DescribePlace(const ListStation& station, const GeoPosition& place, std::chrono::sys_days date) {
+PlaceDetail DescribePlace(const ListStation& station, const GeoPosition& place, std::chrono::sys_days date,
+                          RangeUnit unit) {
+  const bool kilometres = unit == RangeUnit::Kilometres;
   PlaceDetail detail;
   detail.Paths = ComputeBothPaths(station, place);
   const BothPaths& paths = detail.Paths;
   switch (paths.Kind) {
     case PathKind::NoAnswer: return detail;
     case PathKind::StationItself:
-      detail.Lines.push_back("The place is where the station is: no direction, 0 miles, 0 km");
+      detail.Lines.push_back(kilometres ? "The place is where the station is: no direction, 0 km, 0 miles"
+                                        : "The place is where the station is: no direction, 0 miles, 0 km");
       break;
     case PathKind::Antipode:
-      detail.Lines.push_back("The antipode, " + std::to_string(paths.ShortMiles) + " miles (" +
-                             std::to_string(paths.ShortKilometres) + " km) away: every direction is a long path");
+      detail.Lines.push_back(
+          kilometres ? "The antipode, " + std::to_string(paths.ShortKilometres) + " km (" +
+                           std::to_string(paths.ShortMiles) + " miles) away: every direction is a long path"
+                     : "The antipode, " + std::to_string(paths.ShortMiles) + " miles (" +
+                           std::to_string(paths.ShortKilometres) + " km) away: every direction is a long path");
       break;
     case PathKind::Directions:
-      detail.Lines.push_back(PathLine("Short path", paths.ShortBearing, paths.ShortMiles, paths.ShortKilometres));
-      detail.Lines.push_back(PathLine("Long path", paths.LongBearing, paths.LongMiles, paths.LongKilometres));
+      detail.Lines.push_back(PathLine("Short path", paths.ShortBearing, paths.ShortMiles, paths.ShortKilometres, unit));
+      detail.Lines.push_back(PathLine("Long path", paths.LongBearing, paths.LongMiles, paths.LongKilometres, unit));
       break;
   }
   std::string day = " (" + DateText(date) + " UTC): ";

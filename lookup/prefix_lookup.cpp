@@ -5,6 +5,7 @@
 
 #include "console/console.h"
 #include "country/country_file_path.h"
+#include "forms/bearing_text.h"
 #include "listings/list_page.h"
 #include "look/look.h"
 #include "lookup/callsign_lookup.h"
@@ -15,20 +16,36 @@
 #include "rotator/rotator_config.h"
 #include "rotator/rotator_line.h"
 #include "rotator/rotator_session.h"
+#include "ui/layout.h"
 #include "ui/window.h"
 
 namespace {
 
-void AskForPrefix(PrefixLookupState& state) {
+void DrawPrefixWindow(const PrefixLookupState& state, ExplodeMode explode) {
   SetColorPair(SchemeColors(SchemeElement::ListScreen, state.ColorFlag));
   ClearScreen();
   ColorPair window = SchemeColors(SchemeElement::LookupWindow, state.ColorFlag);
   DrawWindow(7, 22, 11, 60, window.Foreground, window.Background, WindowLayout::Plain, FrameStyle::DoubleTopBottom,
-             BlackShadow, ExplodeMode::ProportionalStep, "");
+             BlackShadow, explode, "");
   MoveCursor(8, 25);
   PrintText(Target::Screen, "Enter a prefix, 4 letters maximum ", WithLineEnd);
-  MoveCursor(10, 38);
-  state.TypedPrefix = UpperCaseLetters(PromptText("", NoQuestionMark, NoLineEnd));
+}
+
+// Asks until the text is a prefix, a callsign, a bearing or a sector: a
+// text meant as a bearing that is none (360, 250-) is refused on the row
+// under the window, which is drawn again for the next answer.
+void AskForPrefix(PrefixLookupState& state) {
+  DrawPrefixWindow(state, ExplodeMode::ProportionalStep);
+  while (true) {
+    MoveCursor(10, 38);
+    state.TypedPrefix = UpperCaseLetters(PromptText("", NoQuestionMark, NoLineEnd));
+    BearingText bearing = ReadBearingText(state.TypedPrefix);
+    if (bearing.Kind == BearingTextKind::Sector) state.Sector = bearing.Sector;
+    if (bearing.Kind != BearingTextKind::Refused) return;
+    DrawPrefixWindow(state, ExplodeMode::NoExplode);
+    SetColorPair(SchemeColors(SchemeElement::ListScreen, state.ColorFlag));
+    CenterText(BearingTextHelp, 13);
+  }
 }
 
 ColorPair PromptColors(const PrefixLookupState& state) {
@@ -76,8 +93,9 @@ std::optional<OnePlace> ShowCallsign(const PrefixLookupState& state) {
     entry.Place = answer.Place;
     entry.Bearing = answer.Beam.Bearing;
     entry.Range = answer.Beam.Range;
+    entry.Kilometres = WholeKilometres(answer.Beam.Miles);
     MoveCursor(row, 1);
-    PrintListRow(Target::Screen, entry);
+    PrintListRow(Target::Screen, entry, state.Unit);
     ++row;
   }
   // 78 characters at most: from column 3, under the "Prefix" heading, the
@@ -91,7 +109,8 @@ std::optional<OnePlace> ShowCallsign(const PrefixLookupState& state) {
 // Both paths and the sun times under the rows, after one empty row; answers
 // the paths and the row left for the rotator (after one more empty row).
 BothPaths ShowPlaceDetail(const PrefixLookupState& state, const OnePlace& place, int& rotatorRow) {
-  PlaceDetail detail = DescribePlace(state.Station, place.Position, state.Date.value_or(std::chrono::sys_days{}));
+  PlaceDetail detail =
+      DescribePlace(state.Station, place.Position, state.Date.value_or(std::chrono::sys_days{}), state.Unit);
   SetColorPair(SchemeColors(SchemeElement::ListScreen, state.ColorFlag));
   int row = place.NextRow + 1;
   for (const std::string& line : detail.Lines) {
@@ -146,7 +165,7 @@ void PlacePrompt(const PrefixLookupState& state, const OnePlace& place, const Bo
     if (IsKey(key, 'M')) {
       MapScreenPlace shown{place.Prefix, place.Place, place.Position};
       std::string fault =
-          ShowMapScreen(state.Station.Position, shown, RangeUnit::Miles, FindWorldFile(InstalledDataDirectory()));
+          ShowMapScreen(state.Station.Position, shown, state.Unit, FindWorldFile(InstalledDataDirectory()));
       if (!fault.empty()) showLine("The map cannot be drawn: " + fault);
       continue;
     }
@@ -168,6 +187,7 @@ void PlacePrompt(const PrefixLookupState& state, const OnePlace& place, const Bo
 // A fresh state for a run, with the station kept and the prefix asked for.
 void StartLookup(const RunStation& station, PrefixLookupState& state) {
   PrefixLookupState fresh;
+  fresh.Unit = state.Unit;
   fresh.CountryFilePlaces = std::move(state.CountryFilePlaces);
   fresh.Date = state.Date ? state.Date : std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
   state = std::move(fresh);
@@ -178,6 +198,42 @@ void StartLookup(const RunStation& station, PrefixLookupState& state) {
 
 void StartPageWhenDue(PrefixLookupState& state) {
   if (PageDue(state.Pages)) StartListPage(state.ColorFlag);
+}
+
+std::string PrefixCount(std::size_t count) {
+  if (count == 0) return "no prefixes";
+  return std::to_string(count) + (count == 1 ? " prefix" : " prefixes");
+}
+
+// The places of the sector in pages of the lookup's own, each headed on
+// row 2 by what was asked and the count; a full page ends in the prompt
+// when more follow. Answers the one place when there is exactly one.
+std::optional<OnePlace> ShowSector(const PrefixLookupState& state) {
+  std::vector<SectorRow> rows = state.SectorRows;
+  std::stable_sort(rows.begin(), rows.end(), [](const SectorRow& a, const SectorRow& b) {
+    return a.Offset != b.Offset ? a.Offset < b.Offset : a.Entry.Range < b.Entry.Range;
+  });
+  const std::string heading = SectorHeading(*state.Sector) + ": " + PrefixCount(rows.size());
+  auto startPage = [&] {
+    StartListPage(state.ColorFlag);
+    MoveCursor(2, 3);
+    PrintText(Target::Screen, heading, NoLineEnd);
+    MoveCursor(5, 1);
+  };
+  Pager pages{LookupPageRows};
+  if (rows.empty()) startPage();
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    if (PageDue(pages)) startPage();
+    PrintListRow(Target::Screen, rows[i].Entry, state.Unit);
+    if (++pages.RowsOnPage == LookupPageRows && i + 1 < rows.size()) {
+      ContinuePrompt(25, PromptColors(state));
+      ClearScreen();
+      pages.PageOpen = false;
+    }
+  }
+  if (rows.size() != 1) return std::nullopt;
+  const BeamEntry& entry = rows.front().Entry;
+  return OnePlace{entry.Prefix, entry.Place, entry.Position, 6};
 }
 
 }  // namespace
@@ -197,7 +253,9 @@ bool PrefixMatches(std::string_view storedPrefix, std::string_view typedPrefix) 
 BeamAnswer EndLookup(const PrefixLookupState& state) {
   std::optional<OnePlace> place;
   // Nothing typed asks for every prefix: no callsign to look up.
-  if (state.RowsShown == 0 && !state.TypedPrefix.empty()) {
+  if (state.Sector) {
+    place = ShowSector(state);
+  } else if (state.RowsShown == 0 && !state.TypedPrefix.empty()) {
     place = ShowCallsign(state);
   } else if (state.RowsShown == 1) {
     place = OnePlace{state.ShownRow.Prefix, state.ShownRow.Place, state.ShownRow.Position, 5 + state.Pages.RowsOnPage};
@@ -215,10 +273,18 @@ BeamAnswer EndLookup(const PrefixLookupState& state) {
 
 BeamAnswer PrefixLookup(const BeamEntry& entry, const RunStation& station, PrefixLookupState& state) {
   if (entry.RecordNumber == 1) StartLookup(station, state);
+  if (state.Sector) {
+    // Gathered in file order; shown by bearing once the last is seen.
+    if (std::optional<int> offset = PlaceInSector(*state.Sector, state.Station, entry.Position, entry.Bearing)) {
+      state.SectorRows.push_back({*offset, entry});
+    }
+    if (AfterEntry(state.Pages, entry, false) == PageEnd::LastRecord) return EndLookup(state);
+    return BeamAnswer::GoOn;
+  }
   StartPageWhenDue(state);
   bool shown = PrefixMatches(entry.Prefix, state.TypedPrefix);
   if (shown) {
-    PrintListRow(Target::Screen, entry);
+    PrintListRow(Target::Screen, entry, state.Unit);
     ++state.RowsShown;
     state.ShownRow = entry;
     state.StoredRows.clear();
@@ -240,6 +306,6 @@ BeamAnswer PrefixLookup(const BeamEntry& entry, const RunStation& station, Prefi
 
 void PrefixLookupWithoutRecords(const RunStation& station, PrefixLookupState& state) {
   StartLookup(station, state);
-  StartPageWhenDue(state);
+  if (!state.Sector) StartPageWhenDue(state);
   EndLookup(state);
 }

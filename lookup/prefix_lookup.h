@@ -2,6 +2,8 @@
 // record whose prefix begins with it, in file order, 18 rows to a page. When
 // none does, the typed text is looked up as a callsign in the country file,
 // and a stored row of the call's country answers where one fits the call.
+// A bearing or a sector typed instead (270, 250-290, L90) shows the places
+// whose bearing lies there, by bearing, once the run has seen them all.
 #pragma once
 
 #include <chrono>
@@ -12,13 +14,23 @@
 #include <vector>
 
 #include "beam/beam_engine.h"
+#include "geo/bearing_sector.h"
+#include "geo/range_unit.h"
 #include "listings/pager.h"
 #include "records/station_file.h"
 
 inline constexpr int LookupPageRows = 18;
 
+// A place of a sector, and how far clockwise from the sector's first
+// bearing its bearing lies.
+struct SectorRow {
+  int Offset = 0;
+  BeamEntry Entry;
+};
+
 // What the lookup keeps from one record to the next within a run.
 struct PrefixLookupState {
+  RangeUnit Unit = RangeUnit::Miles;  // kept when a run starts afresh
   bool ColorFlag = true;
   std::string TypedPrefix;  // as typed, small letters a-z made capitals
   Pager Pages{LookupPageRows};
@@ -36,6 +48,10 @@ struct PrefixLookupState {
   // The UTC day of the sun times on the page: taken from the system clock
   // at the run's start unless given (as tests do). Kept when a run starts afresh.
   std::optional<std::chrono::sys_days> Date;
+  // A bearing or a sector was typed: its places in file order, gathered
+  // while the run goes and shown at its end.
+  std::optional<BearingSector> Sector;
+  std::vector<SectorRow> SectorRows;
 };
 
 // Examines one entry; the state starts afresh at RecordNumber 1, where the
@@ -49,6 +65,9 @@ void PrefixLookupWithoutRecords(const RunStation& station, PrefixLookupState& st
 
 // The end of a run, once the last record is examined: the page stands with
 // its rows (state.RowsShown in the whole run) and the prompt waits on row 25.
+// A sector's places are shown now: by bearing clockwise from the sector's
+// first, then by range, then in file order, in pages of 18 rows headed by
+// the count ("Bearings 240 to 300 degrees: 57 prefixes").
 // With no row shown, the typed text is first resolved as a callsign: its row
 // and the line that says how (or why there is none) follow on the page.
 // A page that ends on one place (one stored row, or the callsign's row)

@@ -7,16 +7,18 @@
 #include "lookup/prefix_lookup.h"
 #include "main/station_refusal.h"
 
-void BeamList(BeamChoice choice) {
+void BeamList(BeamChoice choice, RangeUnit unit) {
   StationFileState stationFile = StationFileState::Usable;
   switch (choice) {
     case BeamChoice::ScreenList: {
       ScreenListState state;
+      state.Unit = unit;
       stationFile = RunBeam([&state](const BeamEntry& entry, const RunStation&) { return ScreenList(entry, state); });
       break;
     }
     case BeamChoice::PrintedList: {
       PrintListState state;
+      state.Unit = unit;
       stationFile = RunBeam([&state](const BeamEntry& entry, const RunStation& station) {
         return PrintList(entry, station.Record, state);
       });
@@ -26,6 +28,7 @@ void BeamList(BeamChoice choice) {
     }
     case BeamChoice::PrefixLookup: {
       PrefixLookupState state;
+      state.Unit = unit;
       // A callsign gets its answer from the country file even when QTH.DAT holds no row.
       stationFile = RunBeam(
           [&state](const BeamEntry& entry, const RunStation& station) { return PrefixLookup(entry, station, state); },

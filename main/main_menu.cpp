@@ -45,7 +45,7 @@ const std::vector<std::string>& MenuItems() {
   return menuItems;
 }
 
-void MainMenu() {
+void MainMenu(RangeUnit unit) {
   // A loop, so that any number of listings leaves the stack as it was.
   while (true) {
     int choice = ShowMenu();
@@ -59,7 +59,7 @@ void MainMenu() {
       ClosingNotice();
       EndProgram();
     } else if (choice >= 1 && choice < ExitItem) {
-      BeamList(static_cast<BeamChoice>(choice));
+      BeamList(static_cast<BeamChoice>(choice), unit);
     }
   }
 }

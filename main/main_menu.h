@@ -4,8 +4,10 @@
 #include <string>
 #include <vector>
 
+#include "geo/range_unit.h"
+
 // The menu's items; the number of the chosen item is the output choice.
 const std::vector<std::string>& MenuItems();
 
 // Runs the menu until the program ends (item 4, or Esc and "Y"); never returns.
-[[noreturn]] void MainMenu();
+[[noreturn]] void MainMenu(RangeUnit unit);

@@ -72,11 +72,11 @@ void TitleScreen() {
 
 }  // namespace
 
-void StartupSequence() {
+void StartupSequence(RangeUnit unit) {
   ClearScreen();
   SetTextScreen();
   StationFileState station = OpenStationFile(1).State;
   if (station != StationFileState::Usable) HandOverToSetup(station);
   TitleScreen();
-  MainMenu();
+  MainMenu(unit);
 }

@@ -2,5 +2,7 @@
 // trvsetup, the title screen, the start tone, and the main menu.
 #pragma once
 
+#include "geo/range_unit.h"
+
 // Never returns: it ends in the main menu, or by handing over to trvsetup.
-[[noreturn]] void StartupSequence();
+[[noreturn]] void StartupSequence(RangeUnit unit);

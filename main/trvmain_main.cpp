@@ -1,13 +1,20 @@
 // trvmain: the beam headings from the station in TRVMAIN.CFG to every prefix in QTH.DAT.
-#include "console/program_arguments.h"
+#include <cstdio>
+#include <cstdlib>
+
 #include "devices/alsa_speaker.h"
 #include "devices/lp_printer.h"
 #include "main/startup_sequence.h"
+#include "main/trvmain_options.h"
 #include "terminal/terminal_program.h"
 
 int main(int argc, char** argv) {
-  int status = HandleCommandLine(argc, argv, "trvmain",
-                                 "Beam heading and range from your station to each call-sign prefix in QTH.DAT.");
+  TrvmainOptions options;
+  int status = ReadTrvmainOptions({argv + 1, argv + argc}, std::getenv("TARVEK_UNITS"), options, stdout, stderr);
   if (status >= 0) return status;
-  return RunOnTerminal("TRVMAIN", MakeSystemSpeaker(), std::make_unique<LpPrinterSink>(), StartupSequence);
+  // trvsetup, which trvmain may start and which starts trvmain again, keeps
+  // the environment: the unit chosen goes with it.
+  setenv("TARVEK_UNITS", options.Unit == RangeUnit::Kilometres ? "km" : "miles", 1);
+  return RunOnTerminal("TRVMAIN", MakeSystemSpeaker(), std::make_unique<LpPrinterSink>(),
+                       [&options] { StartupSequence(options.Unit); });
 }

@@ -23,16 +23,7 @@ std::optional<std::chrono::sys_seconds> ParseUtcMinute(std::string_view text) {
 }
 
 std::string ParseMapOptions(const std::vector<std::string>& arguments, const char* unitsVariable, MapOptions& options) {
-  if (unitsVariable != nullptr) {
-    std::string_view units = unitsVariable;
-    if (units == "km") {
-      options.Unit = RangeUnit::Kilometres;
-    } else if (units == "miles") {
-      options.Unit = RangeUnit::Miles;
-    } else {
-      return "TARVEK_UNITS takes km or miles, not \"" + std::string(units) + "\"";
-    }
-  }
+  if (std::string fault = ReadUnitsVariable(unitsVariable, options.Unit); !fault.empty()) return fault;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     bool hasNext = i + 1 < arguments.size();

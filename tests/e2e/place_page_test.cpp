@@ -67,7 +67,7 @@ TEST_F(PlacePageTerminal, OneStoredPrefixShowsBothPathsAndTheSun) {
   EXPECT_EQ(screen.TextAt(5, 60, 5), " 262 ");
   EXPECT_EQ(screen.TextAt(5, 72, 6), " 1733 ");
   EXPECT_EQ(screen.TextAt(6, 1, 80), std::string(80, ' '));
-  EXPECT_EQ(screen.TextAt(7, 1, 80), "  Short path 262 degrees   1733 miles   2789 km" + std::string(33, ' '));
+  EXPECT_EQ(screen.TextAt(7, 1, 80), "  Short path 262 degrees   1733 miles   2790 km" + std::string(33, ' '));
   EXPECT_EQ(screen.TextAt(8, 1, 80), "  Long path   82 degrees  23149 miles  37255 km" + std::string(33, ' '));
   EXPECT_EQ(screen.TextAt(10, 1, 23), "  Sun at the place   (2");
   EXPECT_EQ(screen.TextAt(11, 1, 23), "  Sun at the station (2");

@@ -312,7 +312,8 @@ TEST_F(Programs, HelpVersionAndWrongArgumentsNeedNoTerminal) {
     PlainRun help = RunWithoutTerminal(directory, {program, "--help"});
     EXPECT_EQ(help.Status, 0);
     EXPECT_TRUE(help.Out.starts_with(std::string("Usage: ") + name)) << help.Out;
-    EXPECT_LE(std::count(help.Out.begin(), help.Out.end(), '\n'), 2) << help.Out;
+    // The usage and the purpose; trvmain's options a line each.
+    EXPECT_LE(std::count(help.Out.begin(), help.Out.end(), '\n'), name == std::string("trvmain") ? 4 : 2) << help.Out;
     EXPECT_EQ(help.Out.find('\x1b'), std::string::npos);
     EXPECT_EQ(help.Err, "");
 
@@ -331,6 +332,43 @@ TEST_F(Programs, HelpVersionAndWrongArgumentsNeedNoTerminal) {
     }
   }
   EXPECT_FALSE(std::filesystem::exists(directory / "TRVMAIN.CFG")) << "no argument run touches the station file";
+}
+
+// trvmain takes --km and --miles, and TARVEK_UNITS=km or miles; another
+// unit is refused at once in one line, before the terminal is touched.
+TEST_F(Programs, TrvmainTakesKilometresOrMilesAndRefusesOtherUnits) {
+  struct Case {
+    const char* units;  // TARVEK_UNITS, or null
+    std::vector<std::string> arguments;
+    int status;
+    std::string err;
+  };
+  const std::string noTerminal = "trvmain: needs a terminal on standard input and output\n";
+  const Case cases[] = {
+      {nullptr, {"--km"}, 1, noTerminal},
+      {nullptr, {"--miles", "--km"}, 1, noTerminal},
+      {"km", {}, 1, noTerminal},
+      {"miles", {"--km"}, 1, noTerminal},
+      {"furlongs", {}, 2, "trvmain: TARVEK_UNITS takes km or miles, not \"furlongs\"\n"},
+      {"", {"--km"}, 2, "trvmain: TARVEK_UNITS takes km or miles, not \"\"\n"},
+      {nullptr, {"--km", "--metres"}, 2, "trvmain: unexpected argument '--metres' (try --help)\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.units ? c.units : "(unset)");
+    if (c.units) {
+      setenv("TARVEK_UNITS", c.units, 1);
+    } else {
+      unsetenv("TARVEK_UNITS");
+    }
+    std::vector<std::string> arguments = {Trvmain};
+    arguments.insert(arguments.end(), c.arguments.begin(), c.arguments.end());
+    PlainRun run = RunWithoutTerminal(directory, arguments);
+    EXPECT_EQ(run.Status, c.status);
+    EXPECT_EQ(run.Err, c.err);
+    EXPECT_EQ(run.Out, "");
+  }
+  unsetenv("TARVEK_UNITS");
+  EXPECT_FALSE(std::filesystem::exists(directory / "TRVMAIN.CFG"));
 }
 
 TEST_F(Programs, WithoutATerminalSaysSoAndDrawsNothing) {

@@ -11,9 +11,13 @@ namespace {
 const double stationLatitude = static_cast<double>(41.93f);
 const double stationLongitude = static_cast<double>(87.82f);
 
-// The tables write positions as the data files do: longitudes west positive.
+// The tables write positions as the data files do: longitudes west positive;
+// they compare what the list shows, the whole degrees and miles.
 BearingAndRange Beam(double sLatitude, double sLongitude, double latitude, double longitude) {
-  return ListBearingAndRange(FromWestLongitude(sLatitude, sLongitude), FromWestLongitude(latitude, longitude));
+  BearingAndRange shown =
+      ListBearingAndRange(FromWestLongitude(sLatitude, sLongitude), FromWestLongitude(latitude, longitude));
+  shown.Miles = 0;
+  return shown;
 }
 
 BearingAndRange FromStation(double latitude, double longitude) {
@@ -21,6 +25,19 @@ BearingAndRange FromStation(double latitude, double longitude) {
 }
 
 }  // namespace
+
+// The whole miles are the exact distance with its fraction dropped; the
+// antipode lies half the list's circle away.
+TEST(BeamComputation, TheExactDistanceBehindTheWholeMiles) {
+  ListStation station = PrepareListStation(FromWestLongitude(stationLatitude, stationLongitude));
+  BearingAndRange losAngeles = ListBearingAndRange(station, FromWestLongitude(34.05, 118.24));
+  EXPECT_EQ(losAngeles.Range, 1733);
+  EXPECT_NEAR(losAngeles.Miles, 1733.678, 0.001);
+  BearingAndRange antipode = ListBearingAndRange(station, FromWestLongitude(-stationLatitude, stationLongitude - 180));
+  EXPECT_EQ(antipode.Range, 12441);
+  EXPECT_NEAR(antipode.Miles, 12441.579, 0.001);
+  EXPECT_EQ(ListBearingAndRange(station, FromWestLongitude(stationLatitude, stationLongitude)).Miles, 0);
+}
 
 TEST(BeamComputation, KnownPlacesFromTheStation) {
   struct Case {
@@ -142,7 +159,8 @@ TEST(BeamComputation, PreparedStationGivesTheSameBits) {
   ListStation station = PrepareListStation(FromWestLongitude(stationLatitude, stationLongitude));
   for (double lat = -89.5; lat < 90; lat += 7.3) {
     for (double lon = -179.5; lon < 180; lon += 11.1) {
-      EXPECT_EQ(ListBearingAndRange(station, FromWestLongitude(lat, lon)), FromStation(lat, lon));
+      EXPECT_EQ(ListBearingAndRange(station, FromWestLongitude(lat, lon)),
+                ListBearingAndRange(FromWestLongitude(stationLatitude, stationLongitude), FromWestLongitude(lat, lon)));
     }
   }
 }

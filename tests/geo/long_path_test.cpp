@@ -47,30 +47,30 @@ TEST(LongPath, KnownPlacesBothWays) {
   };
   const Case cases[] = {
       {"London", stationLatitude, stationLongitude, 51.5, 0.12,
-       Paths(PathKind::Directions, 48, 3954, 6363, 228, 20928, 33680)},
+       Paths(PathKind::Directions, 48, 3954, 6364, 228, 20928, 33681)},
       {"Sydney: the long bearing wraps past north", stationLatitude, stationLongitude, -33.87, -151.21,
-       Paths(PathKind::Directions, 260, 9238, 14867, 80, 15644, 25177)},
+       Paths(PathKind::Directions, 260, 9238, 14867, 80, 15644, 25178)},
       {"one mile north", stationLatitude, stationLongitude, stationLatitude + 0.02, stationLongitude,
-       Paths(PathKind::Directions, 0, 1, 2, 180, 24881, 40042)},
+       Paths(PathKind::Directions, 0, 1, 2, 180, 24881, 40043)},
       // Over the date line, both ways along it.
-      {"Fiji to Samoa", -17.7, -178.0, -13.8, 171.8, Paths(PathKind::Directions, 70, 729, 1173, 250, 24153, 38870)},
-      {"Samoa to Fiji", -13.8, 171.8, -17.7, -178.0, Paths(PathKind::Directions, 247, 729, 1173, 67, 24153, 38870)},
+      {"Fiji to Samoa", -17.7, -178.0, -13.8, 171.8, Paths(PathKind::Directions, 70, 729, 1174, 250, 24153, 38870)},
+      {"Samoa to Fiji", -13.8, 171.8, -17.7, -178.0, Paths(PathKind::Directions, 247, 729, 1174, 67, 24153, 38870)},
       {"179.5 W to 179.5 E on the equator", 0, 179.5, 0, -179.5,
-       Paths(PathKind::Directions, 270, 69, 111, 90, 24813, 39933)},
+       Paths(PathKind::Directions, 270, 69, 111, 90, 24813, 39934)},
       // The poles, as the list gives their bearings.
       {"to the North Pole", stationLatitude, stationLongitude, 90, 0,
-       Paths(PathKind::Directions, 0, 3322, 5346, 180, 21560, 34697)},
+       Paths(PathKind::Directions, 0, 3322, 5347, 180, 21560, 34698)},
       {"to the South Pole", stationLatitude, stationLongitude, -90, 0,
-       Paths(PathKind::Directions, 180, 9118, 14674, 0, 15764, 25370)},
+       Paths(PathKind::Directions, 180, 9118, 14675, 0, 15764, 25369)},
       {"from the North Pole", 90, 0, stationLatitude, stationLongitude,
-       Paths(PathKind::Directions, 268, 3322, 5346, 88, 21560, 34697)},
+       Paths(PathKind::Directions, 268, 3322, 5347, 88, 21560, 34698)},
       {"from the South Pole", -90, 0, -33.87, -151.21, Paths(PathKind::Directions, 151, 3879, 6243, 331, 21003, 33801)},
       // Near the antipode: a mile or two short of half the globe there is one
       // short way and one long way, the long way a few miles longer.
       {"0.01 degrees north of the antipode", stationLatitude, stationLongitude, -stationLatitude + 0.01,
-       stationLongitude - 180, Paths(PathKind::Directions, 0, 12440, 20020, 180, 12442, 20023)},
+       stationLongitude - 180, Paths(PathKind::Directions, 0, 12440, 20021, 180, 12442, 20023)},
       {"0.05 degrees east of the antipode", stationLatitude, stationLongitude, -stationLatitude,
-       stationLongitude - 180 + 0.05, Paths(PathKind::Directions, 90, 12439, 20019, 270, 12443, 20025)},
+       stationLongitude - 180 + 0.05, Paths(PathKind::Directions, 90, 12439, 20018, 270, 12443, 20026)},
   };
   for (const Case& c : cases) {
     BothPaths paths = PathsBetween(c.stationLatitude, c.stationLongitude, c.latitude, c.longitude);
@@ -83,15 +83,16 @@ TEST(LongPath, KnownPlacesBothWays) {
 }
 
 TEST(LongPath, TheStationItselfHasNoDirection) {
-  const BothPaths itself = Paths(PathKind::StationItself, 0, 0, 0, 0, FullCircleMiles, 40044);
+  const BothPaths itself = Paths(PathKind::StationItself, 0, 0, 0, 0, FullCircleMiles, 40045);
   EXPECT_EQ(FromStation(stationLatitude, stationLongitude), itself);
   EXPECT_EQ(FromStation(stationLatitude, stationLongitude - 360), itself);
   EXPECT_EQ(PathsBetween(90, 0, 90, 123), itself);  // one pole, any longitude
   // The same figures in double precision, as QTH.DAT holds them.
   EXPECT_EQ(FromStation(41.93, 87.82), itself);
-  // Less than a mile away is another place: it keeps its bearing at 0 miles.
+  // Less than a mile away is another place: it keeps its bearing at 0 miles
+  // (and 1 km: 0.69 miles are 1.11 km).
   EXPECT_EQ(FromStation(stationLatitude + 0.01, stationLongitude),
-            Paths(PathKind::Directions, 0, 0, 0, 180, FullCircleMiles, 40044));
+            Paths(PathKind::Directions, 0, 0, 1, 180, FullCircleMiles, 40044));
 }
 
 TEST(LongPath, AtTheAntipodeEveryDirectionIsTheLongPath) {
@@ -127,13 +128,22 @@ TEST(LongPath, PositionsThatAreNotNumbersGiveNothing) {
   EXPECT_NE(FromStation(-90, -180).Kind, PathKind::NoAnswer);
 }
 
-TEST(LongPath, WholeMilesToTheNearestKilometre) {
+// A distance's kilometres are its exact length in km with the fraction
+// dropped, as its miles are: Los Angeles from Chicago is 1733.68 miles, so
+// 2790.08 km: 2790, where the whole miles times 1.609344 would give 2788.99.
+TEST(LongPath, KilometresAreTheExactDistanceWithItsFractionDropped) {
   struct Case {
-    int miles, kilometres;
+    double miles;
+    int kilometres;
   };
-  const Case cases[] = {{0, 0},       {1, 2},         {2, 3},         {3, 5},         {100, 161},
-                        {3954, 6363}, {12441, 20022}, {24882, 40044}, {24881, 40042}, {-1, -2}};
-  for (const Case& c : cases) EXPECT_EQ(MilesToKilometres(c.miles), c.kilometres) << c.miles;
+  const Case cases[] = {{0, 0},         {0.62, 0},         {0.6214, 1},      {1733.6777, 2790},
+                        {1733.0, 2788}, {12441.58, 20022}, {24883.16, 40045}};
+  for (const Case& c : cases) EXPECT_EQ(WholeKilometres(c.miles), c.kilometres) << c.miles;
+  BothPaths losAngeles = FromStation(34.05, 118.24);
+  EXPECT_EQ(losAngeles.ShortMiles, 1733);
+  EXPECT_EQ(losAngeles.ShortKilometres, 2790);
+  EXPECT_EQ(losAngeles.LongKilometres, 37255);
+  EXPECT_NEAR(Beam(stationLatitude, stationLongitude, 34.05, 118.24).Miles * KilometresPerMile, 2790.0, 0.1);
 }
 
 // Over the globe: the two ways make the list's full circle, the long bearing
@@ -146,8 +156,11 @@ TEST(LongPath, BothWaysMakeTheFullCircleEverywhere) {
       ASSERT_NE(paths.Kind, PathKind::NoAnswer);
       ASSERT_EQ(paths.ShortMiles + paths.LongMiles, FullCircleMiles);
       ASSERT_LE(paths.ShortMiles, paths.LongMiles);
-      ASSERT_EQ(paths.ShortKilometres, MilesToKilometres(paths.ShortMiles));
-      ASSERT_EQ(paths.LongKilometres, MilesToKilometres(paths.LongMiles));
+      // Each way in km with its fraction dropped: together a kilometre or
+      // two short of the whole circle's 40045.56.
+      ASSERT_LE(paths.ShortKilometres, paths.LongKilometres);
+      ASSERT_GE(paths.ShortKilometres + paths.LongKilometres, 40044);
+      ASSERT_LE(paths.ShortKilometres + paths.LongKilometres, 40045);
       if (paths.Kind == PathKind::Directions) {
         ASSERT_EQ((paths.ShortBearing + 180) % 360, paths.LongBearing);
         ASSERT_GE(paths.LongBearing, 0);

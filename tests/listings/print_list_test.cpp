@@ -236,7 +236,7 @@ TEST_F(PrintedListing, FailingPrintQueueEndsInTheFatalErrorReport) {
   // waits for lp is dropped).
   Pause(60000);
   Press({"x"});  // the report's key
-  ProgramOutcome outcome = RunBody([] { BeamList(BeamChoice::PrintedList); });
+  ProgramOutcome outcome = RunBody([] { BeamList(BeamChoice::PrintedList, RangeUnit::Miles); });
   EXPECT_EQ(outcome.Status, 1);
   int reportRow = 0;
   for (int row = 1; row <= 24 && reportRow == 0; ++row) {

@@ -398,7 +398,7 @@ TEST_F(CallsignLookupRun, AnEmptyPrefixFileStillGetsTheCallsignAnswer) {
     Type("dj1abc\r");
     Press({"x"});
     backend->Frames.clear();
-    BeamList(BeamChoice::PrefixLookup);
+    BeamList(BeamChoice::PrefixLookup, RangeUnit::Miles);
     EXPECT_TRUE(backend->Script.empty()) << "the run waited for fewer keys";
     std::vector<ScreenGrid> pages = PromptFrames(25);
     ASSERT_EQ(pages.size(), 1u);
@@ -411,7 +411,7 @@ TEST_F(CallsignLookupRun, AnEmptyPrefixFileStillGetsTheCallsignAnswer) {
   Type("\r");
   Press({"x"});
   backend->Frames.clear();
-  BeamList(BeamChoice::PrefixLookup);
+  BeamList(BeamChoice::PrefixLookup, RangeUnit::Miles);
   std::vector<ScreenGrid> pages = PromptFrames(25);
   ASSERT_EQ(pages.size(), 1u);
   ExpectPage(pages.back(), {});

@@ -68,7 +68,7 @@ TEST_F(PlacePage, OneStoredRowShowsBothPathsAndTheSunAtBothEnds) {
     ExpectScreenRow(page, 5, records_[0]);
     ExpectRows(
         page, 6,
-        {"", "  Short path 262 degrees   1733 miles   2789 km", "  Long path   82 degrees  23149 miles  37255 km", "",
+        {"", "  Short path 262 degrees   1733 miles   2790 km", "  Long path   82 degrees  23149 miles  37255 km", "",
          "  Sun at the place   (2024-06-21 UTC): rises 12:42, sets 03:08",
          "  Sun at the station (2024-06-21 UTC): rises 10:16, sets 01:30", "",
          "  M shows the map of the world from the station"});

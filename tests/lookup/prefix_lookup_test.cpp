@@ -63,7 +63,7 @@ TEST_F(PrefixLookupRun, PromptWindowInputAndColoursOnBothDisplays) {
     const ColorPair titleBar = display.Pick({14, 4}, {7, 0});
     backend->Frames.clear();
     Press({"w", "1", KeyEnter, "x"});
-    BeamList(BeamChoice::PrefixLookup);
+    BeamList(BeamChoice::PrefixLookup, RangeUnit::Miles);
     EXPECT_TRUE(backend->Script.empty());
 
     // The screen while "w1" stood typed, before Enter.

@@ -8,7 +8,7 @@ using BeamListChoice = BeamOutputTest;
 
 TEST_F(BeamListChoice, OtherChoicesDoNothing) {
   for (int choice : {0, 4, -1}) {
-    BeamList(static_cast<BeamChoice>(choice));
+    BeamList(static_cast<BeamChoice>(choice), RangeUnit::Miles);
     EXPECT_EQ(backend->Presents, 0) << choice;
     EXPECT_FALSE(std::filesystem::exists(PrefixFileName)) << choice;
   }
@@ -31,10 +31,10 @@ TEST_F(BeamListChoice, EveryRunStartsItsOutputAfresh) {
 
   Type("P1\r");
   Press({"x"});
-  BeamList(BeamChoice::PrefixLookup);
+  BeamList(BeamChoice::PrefixLookup, RangeUnit::Miles);
   Type("\r");
   Press({"x"});
-  BeamList(BeamChoice::PrefixLookup);
+  BeamList(BeamChoice::PrefixLookup, RangeUnit::Miles);
   EXPECT_TRUE(backend->Script.empty());
   EXPECT_EQ(Row(5).substr(3, 5), "P1   ");
   EXPECT_EQ(Row(7).substr(3, 5), "P3   ");
@@ -44,7 +44,7 @@ TEST_F(BeamListChoice, EveryRunStartsItsOutputAfresh) {
 // country file (callsign_lookup_test.cpp).
 TEST_F(BeamListChoice, EmptyPrefixFileEndsBothListingsAtOnce) {
   WritePrefixes({});
-  for (BeamChoice choice : {BeamChoice::ScreenList, BeamChoice::PrintedList}) BeamList(choice);
+  for (BeamChoice choice : {BeamChoice::ScreenList, BeamChoice::PrintedList}) BeamList(choice, RangeUnit::Miles);
   EXPECT_EQ(backend->Presents, 0);
   EXPECT_TRUE(printer->Bytes.empty());
   // The printer job is ended all the same; an empty one prints nothing.

@@ -71,7 +71,7 @@ TEST_F(Menu, WindowItemsHintTitleBarAndExitQuestionOnBothDisplays) {
     SCOPED_TRACE(display.Name);
     UseDisplay(display);
     Press({KeyEscape, "y"});
-    EXPECT_EQ(RunBody(MainMenu).Status, 0);
+    EXPECT_EQ(RunBody([] { MainMenu(RangeUnit::Miles); }).Status, 0);
     EXPECT_TRUE(backend->Script.empty());
     const std::uint8_t screen = SchemeAttr(SchemeElement::MenuScreen, display);
     const std::uint8_t normal = SchemeAttr(SchemeElement::MenuWindow, display);
@@ -132,7 +132,7 @@ TEST_F(Menu, EscThenYEndsTheProgramWithTheScreenAsItIs) {
   for (std::string answer : {"y", "Y"}) {
     SCOPED_TRACE(answer);
     Press({KeyDown, KeyEscape, answer});
-    EXPECT_EQ(RunBody(MainMenu).Status, 0);
+    EXPECT_EQ(RunBody([] { MainMenu(RangeUnit::Miles); }).Status, 0);
     EXPECT_TRUE(backend->Script.empty());
     EXPECT_TRUE(AsksToExit(ConsoleScreen()));
     EXPECT_EQ(TextAt(11, 32, 15), "Print hard copy");
@@ -152,7 +152,7 @@ TEST_F(Menu, EscThenAnyOtherAnswerDrawsTheMenuAgain) {
     SCOPED_TRACE(c.Name);
     UseDisplay(Displays[0]);
     Press({KeyDown, KeyEscape, c.Key, KeyEscape, "y"});
-    EXPECT_EQ(RunBody(MainMenu).Status, 0);
+    EXPECT_EQ(RunBody([] { MainMenu(RangeUnit::Miles); }).Status, 0);
     EXPECT_TRUE(backend->Script.empty());
     EXPECT_TRUE(speaker->Sounds.empty()) << "the answer is the question's, not a key for the menu";
 
@@ -177,7 +177,7 @@ TEST_F(Menu, EscThenAnyOtherAnswerDrawsTheMenuAgain) {
 TEST_F(Menu, ExitItemShowsTheClosingNoticeAndEndsAfterItsPause) {
   Press({KeyDown, KeyDown, KeyDown, KeyEnter});
   std::int64_t start = backend->Now;
-  EXPECT_EQ(RunBody(MainMenu).Status, 0);
+  EXPECT_EQ(RunBody([] { MainMenu(RangeUnit::Miles); }).Status, 0);
   EXPECT_TRUE(backend->Script.empty());
   // The notice is left on the screen.
   EXPECT_EQ(TextAt(3, 31, 18), "TARVEK Version 1.0");
@@ -199,7 +199,7 @@ TEST_F(Menu, EveryRunLeadsBackToTheMenuAndTheStackStaysAsItWas) {
   Press({KeyEnter, "x", "x"});      // and one more screen listing
   Press({KeyEscape, "y"});
 
-  EXPECT_EQ(RunBody(MainMenu).Status, 0);
+  EXPECT_EQ(RunBody([] { MainMenu(RangeUnit::Miles); }).Status, 0);
   EXPECT_TRUE(backend->Script.empty());
   EXPECT_TRUE(AsksToExit(ConsoleScreen()));
   EXPECT_EQ(printer->JobsFinished, 1);
@@ -215,7 +215,7 @@ TEST_F(Menu, WithAnEmptyPrefixFileEachOutputShowsTheMenuAgain) {
   Press({KeyEnter, KeyDown, KeyEnter, KeyDown, KeyDown, KeyEnter});
   Type("dj1abc\r");
   Press({"x", KeyEscape, "y"});
-  EXPECT_EQ(RunBody(MainMenu).Status, 0);
+  EXPECT_EQ(RunBody([] { MainMenu(RangeUnit::Miles); }).Status, 0);
   EXPECT_TRUE(backend->Script.empty());
   EXPECT_TRUE(speaker->Sounds.empty());
   // Drawn four times from the start, each time with the bar on item 1.

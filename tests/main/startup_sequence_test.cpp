@@ -61,7 +61,7 @@ TEST_F(Startup, TheRecordCountDecidesBetweenTrvsetupAndTheTitleScreen) {
     Press({"x"});
     if (!c.HandsOver) Press({KeyEscape, "y"});
 
-    EXPECT_EQ(RunBody(StartupSequence).Status, 0);
+    EXPECT_EQ(RunBody([] { StartupSequence(RangeUnit::Miles); }).Status, 0);
     EXPECT_TRUE(backend->Script.empty()) << "every key taken, no more waited for";
     // A missing file is created empty; an existing one is left as it was.
     EXPECT_TRUE(std::filesystem::exists(StationFileName));
@@ -83,7 +83,7 @@ TEST_F(Startup, HandOverScreenShowsTwoMessagesInTheInitialColours) {
     UseDisplay(display);
     std::filesystem::remove(StationFileName);
     Press({KeyUp});  // any key will do, an extended one too
-    EXPECT_EQ(RunBody(StartupSequence).Status, 0);
+    EXPECT_EQ(RunBody([] { StartupSequence(RangeUnit::Miles); }).Status, 0);
     ASSERT_EQ(backend->ExecutedPrograms.size(), 1u);
     // The screen as trvsetup takes it over.
     for (int row = 1; row <= ScreenRows; ++row) {
@@ -114,7 +114,7 @@ TEST_F(Startup, StationFileWithoutAPositionHandsOverWithANoticeThatSaysWhy) {
     StationRecordBytes bytes = EncodeStationRecord(station);
     WriteFile(StationFileName, std::string(bytes.begin(), bytes.end()));
     Press({"x"});
-    EXPECT_EQ(RunBody(StartupSequence).Status, 0);
+    EXPECT_EQ(RunBody([] { StartupSequence(RangeUnit::Miles); }).Status, 0);
     EXPECT_TRUE(backend->Script.empty());
     ASSERT_EQ(backend->ExecutedPrograms.size(), 1u) << "trvsetup, not the title screen";
     EXPECT_EQ(backend->ExecutedPrograms[0], (workDirectory / "trvsetup").string());
@@ -132,7 +132,7 @@ TEST_F(Startup, StationFileWithoutAPositionHandsOverWithANoticeThatSaysWhy) {
 TEST_F(Startup, MissingTrvsetupEndsInFileNotFound) {
   std::filesystem::remove("trvsetup");
   Press({"x", "x"});  // the hand-over, then the report's key
-  EXPECT_EQ(RunBody(StartupSequence).Status, 1);
+  EXPECT_EQ(RunBody([] { StartupSequence(RangeUnit::Miles); }).Status, 1);
   EXPECT_TRUE(backend->Script.empty());
   bool reported = false;
   for (int row = 1; row <= ScreenRows; ++row) {
@@ -151,7 +151,7 @@ TEST_F(Startup, TitleScreenLinesWindowToneAndColoursOnBothDisplays) {
     // No key until the tone is over: the whole pause, the prompt, the tone, the key wait.
     Pause(3000);
     Press({"x", KeyEscape, "y"});
-    ASSERT_EQ(RunBody(StartupSequence).Status, 0);
+    ASSERT_EQ(RunBody([] { StartupSequence(RangeUnit::Miles); }).Status, 0);
     EXPECT_TRUE(backend->Script.empty());
 
     int prompt =
@@ -224,7 +224,7 @@ TEST_F(Startup, AKeyDuringThePauseOrTheToneIsTheKeyThatLeadsToTheMenu) {
     // One key for the title screen; Esc and y then end the menu. A second key
     // asked for by the title screen would leave the menu without its Esc.
     Press({"x", KeyEscape, "y"});
-    ASSERT_EQ(RunBody(StartupSequence).Status, 0);
+    ASSERT_EQ(RunBody([] { StartupSequence(RangeUnit::Miles); }).Status, 0);
     EXPECT_TRUE(backend->Script.empty());
     EXPECT_EQ(TextAt(8, 29, 9), "Main Menu") << "the program ended in the menu";
     // The prompt and the whole tone come whenever the key was pressed.

@@ -130,7 +130,8 @@ TEST(MapModel, RingsPlacesAndPaths) {
   const MapPlace& place = model.Places.back();
   EXPECT_EQ(place.Prefix, "W6");
   EXPECT_EQ(place.Place, "Los Angeles");
-  EXPECT_EQ(place.Beam, (BearingAndRange{262, 1733}));
+  EXPECT_EQ(place.Beam.Bearing, 262);
+  EXPECT_EQ(place.Beam.Range, 1733);
   MapPaths paths = PathsTo(place);
   EXPECT_NEAR(std::hypot(paths.LongFromCentre[1].X, paths.LongFromCentre[1].Y), 1, 1e-12);
   // The long path leaves the centre the other way and comes back on the place's side.

@@ -166,8 +166,8 @@ TEST(MapCells, PathsStationLabelsAndStatusLine) {
   // In kilometres, a place's name cut to fit the width.
   model.Unit = RangeUnit::Kilometres;
   EXPECT_EQ(MapStatusLine(model, place, 80),
-            "W6 Los Angeles: 262\xF8 2789 km, long path 82\xF8 37255 km; any key returns");
-  EXPECT_EQ(MapStatusLine(model, place, 60), "W6 Lo: 262\xF8 2789 km, long path 82\xF8 37255 km; any key returns");
+            "W6 Los Angeles: 262\xF8 2790 km, long path 82\xF8 37255 km; any key returns");
+  EXPECT_EQ(MapStatusLine(model, place, 60), "W6 Lo: 262\xF8 2790 km, long path 82\xF8 37255 km; any key returns");
 }
 
 TEST(MapCells, MonochromeTellsLandFromSeaByShade) {

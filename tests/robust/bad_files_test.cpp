@@ -24,8 +24,8 @@ namespace fs = std::filesystem;
 namespace {
 
 using Body = void (*)();
-void Listing() { BeamList(BeamChoice::ScreenList); }
-void Startup() { StartupSequence(); }
+void Listing() { BeamList(BeamChoice::ScreenList, RangeUnit::Miles); }
+void Startup() { StartupSequence(RangeUnit::Miles); }
 void SetupProgram() { StationSetup(); }
 
 const std::vector<std::string> SetupAnswers = {"Op\r",  "W9XYZ\r", "Chicago\r", "IL\r",

@@ -134,7 +134,7 @@ TEST_F(OddPrefixFile, PartRecordsAreIgnored) {
     ClearScreen();
     backend->Script.clear();
     Press({" ", " ", " "});
-    BeamList(BeamChoice::ScreenList);
+    BeamList(BeamChoice::ScreenList, RangeUnit::Miles);
     if (c.rows == 0) {
       EXPECT_EQ(Row(1), std::string(80, ' ')) << c.bytes << " bytes: no panel, no page";
       EXPECT_EQ(backend->Script.size(), 3u) << c.bytes << " bytes: no key was read";
@@ -165,7 +165,7 @@ TEST_F(OddPrefixFile, PositionsOffTheGlobeGiveBearingsAndRangesInTheirRange) {
   // Both pages of the screen listing show every odd row with the numbers computed for it.
   backend->KeepFrames = true;
   Press({" ", " ", " "});
-  BeamList(BeamChoice::ScreenList);
+  BeamList(BeamChoice::ScreenList, RangeUnit::Miles);
   for (const BeamEntry& entry : seen) {
     std::string prefix = entry.Prefix.substr(0, entry.Prefix.find(' '));
     if (prefix == "W1AW") continue;
@@ -213,7 +213,7 @@ TEST_F(OddPrefixFile, StationPositionsOffTheGlobeAreRefusedItsEdgesGiveRows) {
   // The printed listing sends nothing to the printer for a station that is no number.
   WriteFile("TRVMAIN.CFG", StationBytes(NaN, -Inf));
   Press({" "});
-  BeamList(BeamChoice::PrintedList);
+  BeamList(BeamChoice::PrintedList, RangeUnit::Miles);
   EXPECT_EQ(printer->Bytes, "");
   EXPECT_TRUE(backend->Script.empty()) << "the refusal waited for its key";
   EXPECT_EQ(TextAt(10, 11, 57), "The Configuration file for TARVEK holds no valid position");

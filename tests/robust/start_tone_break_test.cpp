@@ -17,7 +17,7 @@ TEST_F(StartToneBreak, CtrlCDuringTheToneStopsItAndEndsInTheBreakReport) {
   Pause(2000 + 150);
   Signal(ConsoleEvent::Break);
   Type("x");
-  ProgramOutcome outcome = RunBody([] { StartupSequence(); });
+  ProgramOutcome outcome = RunBody([] { StartupSequence(RangeUnit::Miles); });
   EXPECT_EQ(outcome.Status, 130);
   EXPECT_GT(speaker->Sounds.size(), 1u) << "the tone had begun";
   EXPECT_LT(speaker->Sounds.size(), 15u) << "and was cut short";

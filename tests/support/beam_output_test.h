@@ -96,11 +96,11 @@ class BeamOutputTest : public ConsoleTest {
     WriteFile(PrefixFileName, bytes);
   }
 
-  // Runs a choice with `keys` key presses queued; a run that waits once more
+  // Runs a choice with `keys` key presses queued (ranges in unit); a run that waits once more
   // fails the test (ScriptExhausted), one that waits less leaves keys over.
-  void RunChoice(BeamChoice choice, int keys) {
+  void RunChoice(BeamChoice choice, int keys, RangeUnit unit = RangeUnit::Miles) {
     for (int i = 0; i < keys; ++i) Press({"x"});
-    BeamList(choice);
+    BeamList(choice, unit);
     EXPECT_TRUE(backend->Script.empty()) << "the run waited for fewer keys than " << keys;
   }
 

@@ -68,6 +68,7 @@ int ProgramSession::Start(const std::string& program, const StartOptions& option
   if (options.AsNobody) run += "setpriv --reuid=65534 --regid=65534 --clear-groups ";
   if (options.FileSizeLimit >= 0) run += "prlimit --fsize=" + std::to_string(options.FileSizeLimit) + " ";
   run += path;
+  if (!options.Arguments.empty()) run += " " + options.Arguments;
   if (!options.Input.empty()) run += " < " + options.Input;
   const std::string framed = "stty -g > " + out + "/before; " + environment + run + "; echo status=$? > " + out +
                              "/status; stty -g > " + out + "/after";

@@ -31,6 +31,7 @@ struct StartOptions {
   long FileSizeLimit = -1;  // bytes a file it writes may grow to (prlimit --fsize); -1 no limit
   std::string PathFirst{};  // a folder searched before PATH (ProgramPlace::PutFakeLp's)
   std::string Input{};      // a file for standard input instead of the terminal
+  std::string Arguments{};  // the program's arguments, as the shell takes them ("--km")
 };
 
 // Why programs cannot be run as nobody here ("" when they can).
