@@ -31,10 +31,6 @@ struct CloseFilesAtEnd {
 
 }  // namespace
 
-RunStation PrepareRunStation(const StationRecord& record) {
-  return {record, PrepareListStation(FromWestLongitude(record.Latitude, record.Longitude))};
-}
-
 std::string PrefixFilePath() {
   if (IsFile(PrefixFileName)) return PrefixFileName;
   std::string installed = InstalledDataDirectory() + "/" + PrefixFileName;
@@ -57,13 +53,7 @@ StationFileState RunBeam(const BeamOutput& output, const BeamEmptyOutput& whenEm
     // that would notice Ctrl+C or a signal; the run looks for itself.
     NoticeEvents();
     ReadRecord(PrefixFileNumber, number, bytes);
-    entry.Prefix.assign(reinterpret_cast<const char*>(bytes.data()), PrefixWidth);
-    entry.Place.assign(reinterpret_cast<const char*>(bytes.data()) + PrefixWidth, PlaceWidth);
-    entry.Position = FromWestLongitude(PrefixLatitude(bytes), PrefixLongitude(bytes));
-    BearingAndRange result = ListBearingAndRange(station.Position, entry.Position);
-    entry.Bearing = result.Bearing;
-    entry.Range = result.Range;
-    entry.Kilometres = WholeKilometres(result.Miles);
+    FillBeamEntry(entry, bytes, station.Position);
     entry.RecordNumber = number;
     if (output(entry, station) == BeamAnswer::ReturnToMenu) break;
   }

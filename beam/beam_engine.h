@@ -6,35 +6,10 @@
 #include <functional>
 #include <string>
 
-#include "geo/geo_position.h"
-#include "geo/list_beam.h"
-#include "geo/range_unit.h"
 #include "records/station_file.h"
+#include "rows/beam_entry.h"
 
 inline constexpr const char* PrefixFileName = "QTH.DAT";
-
-// One computed row, as every output receives it.
-struct BeamEntry {
-  std::string Prefix;    // 5 characters as stored
-  std::string Place;     // 45 characters as stored
-  int Bearing = 0;       // degrees east of north, 0 to 359
-  int Range = 0;         // statute miles
-  int Kilometres = 0;    // the same distance in whole kilometres (WholeKilometres)
-  GeoPosition Position;  // where the place is (longitude east positive)
-  std::int64_t RecordNumber = 0;
-  std::int64_t RecordCount = 0;
-};
-
-// The station of a run: its record as the station file holds it (the
-// printed listing names it) and its position prepared once for the run's
-// bearings and ranges.
-struct RunStation {
-  StationRecord Record;
-  ListStation Position;
-};
-
-// The station of a record: its position turned east positive and prepared.
-RunStation PrepareRunStation(const StationRecord& record);
 
 enum class BeamAnswer { GoOn, ReturnToMenu };
 

@@ -12,7 +12,7 @@
 
 #include "console/console_errors.h"
 #include "process/print_child.h"
-#include "terminal/cp437.h"
+#include "records/cp437.h"
 
 namespace {
 

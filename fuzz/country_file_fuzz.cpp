@@ -45,12 +45,12 @@
 #include <string_view>
 #include <vector>
 
+#include "answer/callsign_row.h"
+#include "answer/callsign_text.h"
 #include "beam/beam_engine.h"
 #include "country/callsign.h"
 #include "country/country_file.h"
 #include "fuzz/fuzz_check.h"
-#include "lookup/callsign_row.h"
-#include "lookup/callsign_text.h"
 
 namespace {
 

@@ -3,14 +3,13 @@
 #include <algorithm>
 #include <utility>
 
+#include "answer/callsign_lookup.h"
+#include "answer/place_detail.h"
 #include "console/console.h"
 #include "country/country_file_path.h"
 #include "forms/bearing_text.h"
 #include "listings/list_page.h"
 #include "look/look.h"
-#include "lookup/callsign_lookup.h"
-#include "lookup/callsign_row.h"
-#include "lookup/place_detail.h"
 #include "map/world.h"
 #include "map_screen/map_screen.h"
 #include "rotator/rotator_config.h"
@@ -34,14 +33,12 @@ void DrawPrefixWindow(const PrefixLookupState& state, ExplodeMode explode) {
 // Asks until the text is a prefix, a callsign, a bearing or a sector: a
 // text meant as a bearing that is none (360, 250-) is refused on the row
 // under the window, which is drawn again for the next answer.
-void AskForPrefix(PrefixLookupState& state) {
+LookupQuery AskForPrefix(const PrefixLookupState& state) {
   DrawPrefixWindow(state, ExplodeMode::ProportionalStep);
   while (true) {
     MoveCursor(10, 38);
-    state.TypedPrefix = UpperCaseLetters(PromptText("", NoQuestionMark, NoLineEnd));
-    BearingText bearing = ReadBearingText(state.TypedPrefix);
-    if (bearing.Kind == BearingTextKind::Sector) state.Sector = bearing.Sector;
-    if (bearing.Kind != BearingTextKind::Refused) return;
+    LookupQuery query = ReadLookupQuery(PromptText("", NoQuestionMark, NoLineEnd));
+    if (!query.Refused) return query;
     DrawPrefixWindow(state, ExplodeMode::NoExplode);
     SetColorPair(SchemeColors(SchemeElement::ListScreen, state.ColorFlag));
     CenterText(BearingTextHelp, 13);
@@ -55,12 +52,9 @@ ColorPair PromptColors(const PrefixLookupState& state) {
 // How often the page asks a turning rotator where it stands, between keys.
 constexpr int RotatorPollMs = 300;
 
-// The one place a page ends on: its prefix and name as its row shows them,
-// its position, and the first row free below.
+// The one place a page ends on, and the first row free below its row.
 struct OnePlace {
-  std::string Prefix;
-  std::string Place;
-  GeoPosition Position;
+  AnsweredPlace Place;
   int NextRow = 0;
 };
 
@@ -74,20 +68,13 @@ void ShowRowLine(int row, const std::string& line) {
 
 // The typed text as a callsign, on the page below the rows: its row where
 // the next row would stand, then the line that says how it was resolved.
-// The country file is read here only, once a run has shown no row. The
-// callsign's row is the one place, when it has one.
-std::optional<OnePlace> ShowCallsign(const PrefixLookupState& state) {
-  std::filesystem::path countryFile = state.CountryFilePlaces.empty() ? FindCountryFile(InstalledDataDirectory())
-                                                                      : FirstExistingFile(state.CountryFilePlaces);
-  CallsignAnswer answer = AnswerCallsign(state.TypedPrefix, countryFile, state.Station, state.StoredRows);
-
+// Answers the row after them.
+int ShowCallsign(const PrefixLookupState& state, const CallsignAnswer& answer) {
   SetColorPair(SchemeColors(SchemeElement::ListScreen, state.ColorFlag));
   // Below the rows of the page, which start on row 5; even a full page of
   // 18 rows leaves rows 23 and 24 for the row and the line.
   int row = 5 + state.Pages.RowsOnPage;
-  std::optional<OnePlace> place;
   if (answer.HasRow) {
-    place = OnePlace{answer.Prefix, answer.Place, answer.Position, 0};
     BeamEntry entry;
     entry.Prefix = answer.Prefix;
     entry.Place = answer.Place;
@@ -102,15 +89,14 @@ std::optional<OnePlace> ShowCallsign(const PrefixLookupState& state) {
   // line ends at column 80 at the latest.
   MoveCursor(row, 3);
   PrintText(Target::Screen, answer.Line, NoLineEnd);
-  if (place) place->NextRow = row + 1;
-  return place;
+  return row + 1;
 }
 
 // Both paths and the sun times under the rows, after one empty row; answers
 // the paths and the row left for the rotator (after one more empty row).
 BothPaths ShowPlaceDetail(const PrefixLookupState& state, const OnePlace& place, int& rotatorRow) {
-  PlaceDetail detail =
-      DescribePlace(state.Station, place.Position, state.Date.value_or(std::chrono::sys_days{}), state.Unit);
+  PlaceDetail detail = DescribePlace(state.Answer.Station, place.Place.Position,
+                                     state.Date.value_or(std::chrono::sys_days{}), state.Unit);
   SetColorPair(SchemeColors(SchemeElement::ListScreen, state.ColorFlag));
   int row = place.NextRow + 1;
   for (const std::string& line : detail.Lines) {
@@ -163,9 +149,9 @@ void PlacePrompt(const PrefixLookupState& state, const OnePlace& place, const Bo
   while (true) {
     std::string key = turning ? WaitForKeyMs(RotatorPollMs) : WaitForKey();
     if (IsKey(key, 'M')) {
-      MapScreenPlace shown{place.Prefix, place.Place, place.Position};
+      MapScreenPlace shown{place.Place.Prefix, place.Place.Place, place.Place.Position};
       std::string fault =
-          ShowMapScreen(state.Station.Position, shown, state.Unit, FindWorldFile(InstalledDataDirectory()));
+          ShowMapScreen(state.Answer.Station.Position, shown, state.Unit, FindWorldFile(InstalledDataDirectory()));
       if (!fault.empty()) showLine("The map cannot be drawn: " + fault);
       continue;
     }
@@ -192,73 +178,53 @@ void StartLookup(const RunStation& station, PrefixLookupState& state) {
   fresh.Date = state.Date ? state.Date : std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
   state = std::move(fresh);
   state.ColorFlag = ColorFlag();
-  state.Station = station.Position;
-  AskForPrefix(state);
+  state.Answer = StartLookupAnswer(AskForPrefix(state), station.Position);
 }
 
 void StartPageWhenDue(PrefixLookupState& state) {
   if (PageDue(state.Pages)) StartListPage(state.ColorFlag);
 }
 
-std::string PrefixCount(std::size_t count) {
-  if (count == 0) return "no prefixes";
-  return std::to_string(count) + (count == 1 ? " prefix" : " prefixes");
-}
-
 // The places of the sector in pages of the lookup's own, each headed on
 // row 2 by what was asked and the count; a full page ends in the prompt
-// when more follow. Answers the one place when there is exactly one.
-std::optional<OnePlace> ShowSector(const PrefixLookupState& state) {
-  std::vector<SectorRow> rows = state.SectorRows;
-  std::stable_sort(rows.begin(), rows.end(), [](const SectorRow& a, const SectorRow& b) {
-    return a.Offset != b.Offset ? a.Offset < b.Offset : a.Entry.Range < b.Entry.Range;
-  });
-  const std::string heading = SectorHeading(*state.Sector) + ": " + PrefixCount(rows.size());
+// when more follow.
+void ShowSector(const PrefixLookupState& state, const LookupEnd& end) {
   auto startPage = [&] {
     StartListPage(state.ColorFlag);
     MoveCursor(2, 3);
-    PrintText(Target::Screen, heading, NoLineEnd);
+    PrintText(Target::Screen, end.SectorHeading, NoLineEnd);
     MoveCursor(5, 1);
   };
   Pager pages{LookupPageRows};
-  if (rows.empty()) startPage();
-  for (std::size_t i = 0; i < rows.size(); ++i) {
+  if (end.SectorRows.empty()) startPage();
+  for (std::size_t i = 0; i < end.SectorRows.size(); ++i) {
     if (PageDue(pages)) startPage();
-    PrintListRow(Target::Screen, rows[i].Entry, state.Unit);
-    if (++pages.RowsOnPage == LookupPageRows && i + 1 < rows.size()) {
+    PrintListRow(Target::Screen, end.SectorRows[i], state.Unit);
+    if (++pages.RowsOnPage == LookupPageRows && i + 1 < end.SectorRows.size()) {
       ContinuePrompt(25, PromptColors(state));
       ClearScreen();
       pages.PageOpen = false;
     }
   }
-  if (rows.size() != 1) return std::nullopt;
-  const BeamEntry& entry = rows.front().Entry;
-  return OnePlace{entry.Prefix, entry.Place, entry.Position, 6};
 }
 
 }  // namespace
 
-std::string UpperCaseLetters(std::string_view text) {
-  std::string upper(text);
-  for (char& ch : upper) {
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  }
-  return upper;
-}
-
-bool PrefixMatches(std::string_view storedPrefix, std::string_view typedPrefix) {
-  return storedPrefix.substr(0, typedPrefix.size()) == typedPrefix;
-}
-
 BeamAnswer EndLookup(const PrefixLookupState& state) {
+  // The country file is looked for only once a run has shown no row.
+  LookupEnd end = FinishLookupAnswer(state.Answer, [&state] {
+    return state.CountryFilePlaces.empty() ? FindCountryFile(InstalledDataDirectory())
+                                           : FirstExistingFile(state.CountryFilePlaces);
+  });
   std::optional<OnePlace> place;
-  // Nothing typed asks for every prefix: no callsign to look up.
-  if (state.Sector) {
-    place = ShowSector(state);
-  } else if (state.RowsShown == 0 && !state.TypedPrefix.empty()) {
-    place = ShowCallsign(state);
-  } else if (state.RowsShown == 1) {
-    place = OnePlace{state.ShownRow.Prefix, state.ShownRow.Place, state.ShownRow.Position, 5 + state.Pages.RowsOnPage};
+  if (state.Answer.Query.Sector) {
+    ShowSector(state, end);
+    if (end.Place) place = OnePlace{*end.Place, 6};
+  } else if (end.Callsign) {
+    int next = ShowCallsign(state, *end.Callsign);
+    if (end.Place) place = OnePlace{*end.Place, next};
+  } else if (end.Place) {
+    place = OnePlace{*end.Place, 5 + state.Pages.RowsOnPage};
   }
   BothPaths paths;
   int rotatorRow = 0;
@@ -273,24 +239,12 @@ BeamAnswer EndLookup(const PrefixLookupState& state) {
 
 BeamAnswer PrefixLookup(const BeamEntry& entry, const RunStation& station, PrefixLookupState& state) {
   if (entry.RecordNumber == 1) StartLookup(station, state);
-  if (state.Sector) {
-    // Gathered in file order; shown by bearing once the last is seen.
-    if (std::optional<int> offset = PlaceInSector(*state.Sector, state.Station, entry.Position, entry.Bearing)) {
-      state.SectorRows.push_back({*offset, entry});
-    }
-    if (AfterEntry(state.Pages, entry, false) == PageEnd::LastRecord) return EndLookup(state);
-    return BeamAnswer::GoOn;
-  }
-  StartPageWhenDue(state);
-  bool shown = PrefixMatches(entry.Prefix, state.TypedPrefix);
-  if (shown) {
-    PrintListRow(Target::Screen, entry, state.Unit);
-    ++state.RowsShown;
-    state.ShownRow = entry;
-    state.StoredRows.clear();
-  } else if (state.RowsShown == 0 && MayAnswerCallsign(entry.Prefix, state.TypedPrefix)) {
-    state.StoredRows.push_back(entry);
-  }
+  // A sector's places are gathered in file order and shown once the last
+  // record is seen.
+  bool sector = state.Answer.Query.Sector.has_value();
+  if (!sector) StartPageWhenDue(state);
+  bool shown = OfferLookupRow(state.Answer, entry);
+  if (shown) PrintListRow(Target::Screen, entry, state.Unit);
 
   // Each full page ends in the prompt; the file's last record ends the run.
   switch (AfterEntry(state.Pages, entry, shown)) {
@@ -306,6 +260,6 @@ BeamAnswer PrefixLookup(const BeamEntry& entry, const RunStation& station, Prefi
 
 void PrefixLookupWithoutRecords(const RunStation& station, PrefixLookupState& state) {
   StartLookup(station, state);
-  if (!state.Sector) StartPageWhenDue(state);
+  if (!state.Answer.Query.Sector) StartPageWhenDue(state);
   EndLookup(state);
 }

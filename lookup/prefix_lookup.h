@@ -13,45 +13,27 @@
 #include <string_view>
 #include <vector>
 
+#include "answer/lookup_answer.h"
 #include "beam/beam_engine.h"
-#include "geo/bearing_sector.h"
 #include "geo/range_unit.h"
 #include "listings/pager.h"
 #include "records/station_file.h"
 
 inline constexpr int LookupPageRows = 18;
 
-// A place of a sector, and how far clockwise from the sector's first
-// bearing its bearing lies.
-struct SectorRow {
-  int Offset = 0;
-  BeamEntry Entry;
-};
-
 // What the lookup keeps from one record to the next within a run.
 struct PrefixLookupState {
   RangeUnit Unit = RangeUnit::Miles;  // kept when a run starts afresh
   bool ColorFlag = true;
-  std::string TypedPrefix;  // as typed, small letters a-z made capitals
   Pager Pages{LookupPageRows};
-  int RowsShown = 0;   // rows shown in the whole run
-  BeamEntry ShownRow;  // the last row shown: the one place when RowsShown is 1
-  // While no row is shown: the rows that may answer for the typed text as a
-  // callsign (MayAnswerCallsign), in file order.
-  std::vector<BeamEntry> StoredRows;
-  // The run's station, prepared once: for a callsign found in the country
-  // file and for the one place in full.
-  ListStation Station;
+  // What the typed text answers, row by row, from the run's station.
+  LookupAnswer Answer;
   // Where the country file is looked for, in order; empty: the program's own
   // places (FindCountryFile). Kept when a run starts afresh.
   std::vector<std::filesystem::path> CountryFilePlaces;
   // The UTC day of the sun times on the page: taken from the system clock
   // at the run's start unless given (as tests do). Kept when a run starts afresh.
   std::optional<std::chrono::sys_days> Date;
-  // A bearing or a sector was typed: its places in file order, gathered
-  // while the run goes and shown at its end.
-  std::optional<BearingSector> Sector;
-  std::vector<SectorRow> SectorRows;
 };
 
 // Examines one entry; the state starts afresh at RecordNumber 1, where the
@@ -64,7 +46,7 @@ BeamAnswer PrefixLookup(const BeamEntry& entry, const RunStation& station, Prefi
 void PrefixLookupWithoutRecords(const RunStation& station, PrefixLookupState& state);
 
 // The end of a run, once the last record is examined: the page stands with
-// its rows (state.RowsShown in the whole run) and the prompt waits on row 25.
+// its rows (state.Answer.RowsShown in the whole run) and the prompt waits on row 25.
 // A sector's places are shown now: by bearing clockwise from the sector's
 // first, then by range, then in file order, in pages of 18 rows headed by
 // the count ("Bearings 240 to 300 degrees: 57 prefixes").
@@ -75,10 +57,3 @@ void PrefixLookupWithoutRecords(const RunStation& station, PrefixLookupState& st
 // ROTATOR.CFG, the row under them offers R and L at the prompt, and shows
 // what the rotator reports while the prompt waits.
 BeamAnswer EndLookup(const PrefixLookupState& state);
-
-// True when the stored prefix (5 characters, trailing blanks included) begins
-// with the typed one; typed text longer than the field never matches.
-bool PrefixMatches(std::string_view storedPrefix, std::string_view typedPrefix);
-
-// The text with the letters a to z made capitals; every other byte kept.
-std::string UpperCaseLetters(std::string_view text);

@@ -75,16 +75,7 @@ int RunTrvmap(int argc, char** argv) {
 
   // The station, as a listing takes it: nothing is created.
   StationFileLook look = LookAtStationFile(StationFileName);
-  if (!look.Error.empty()) return Fail(std::string(StationFileName) + ": " + look.Error);
-  switch (look.Reading.State) {
-    case StationFileState::Usable: break;
-    case StationFileState::Missing:
-      return Fail(std::string(StationFileName) + " does not exist; start trvsetup to enter your station");
-    case StationFileState::NoRecord:
-      return Fail(std::string(StationFileName) + " holds no station; start trvsetup to enter it");
-    case StationFileState::NoPosition:
-      return Fail(std::string(StationFileName) + " holds no valid position; start trvsetup to enter it");
-  }
+  if (std::string refusal = StationFileRefusal(look); !refusal.empty()) return Fail(refusal);
   const StationRecord& station = look.Reading.Record;
 
   std::filesystem::path installed = ProgramDataDirectory();

@@ -75,3 +75,15 @@ StationFileLook LookAtStationFile(const std::filesystem::path& path) {
   look.Reading = ReadStationBytes(bytes);
   return look;
 }
+
+std::string StationFileRefusal(const StationFileLook& look) {
+  const std::string name = StationFileName;
+  if (!look.Error.empty()) return name + ": " + look.Error;
+  switch (look.Reading.State) {
+    case StationFileState::Usable: return "";
+    case StationFileState::Missing: return name + " does not exist; start trvsetup to enter your station";
+    case StationFileState::NoRecord: return name + " holds no station; start trvsetup to enter it";
+    case StationFileState::NoPosition: return name + " holds no valid position; start trvsetup to enter it";
+  }
+  return "";
+}

@@ -65,3 +65,8 @@ struct StationFileLook {
   std::string Error;
 };
 StationFileLook LookAtStationFile(const std::filesystem::path& path);
+
+// Why a program without the console cannot take its station from the look,
+// in one line that names the file and what to do ("TRVMAIN.CFG does not
+// exist; start trvsetup to enter your station"); "" when it can.
+std::string StationFileRefusal(const StationFileLook& look);

@@ -1,7 +1,7 @@
 #include "terminal/key_decoder.h"
 
 #include "console/keys.h"
-#include "terminal/cp437.h"
+#include "records/cp437.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <array>
 
-#include "terminal/cp437.h"
+#include "records/cp437.h"
 #include "terminal/escape_sequences.h"
 
 namespace {

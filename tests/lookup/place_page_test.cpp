@@ -3,7 +3,7 @@
 // on a fixed UTC day, through the engine as the main menu runs it.
 #include <limits>
 
-#include "lookup/place_detail.h"
+#include "answer/place_detail.h"
 #include "lookup/prefix_lookup.h"
 #include "tests/support/beam_output_test.h"
 #include "tests/support/file_positions.h"

@@ -117,8 +117,8 @@ TEST_F(PrefixLookupRun, TypedTextMatchesTheBeginningOfEveryStoredPrefix) {
         Case{"  w2  ", "W2", {5}}, Case{"w1x", "W1X", {}}, Case{"w1awxy", "W1AWXY", {}}, Case{"ZZ", "ZZ", {}}}) {
     SCOPED_TRACE("typed \"" + c.Typed + "\"");
     PrefixLookupState state = Run(c.Typed, 1);
-    EXPECT_EQ(state.TypedPrefix, c.Prefix);
-    EXPECT_EQ(state.RowsShown, static_cast<int>(c.Rows.size()));
+    EXPECT_EQ(state.Answer.Query.Typed, c.Prefix);
+    EXPECT_EQ(state.Answer.RowsShown, static_cast<int>(c.Rows.size()));
     ExpectPages({c.Rows}, c.Rows.empty());
   }
 }

@@ -6,8 +6,8 @@
 
 #include <cmath>
 
+#include "answer/place_detail.h"
 #include "listings/screen_list.h"
-#include "lookup/place_detail.h"
 #include "tests/support/beam_output_test.h"
 
 namespace {

@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "terminal/cp437.h"
+#include "records/cp437.h"
 #include "terminal/terminal_backend.h"
 
 namespace {

@@ -7,9 +7,9 @@
 #include <span>
 #include <string_view>
 
-#include "beam/beam_engine.h"
 #include "country/callsign.h"
 #include "country/country_file.h"
+#include "rows/beam_entry.h"
 
 enum class StoredRowWay {
   None,      // no stored row fits: the country file's position answers

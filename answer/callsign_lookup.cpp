@@ -1,11 +1,11 @@
-#include "lookup/callsign_lookup.h"
+#include "answer/callsign_lookup.h"
 
 #include <exception>
 
+#include "answer/callsign_row.h"
+#include "answer/callsign_text.h"
 #include "country/callsign.h"
 #include "country/country_file.h"
-#include "lookup/callsign_row.h"
-#include "lookup/callsign_text.h"
 
 namespace {
 
@@ -52,6 +52,10 @@ CallsignAnswer AnswerCallsign(std::string_view typedText, const std::filesystem:
   }
   answer.HasRow = true;
   StoredRowChoice choice = ChooseStoredRow(load.Table, result, storedRows);
+  answer.Call = result.Call;
+  for (char& c : answer.Call)
+    if (c < ' ' || c > '~') c = '?';
+  answer.Country = CountryText(result);
   if (choice.Way != StoredRowWay::None) {
     const BeamEntry& row = storedRows[choice.Row];
     answer.Prefix = row.Prefix;
@@ -62,9 +66,11 @@ CallsignAnswer AnswerCallsign(std::string_view typedText, const std::filesystem:
     std::string_view stored = row.Prefix;
     stored = stored.substr(0, stored.find_last_not_of(' ') + 1);
     answer.Line = DescribeStoredAnswer(result, choice.Way, stored, load.Table.Version);
+    answer.AnsweredBy = AnsweredByText(result, choice.Way, stored);
     return answer;
   }
   answer.Line = DescribeResolution(result, load.Table.Version);
+  answer.AnsweredBy = AnsweredByText(result, StoredRowWay::None, "");
   answer.Prefix = ShownText(WithoutExactMark(result.Matched), CallsignRowPrefixWidth);
   answer.Place = ShownText(result.EntityName, CallsignRowPlaceWidth);
   // The country file writes longitudes west positive.

@@ -6,8 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "answer/callsign_row.h"
 #include "country/callsign.h"
-#include "lookup/callsign_row.h"
 
 inline constexpr std::size_t ResolutionLineWidth = 78;
 
@@ -22,6 +22,16 @@ std::string DescribeResolution(const CallsignResult& result, std::string_view ve
 // gives way to the stored prefix and the file's date.
 std::string DescribeStoredAnswer(const CallsignResult& result, StoredRowWay way, std::string_view storedPrefix,
                                  std::string_view version);
+
+// What answered for a resolved call, as a command line tool names it:
+// "QTH.DAT prefix W6", "QTH.DAT call area W6" for a stored row; else the
+// country file's entry: "CTY.DAT exact call 3Y0X", "CTY.DAT prefix DJ",
+// "CTY.DAT location prefix OE", "CTY.DAT prefix W6 for W6AW".
+std::string AnsweredByText(const CallsignResult& result, StoredRowWay way, std::string_view storedPrefix);
+
+// The call's country as the line names it: the entity, "(non-DXCC)" after one
+// that is none.
+std::string CountryText(const CallsignResult& result);
 
 // "No country file (CTY.DAT) was found."
 std::string DescribeMissingCountryFile();

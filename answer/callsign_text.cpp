@@ -1,4 +1,4 @@
-#include "lookup/callsign_text.h"
+#include "answer/callsign_text.h"
 
 #include <algorithm>
 
@@ -63,6 +63,25 @@ std::string DescribeStoredAnswer(const CallsignResult& result, StoredRowWay way,
   std::string tail = FileDate(version);
   return Fit(head, ResolutionLineWidth - how.size() - tail.size()) + how + tail;
 }
+
+std::string AnsweredByText(const CallsignResult& result, StoredRowWay way, std::string_view storedPrefix) {
+  if (way == StoredRowWay::CallArea) return "QTH.DAT call area " + Printable(storedPrefix);
+  if (way == StoredRowWay::Prefix) return "QTH.DAT prefix " + Printable(storedPrefix);
+  std::string matched = Printable(result.Matched);
+  if (!matched.empty() && matched.front() == '=') matched.erase(0, 1);
+  switch (result.How) {
+    case CallResolution::ExactCall: return "CTY.DAT exact call " + matched;
+    case CallResolution::LongestPrefix: return "CTY.DAT prefix " + matched;
+    case CallResolution::LocationPrefix: return "CTY.DAT location prefix " + matched;
+    case CallResolution::CallAreaDigit: return "CTY.DAT prefix " + matched + " for " + Printable(result.Searched);
+    case CallResolution::MaritimeMobile:
+    case CallResolution::AeronauticalMobile:
+    case CallResolution::NoMatch: break;
+  }
+  return "";
+}
+
+std::string CountryText(const CallsignResult& result) { return Place(result); }
 
 std::string DescribeMissingCountryFile() { return "No country file (CTY.DAT) was found."; }
 

@@ -1,4 +1,4 @@
-#include "lookup/callsign_text.h"
+#include "answer/callsign_text.h"
 
 #include <gtest/gtest.h>
 

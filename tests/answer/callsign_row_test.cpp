@@ -1,4 +1,4 @@
-#include "lookup/callsign_row.h"
+#include "answer/callsign_row.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "beam/beam_engine.h"
 #include "geo/list_beam.h"
+#include "rows/beam_entry.h"
 
 // The widths of the row's two texts: the matched entry fits before the place
 // column (15) with a blank between, the entity name in the place field.
@@ -31,6 +31,12 @@ struct CallsignAnswer {
   // the country file's (an exact call's own <lat/lon> where it has one).
   GeoPosition Position;
   std::string Line;  // how it was resolved, or why not; at most 78 characters
+  // Once a country was found: the call, its country and what answered for
+  // it ("QTH.DAT prefix W6", "QTH.DAT call area W6", "CTY.DAT prefix DJ"),
+  // printable ASCII and uncut.
+  std::string Call;
+  std::string Country;
+  std::string AnsweredBy;
 };
 
 // Resolves typed text with the country file at countryFile (an empty path:

@@ -1,4 +1,4 @@
-#include "lookup/place_detail.h"
+#include "answer/place_detail.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,0 +1,98 @@
+#include "trvbeam/beam_options.h"
+
+#include <cctype>
+
+namespace {
+
+std::optional<AnswerFormat> FormatNamed(std::string_view name) {
+  if (name == "text") return AnswerFormat::Text;
+  if (name == "csv") return AnswerFormat::Csv;
+  if (name == "json") return AnswerFormat::Json;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<std::chrono::sys_days> ParseDay(std::string_view text) {
+  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+  int parts[3] = {0, 0, 0};
+  const std::size_t starts[3] = {0, 5, 8};
+  const std::size_t lengths[3] = {4, 2, 2};
+  for (int p = 0; p < 3; ++p) {
+    for (std::size_t i = starts[p]; i < starts[p] + lengths[p]; ++i) {
+      if (!std::isdigit(static_cast<unsigned char>(text[i]))) return std::nullopt;
+      parts[p] = parts[p] * 10 + (text[i] - '0');
+    }
+  }
+  std::chrono::year_month_day day{std::chrono::year{parts[0]}, std::chrono::month{static_cast<unsigned>(parts[1])},
+                                  std::chrono::day{static_cast<unsigned>(parts[2])}};
+  if (!day.ok()) return std::nullopt;
+  return std::chrono::sys_days{day};
+}
+
+std::string ParseBeamOptions(const std::vector<std::string>& arguments, const char* unitsVariable,
+                             BeamOptions& options) {
+  if (std::string fault = ReadUnitsVariable(unitsVariable, options.Unit); !fault.empty()) return fault;
+  bool optionsEnd = false;
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    std::string argument = arguments[i];
+    if (optionsEnd || argument.empty() || argument[0] != '-' || argument == "-") {
+      options.Whats.push_back(argument);
+      continue;
+    }
+    if (argument == "--") {
+      optionsEnd = true;
+      continue;
+    }
+    // --name=value, or --name value for the options that take one.
+    std::optional<std::string> value;
+    if (std::size_t equals = argument.find('='); argument.starts_with("--") && equals != std::string::npos) {
+      value = argument.substr(equals + 1);
+      argument.resize(equals);
+    }
+    auto takeValue = [&]() -> std::optional<std::string> {
+      if (value) return value;
+      if (i + 1 < arguments.size()) return arguments[++i];
+      return std::nullopt;
+    };
+    bool takesValue = argument == "--station" || argument == "--format" || argument == "--date" ||
+                      argument == "--turn" || argument == "--turn-long";
+    if (value && !takesValue) return argument + " takes no value";
+    if (argument == "--station") {
+      value = takeValue();
+      if (!value) return "--station needs a position (LAT,LON as trvsetup takes them) or a grid locator";
+      options.Station = *value;
+    } else if (argument == "--format") {
+      value = takeValue();
+      std::optional<AnswerFormat> format = value ? FormatNamed(*value) : std::nullopt;
+      if (!format) return "--format takes text, csv or json" + (value ? ", not \"" + *value + "\"" : std::string());
+      options.Format = *format;
+    } else if (argument == "--date") {
+      value = takeValue();
+      options.Date = value ? ParseDay(*value) : std::nullopt;
+      if (!options.Date)
+        return "--date takes a day as YYYY-MM-DD" + (value ? ", not \"" + *value + "\"" : std::string());
+      options.Sun = true;
+    } else if (argument == "--turn" || argument == "--turn-long") {
+      value = takeValue();
+      if (!value) return argument + " needs what to turn to (a prefix, a callsign or a bearing)";
+      if (options.Turn) return "only one --turn or --turn-long at a time";
+      options.Turn = *value;
+      options.TurnLong = argument == "--turn-long";
+    } else if (argument == "--km") {
+      options.Unit = RangeUnit::Kilometres;
+    } else if (argument == "--miles") {
+      options.Unit = RangeUnit::Miles;
+    } else if (argument == "--sun") {
+      options.Sun = true;
+    } else if (argument == "--help" || argument == "-h") {
+      options.Help = true;
+    } else if (argument == "--version") {
+      options.Version = true;
+    } else {
+      return "unknown option " + argument;
+    }
+  }
+  if (options.Turn && !options.Whats.empty()) return "--turn takes the one place it names, and no other WHAT";
+  return "";
+}

@@ -1,0 +1,160 @@
+// trvbeam: TARVEK's answers on the command line, one line a place, from the
+// same files and with the same numbers as trvmain; never touches the
+// terminal, never writes into the current directory.
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "country/country_file_path.h"
+#include "records/plain_file.h"
+#include "records/prefix_file.h"
+#include "records/station_file.h"
+#include "rotator/rotator_config.h"
+#include "rows/beam_entry.h"
+#include "trvbeam/answer_output.h"
+#include "trvbeam/beam_answers.h"
+#include "trvbeam/beam_options.h"
+#include "trvbeam/rotator_turn.h"
+#include "trvbeam/station_option.h"
+
+namespace {
+
+constexpr const char* Usage =
+    "usage: trvbeam [OPTIONS] [WHAT ...]\n"
+    "       trvbeam --turn WHAT | --turn-long WHAT\n"
+    "       trvbeam --help | --version\n"
+    "\n"
+    "Bearings and ranges from the station to the places WHAT names, one line a place:\n"
+    "a prefix beginning (W6), a callsign (W6ABC, F/DJ1ABC), a bearing (270: the\n"
+    "prefixes within 30 degrees of it), a sector (250-290) or either after L for the\n"
+    "long path (L90). No WHAT: every prefix of QTH.DAT.\n"
+    "\n"
+    "  --station POS   LAT,LON as trvsetup takes them (41.93,87.82 or 41.93N,87.82W)\n"
+    "                  or a grid locator (EN61); default: TRVMAIN.CFG\n"
+    "  --format FORM   text (default), csv or json\n"
+    "  --km, --miles   ranges in kilometres, or statute miles (default; TARVEK_UNITS)\n"
+    "  --sun           sunrise and sunset (UTC) at the place and the station today\n"
+    "  --date DAY      ... on DAY, YYYY-MM-DD\n"
+    "  --turn WHAT     turn the rotator of ROTATOR.CFG to the one place WHAT names\n"
+    "  --turn-long WHAT  the same, to its long path\n"
+    "\n"
+    "Exit status: 0 all answered, 1 some WHAT found nothing, 2 usage, station or\n"
+    "QTH.DAT fault, 3 rotator fault.\n";
+
+constexpr int Answered = 0;
+constexpr int NothingFound = 1;
+constexpr int UsageFault = 2;
+constexpr int RotatorFault = 3;
+
+int Fail(int status, const std::string& message) {
+  std::fprintf(stderr, "trvbeam: %s\n", message.c_str());
+  return status;
+}
+
+// Writes all of text to standard output; false when it could not be.
+bool WriteOut(const std::string& text) {
+  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
+}
+
+int RunTrvbeam(int argc, char** argv) {
+  BeamOptions options;
+  std::string problem = ParseBeamOptions({argv + 1, argv + argc}, std::getenv("TARVEK_UNITS"), options);
+  if (!problem.empty()) {
+    std::fprintf(stderr, "trvbeam: %s (try --help)\n", problem.c_str());
+    return UsageFault;
+  }
+  if (options.Help) return WriteOut(Usage) ? Answered : UsageFault;
+  if (options.Version) return WriteOut("trvbeam (TARVEK) 1.0\n") ? Answered : UsageFault;
+
+  // Every WHAT is read first: a bearing that is none is a usage fault, and
+  // nothing is answered.
+  std::vector<std::string> whats = options.Turn ? std::vector<std::string>{*options.Turn} : options.Whats;
+  for (const std::string& what : whats) {
+    if (ReadLookupQuery(what).Refused) {
+      return Fail(UsageFault, what + ": bearings are 0 to 359: 270, 250-290, or L270, L250-290 for the long path");
+    }
+  }
+
+  // The station: --station, else TRVMAIN.CFG as the listings take it.
+  GeoPosition position;
+  if (options.Station) {
+    StationOption station = ReadStationOption(*options.Station);
+    if (!station.Position) return Fail(UsageFault, station.Error);
+    position = *station.Position;
+  } else {
+    StationFileLook look = LookAtStationFile(StationFileName);
+    if (std::string refusal = StationFileRefusal(look); !refusal.empty()) return Fail(UsageFault, refusal);
+    position = FromWestLongitude(look.Reading.Record.Latitude, look.Reading.Record.Longitude);
+  }
+  ListStation station = PrepareListStation(position);
+
+  // The rows of QTH.DAT, read once, without creating it.
+  std::filesystem::path installed = ProgramDataDirectory();
+  std::filesystem::path prefixFile = FindDataFile("QTH.DAT", installed);
+  std::vector<BeamEntry> rows;
+  int read = ReadPrefixFile(prefixFile, [&](const PrefixRecord& record, std::int64_t number, std::int64_t count) {
+    BeamEntry& row = rows.emplace_back();
+    FillBeamEntry(row, record, station);
+    row.RecordNumber = number;
+    row.RecordCount = count;
+    return true;
+  });
+  if (read != 0) {
+    return Fail(UsageFault, prefixFile.string() + ": " + (read == ENOENT ? "it is missing" : ReadFailureText(read)));
+  }
+  auto countryFile = [&installed] { return FindCountryFile(installed); };
+
+  std::optional<std::chrono::sys_days> sunDate;
+  if (options.Sun) {
+    sunDate = options.Date.value_or(std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
+  }
+
+  if (options.Turn) {
+    WhatAnswer answer = AnswerWhat(*options.Turn, rows, station, countryFile, std::nullopt);
+    if (answer.Lines.empty()) return Fail(NothingFound, answer.NothingFound);
+    if (answer.Lines.size() > 1) {
+      return Fail(UsageFault, answer.What + ": " + std::to_string(answer.Lines.size()) +
+                                  " places, not one; name one place to turn to");
+    }
+    const AnswerLine& line = answer.Lines.front();
+    if (line.Paths.Kind != PathKind::Directions) {
+      return Fail(UsageFault, answer.What + ": the place has no one direction to turn to");
+    }
+    RotatorSetup setup = ReadRotatorConfig(".");
+    if (setup.State == RotatorSetupState::None) return Fail(RotatorFault, "no rotator: ROTATOR.CFG is not here");
+    if (setup.State == RotatorSetupState::Fault) return Fail(RotatorFault, setup.Message);
+    int bearing = options.TurnLong ? line.Paths.LongBearing : line.Paths.ShortBearing;
+    TurnResult turn = TurnRotatorAndWait(setup.Config, bearing);
+    if (!turn.Arrived) return Fail(RotatorFault, turn.Line);
+    OutputSettings settings{options.Format, options.Unit, std::nullopt, false};
+    std::string text = FormatAnswers({line}, settings);
+    if (!WriteOut(text + turn.Line + "\n")) return Fail(UsageFault, "the answer cannot be written");
+    return Answered;
+  }
+
+  std::vector<AnswerLine> lines;
+  int status = Answered;
+  if (whats.empty()) whats.push_back("");
+  for (const std::string& what : whats) {
+    WhatAnswer answer = AnswerWhat(what, rows, station, countryFile, sunDate);
+    if (answer.Lines.empty()) {
+      status = Fail(NothingFound, answer.NothingFound);
+      continue;
+    }
+    for (AnswerLine& line : answer.Lines) lines.push_back(std::move(line));
+  }
+  OutputSettings settings{options.Format, options.Unit, sunDate, isatty(STDOUT_FILENO) == 1};
+  if (!lines.empty() || options.Format != AnswerFormat::Text) {
+    if (!WriteOut(FormatAnswers(lines, settings))) return Fail(UsageFault, "the answer cannot be written");
+  }
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return RunTrvbeam(argc, argv); }
