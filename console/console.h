@@ -97,6 +97,9 @@ void EndPicture();
 // have passed (negative: no limit): the key, else "" with resized set when
 // the size changed. While the terminal is too small, keys wait.
 std::string WaitForKeyOrResize(int milliseconds, bool& resized);
+// Drops the keys typed and not yet taken, as a screen that one key ends does
+// with the rest of a paste.
+void DiscardTypedKeys();
 
 // Draws the screen as one frame of an animation, paced by the console.
 void AnimationFrame();

@@ -138,6 +138,12 @@ void EndPicture() {
   c.Backend->Present(c.Grid, c.Cursor);
 }
 
+void DiscardTypedKeys() {
+  ConsoleState& c = Console();
+  c.Keys.clear();
+  c.Backend->DiscardInput();
+}
+
 std::string WaitForKeyOrResize(int milliseconds, bool& resized) {
   ConsoleState& c = Console();
   resized = false;

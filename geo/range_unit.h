@@ -25,10 +25,11 @@ inline std::optional<RangeUnit> RangeUnitNamed(std::string_view name) {
   return std::nullopt;
 }
 
-// TARVEK_UNITS's value (null when it is not set, which leaves unit as it
-// is) into unit: "" when it names one, else the line that says what it takes.
+// TARVEK_UNITS's value (null or empty when it is not set, which leaves unit
+// as it is) into unit: "" when it names one, else the line that says what
+// it takes. A program reads it only where no option chose the unit.
 inline std::string ReadUnitsVariable(const char* value, RangeUnit& unit) {
-  if (value == nullptr) return "";
+  if (value == nullptr || *value == '\0') return "";
   std::optional<RangeUnit> named = RangeUnitNamed(value);
   if (!named) return "TARVEK_UNITS takes km or miles, not \"" + std::string(value) + "\"";
   unit = *named;

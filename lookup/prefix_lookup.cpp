@@ -135,7 +135,14 @@ void PlacePrompt(const PrefixLookupState& state, const OnePlace& place, const Bo
   bool rotator = setup.State == RotatorSetupState::Ready && paths.Kind == PathKind::Directions;
   std::string keyLine = MapKeyLine;
   if (rotator) keyLine = RotatorOfferLine(paths.ShortBearing, paths.LongBearing) + MapKeyAfterOffer;
-  showLine(setup.State == RotatorSetupState::Fault ? setup.Message : keyLine);
+  if (setup.State == RotatorSetupState::Fault) {
+    // The fault on the rotator's row, the map's key on the next.
+    showLine(setup.Message);
+    SetColorPair(rows);
+    ShowRowLine(row + 1, MapKeyLine);
+  } else {
+    showLine(keyLine);
+  }
   SetColorPair(PromptColors(state));
   ShowContinuePrompt(25);
   std::optional<RotatorSession> session;

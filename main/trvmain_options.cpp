@@ -21,16 +21,12 @@ int ReadTrvmainOptions(const std::vector<std::string>& arguments, const char* un
     std::fputs(arguments[0] == "--help" ? Usage : "trvmain (TARVEK) 1.0\n", out);
     return Written(out);
   }
-  if (std::string fault = ReadUnitsVariable(unitsVariable, options.Unit); !fault.empty()) {
-    std::fprintf(err, "trvmain: %s\n", fault.c_str());
-    return 2;
-  }
+  bool unitGiven = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
-    if (argument == "--km") {
-      options.Unit = RangeUnit::Kilometres;
-    } else if (argument == "--miles") {
-      options.Unit = RangeUnit::Miles;
+    if (argument == "--km" || argument == "--miles") {
+      options.Unit = argument == "--km" ? RangeUnit::Kilometres : RangeUnit::Miles;
+      unitGiven = true;
     } else {
       // After --help or --version, the next argument is the one that cannot stand.
       bool asksForText = argument == "--help" || argument == "--version";
@@ -38,6 +34,10 @@ int ReadTrvmainOptions(const std::vector<std::string>& arguments, const char* un
       std::fprintf(err, "trvmain: unexpected argument '%s' (try --help)\n", unexpected.c_str());
       return 2;
     }
+  }
+  if (std::string fault = unitGiven ? "" : ReadUnitsVariable(unitsVariable, options.Unit); !fault.empty()) {
+    std::fprintf(err, "trvmain: %s\n", fault.c_str());
+    return 2;
   }
   return -1;
 }

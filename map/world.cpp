@@ -12,8 +12,14 @@ std::filesystem::path FindWorldFile(const std::filesystem::path& installedDirect
 
 std::optional<WorldData> LoadWorld(const std::filesystem::path& path, std::string& error) {
   std::vector<std::uint8_t> bytes;
-  if (int failure = ReadFileStart(path, 0, bytes); failure != 0) {
+  // No more than a world file can hold is read: a file of gigabytes under
+  // the name is refused at once, not read whole first.
+  if (int failure = ReadFileStart(path, LargestWorldFile + 1, bytes); failure != 0) {
     error = failure == ENOENT ? "it is missing" : ReadFailureText(failure);
+    return std::nullopt;
+  }
+  if (bytes.size() > LargestWorldFile) {
+    error = "it is too large to be a world file";
     return std::nullopt;
   }
   return DecodeWorld(bytes, error);

@@ -2,6 +2,7 @@
 // land or water.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -13,8 +14,12 @@
 // one installed in installedDirectory.
 std::filesystem::path FindWorldFile(const std::filesystem::path& installedDirectory);
 
+// The largest world file read: far more than the crude world's 130 KB.
+inline constexpr std::size_t LargestWorldFile = 16 * 1024 * 1024;
+
 // The world of the file at path, or nothing with the reason in error ("it is
-// missing", "it is no world file", the system's words).
+// missing", "it is no world file", "it is too large to be a world file", the
+// system's words).
 std::optional<WorldData> LoadWorld(const std::filesystem::path& path, std::string& error);
 
 // Whether the place is land, by the nearest node of the world's grid (lakes

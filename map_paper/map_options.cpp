@@ -23,7 +23,7 @@ std::optional<std::chrono::sys_seconds> ParseUtcMinute(std::string_view text) {
 }
 
 std::string ParseMapOptions(const std::vector<std::string>& arguments, const char* unitsVariable, MapOptions& options) {
-  if (std::string fault = ReadUnitsVariable(unitsVariable, options.Unit); !fault.empty()) return fault;
+  bool unitGiven = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
     bool hasNext = i + 1 < arguments.size();
@@ -38,8 +38,10 @@ std::string ParseMapOptions(const std::vector<std::string>& arguments, const cha
       options.Print = true;
     } else if (argument == "--km") {
       options.Unit = RangeUnit::Kilometres;
+      unitGiven = true;
     } else if (argument == "--miles") {
       options.Unit = RangeUnit::Miles;
+      unitGiven = true;
     } else if (argument == "--night") {
       options.Night = true;
       // The moment is optional: a next argument that is one is taken.
@@ -57,5 +59,6 @@ std::string ParseMapOptions(const std::vector<std::string>& arguments, const cha
       return "unexpected argument " + argument;
     }
   }
+  if (!unitGiven) return ReadUnitsVariable(unitsVariable, options.Unit);
   return "";
 }

@@ -7,6 +7,8 @@
 #include <numbers>
 #include <vector>
 
+#include "records/cp437.h"
+
 namespace {
 
 constexpr double Margin = 36;        // points: half an inch round the page
@@ -144,19 +146,44 @@ void ShowCentred(cairo_t* cr, double x, double y, const std::string& text, doubl
   cairo_show_text(cr, text.c_str());
 }
 
+struct Box {
+  double X0, Y0, X1, Y1;
+  bool Overlaps(const Box& other) const { return X0 < other.X1 && other.X0 < X1 && Y0 < other.Y1 && other.Y0 < Y1; }
+};
+
+// The box that text centred on a point takes.
+Box CentredBox(cairo_t* cr, double x, double y, const std::string& text, double size) {
+  cairo_select_font_face(cr, FontFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, size);
+  cairo_text_extents_t extents;
+  cairo_text_extents(cr, text.c_str(), &extents);
+  return {x - extents.width / 2, y - extents.height / 2, x + extents.width / 2, y + extents.height / 2};
+}
+
+// The range rings' figures: where each stands, so that no prefix is set on one.
+constexpr double RingFigureSize = 5.5;
+
+std::string RingFigure(const MapRing& ring, RangeUnit unit) {
+  return std::to_string(ring.Figure) + (unit == RangeUnit::Miles ? " mi" : " km");
+}
+
+PagePoint RingFigurePoint(const MapPageLayout& layout, const MapRing& ring) {
+  // Where the ring crosses the way due north-east, clear of the north line.
+  double radius = ring.Distance * layout.Radius;
+  double angle = std::numbers::pi / 4;
+  return {layout.CentreX + radius * std::sin(angle), layout.CentreY - radius * std::cos(angle)};
+}
+
 void DrawRingsAndScale(cairo_t* cr, const MapPageLayout& layout, RangeUnit unit) {
   SetColor(cr, Rings);
   cairo_set_line_width(cr, 0.5);
-  const char* unitName = unit == RangeUnit::Miles ? " mi" : " km";
   for (const MapRing& ring : RangeRings(unit)) {
     double radius = ring.Distance * layout.Radius;
     cairo_new_sub_path(cr);
     cairo_arc(cr, layout.CentreX, layout.CentreY, radius, 0, 2 * std::numbers::pi);
     cairo_stroke(cr);
-    // The ring's figure where it crosses the way due north-east, clear of the north line.
-    double angle = std::numbers::pi / 4;
-    ShowCentred(cr, layout.CentreX + radius * std::sin(angle), layout.CentreY - radius * std::cos(angle),
-                std::to_string(ring.Figure) + unitName, 5.5);
+    PagePoint figure = RingFigurePoint(layout, ring);
+    ShowCentred(cr, figure.X, figure.Y, RingFigure(ring, unit), RingFigureSize);
   }
   // The rim, and the bearing scale outside it: ticks every 5 degrees, longer
   // with a figure every 30.
@@ -181,40 +208,59 @@ void DrawRingsAndScale(cairo_t* cr, const MapPageLayout& layout, RangeUnit unit)
   }
 }
 
-struct Box {
-  double X0, Y0, X1, Y1;
-  bool Overlaps(const Box& other) const { return X0 < other.X1 && other.X0 < X1 && Y0 < other.Y1 && other.Y0 < Y1; }
-};
+bool HasPoint(const MapPlace& place) { return std::isfinite(place.Point.X) && std::isfinite(place.Point.Y); }
 
-// Every place a dot, with its prefix to the right of it where the prefix
-// overlaps no prefix placed before; the others left out.
+constexpr double DotRadius = 0.8;
+
+// Every place with a position a dot, with its prefix to the right of it
+// where the prefix overlaps no prefix placed before, no other dot and no
+// ring's figure; the others left out.
 void DrawPlaces(cairo_t* cr, const MapModel& model, MapPageLayout& layout) {
-  cairo_select_font_face(cr, FontFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
-  cairo_set_font_size(cr, LabelSize);
-  std::vector<Box> placed;
+  std::vector<Box> taken;
+  for (const MapRing& ring : RangeRings(model.Unit)) {
+    PagePoint figure = RingFigurePoint(layout, ring);
+    taken.push_back(CentredBox(cr, figure.X, figure.Y, RingFigure(ring, model.Unit), RingFigureSize));
+  }
+  std::vector<Box> dots;
   SetColor(cr, Ink);
   for (const MapPlace& place : model.Places) {
-    if (!std::isfinite(place.Point.X) || !std::isfinite(place.Point.Y)) continue;
+    if (!HasPoint(place)) continue;
     PagePoint dot = OnPage(layout, place.Point);
+    dots.push_back({dot.X - DotRadius, dot.Y - DotRadius, dot.X + DotRadius, dot.Y + DotRadius});
     cairo_new_sub_path(cr);
-    cairo_arc(cr, dot.X, dot.Y, 0.8, 0, 2 * std::numbers::pi);
+    cairo_arc(cr, dot.X, dot.Y, DotRadius, 0, 2 * std::numbers::pi);
     cairo_fill(cr);
+  }
+  cairo_select_font_face(cr, FontFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+  cairo_set_font_size(cr, LabelSize);
+  std::size_t dotIndex = 0;
+  for (const MapPlace& place : model.Places) {
+    if (!HasPoint(place)) continue;
+    const Box ownDot = dots[dotIndex++];
     if (place.Prefix.empty()) continue;
+    // The file's PC characters as their glyphs.
+    std::string label = PcTextToUtf8(place.Prefix, false);
+    PagePoint dot = OnPage(layout, place.Point);
     cairo_text_extents_t extents;
-    cairo_text_extents(cr, place.Prefix.c_str(), &extents);
+    cairo_text_extents(cr, label.c_str(), &extents);
     double x = dot.X + LabelGap;
     double y = dot.Y - extents.height / 2 - extents.y_bearing;
     Box box{x + extents.x_bearing, y + extents.y_bearing, x + extents.x_bearing + extents.width,
             y + extents.y_bearing + extents.height};
-    if (std::any_of(placed.begin(), placed.end(), [&](const Box& other) { return box.Overlaps(other); })) {
+    auto overlaps = [&box](const Box& other) { return box.Overlaps(other); };
+    bool onDot = std::any_of(dots.begin(), dots.end(), [&](const Box& other) {
+      return !(other.X0 == ownDot.X0 && other.Y0 == ownDot.Y0) && box.Overlaps(other);
+    });
+    if (onDot || std::any_of(taken.begin(), taken.end(), overlaps)) {
       ++layout.LeftOut;
       continue;
     }
-    placed.push_back(box);
+    taken.push_back(box);
     cairo_move_to(cr, x, y);
-    cairo_show_text(cr, place.Prefix.c_str());
+    cairo_show_text(cr, label.c_str());
     ++layout.Labelled;
   }
+  layout.Drawn = static_cast<int>(dots.size());
 }
 
 void DrawStation(cairo_t* cr, const MapPageLayout& layout) {
@@ -245,9 +291,10 @@ void DrawTitle(cairo_t* cr, const MapModel& model, const MapPageText& text, cons
   const double small = 7.5;
   const double step = 9.5;
   double y = Margin + 13;
-  ShowText(cr, Margin, y, text.StationLine, 13, room, true);
+  // The station file's texts are PC characters: drawn as their glyphs.
+  ShowText(cr, Margin, y, PcTextToUtf8(text.StationLine, false), 13, room, true);
   y += 14;
-  ShowText(cr, Margin, y, text.LocatedAtLine, 9.5, room);
+  ShowText(cr, Margin, y, PcTextToUtf8(text.LocatedAtLine, false), 9.5, room);
   y += 13;
   ShowText(cr, Margin, y,
            "Azimuthal equidistant projection centred on the station: every straight line from the centre is a great "
@@ -268,13 +315,19 @@ void DrawTitle(cairo_t* cr, const MapModel& model, const MapPageText& text, cons
   ShowText(cr, Margin, y, when, small, room);
   y += step;
   ShowText(cr, Margin, y,
-           "Land and coastlines: " + text.WorldSource + " (GNU LGPL). Prefixes: " + text.PrefixSource + ".", small,
-           room);
+           PcTextToUtf8(
+               "Land and coastlines: " + text.WorldSource + " (GNU LGPL). Prefixes: " + text.PrefixSource + ".", false),
+           small, room);
   y += step;
-  std::string labels = std::to_string(model.Places.size()) + " prefixes, each a dot with its prefix beside it";
+  auto prefixes = [](int count) { return std::to_string(count) + (count == 1 ? " prefix" : " prefixes"); };
+  std::string labels =
+      prefixes(layout.Drawn) + (layout.Drawn == 1 ? ", a dot" : ", each a dot") + " with its prefix beside it";
   if (layout.LeftOut > 0) {
-    labels += "; " + std::to_string(layout.LeftOut) + " of the prefixes are left out where they would overlap others";
+    labels += "; " + std::to_string(layout.LeftOut) + (layout.LeftOut == 1 ? " label is" : " labels are") +
+              " left out where they would overlap others";
   }
+  int withoutPosition = static_cast<int>(model.Places.size()) - layout.Drawn;
+  if (withoutPosition > 0) labels += "; " + prefixes(withoutPosition) + " without a position on the globe not drawn";
   ShowText(cr, Margin, y, labels + ".", small, room);
 }
 
@@ -296,6 +349,13 @@ MapPageLayout DrawMapPage(cairo_t* cr, const MapModel& model, const MapPageText&
                           double rasterDotsPerPoint) {
   MapPageLayout layout = LayOutMapPage(width, height);
   cairo_save(cr);
+  // The text measured the same on every surface: no hinting of metrics to
+  // the raster's pixels, so that a PNG leaves out the labels the PDF does.
+  cairo_font_options_t* fonts = cairo_font_options_create();
+  cairo_font_options_set_hint_metrics(fonts, CAIRO_HINT_METRICS_OFF);
+  cairo_font_options_set_hint_style(fonts, CAIRO_HINT_STYLE_NONE);
+  cairo_set_font_options(cr, fonts);
+  cairo_font_options_destroy(fonts);
   cairo_set_source_rgb(cr, 1, 1, 1);
   cairo_paint(cr);
   PaintGround(cr, model, layout, rasterDotsPerPoint);

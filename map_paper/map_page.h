@@ -25,8 +25,9 @@ struct MapPageLayout {
   double CentreX = 0;
   double CentreY = 0;
   double Radius = 0;
+  int Drawn = 0;  // places drawn: those with a position on the globe
   int Labelled = 0;
-  int LeftOut = 0;  // labels left out where they would overlap others
+  int LeftOut = 0;  // labels left out where they would overlap others, a dot or a ring's figure
 };
 
 // Where the disc goes on a page of that size.

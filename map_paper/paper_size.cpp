@@ -2,7 +2,9 @@
 
 #include <paper.h>
 
+#include <algorithm>
 #include <cctype>
+#include <cmath>
 #include <cstdlib>
 
 std::optional<PaperSize> PaperNamed(std::string_view name) {
@@ -13,18 +15,28 @@ std::optional<PaperSize> PaperNamed(std::string_view name) {
   return std::nullopt;
 }
 
-PaperSize SystemPaper() {
-  PaperSize paper = *PaperNamed("a4");
+SystemPaperChoice SystemPaper() {
+  SystemPaperChoice choice{*PaperNamed("a4"), ""};
   paperinit();
   char* name = systempapername();
   if (name != nullptr) {
-    if (std::optional<PaperSize> known = PaperNamed(name)) {
-      paper = *known;
-    } else if (const struct paper* info = paperinfo(name)) {
-      paper = PaperSize{name, paperpswidth(info), paperpsheight(info)};
-    }
+    const std::string named = name;
     std::free(name);
+    if (std::optional<PaperSize> known = PaperNamed(named)) {
+      choice.Paper = *known;
+    } else if (const struct paper* info = paperinfo(named.c_str())) {
+      choice.Paper = PaperSize{named, paperpswidth(info), paperpsheight(info)};
+      double side = std::min(choice.Paper.Width, choice.Paper.Height);
+      double length = std::max(choice.Paper.Width, choice.Paper.Height);
+      if (side < SmallestPaperSide || length < SmallestPaperLength) {
+        auto mm = [](double points) { return std::to_string(static_cast<int>(std::lround(points * 25.4 / 72))); };
+        choice.Error = "the system's paper \"" + named + "\" (" + mm(choice.Paper.Width) + " x " +
+                       mm(choice.Paper.Height) + " mm) is too small for the map; give --paper a4 or letter";
+      }
+    } else {
+      choice.Error = "the system's paper \"" + named + "\" is no size libpaper knows; give --paper a4 or letter";
+    }
   }
   paperdone();
-  return paper;
+  return choice;
 }

@@ -61,7 +61,7 @@ int RunTrvmap(int argc, char** argv) {
   std::string problem =
       ParseMapOptions(std::vector<std::string>(argv + 1, argv + argc), std::getenv("TARVEK_UNITS"), options);
   if (!problem.empty()) {
-    std::cerr << "trvmap: " << problem << "\n" << Usage;
+    std::cerr << "trvmap: " << problem << " (try --help)\n";
     return 2;
   }
   if (options.Help) {
@@ -102,7 +102,14 @@ int RunTrvmap(int argc, char** argv) {
   text.Date = DateText(std::chrono::floor<std::chrono::days>(now));
   text.WorldSource = world->Source;
   text.PrefixSource = "QTH.DAT";
-  PaperSize paper = options.Paper.value_or(SystemPaper());
+  PaperSize paper;
+  if (options.Paper) {
+    paper = *options.Paper;
+  } else {
+    SystemPaperChoice system = SystemPaper();
+    if (!system.Error.empty()) return Fail(system.Error);
+    paper = system.Paper;
+  }
 
   // The file: written whole or not at all, through links, into FIFOs.
   bool writeFile = !options.Print || options.Output;
@@ -111,17 +118,18 @@ int RunTrvmap(int argc, char** argv) {
   if (!format) return Fail(output.string() + ": the file's ending names no format (.pdf, .png or .svg)");
   MapFile file = RenderMapFile(*format, model, text, paper);
   if (!file.Error.empty()) return Fail("the map cannot be drawn: " + file.Error);
-  if (writeFile) {
-    if (std::optional<std::string> failure = WriteOutputFile(output, file.Bytes, std::nullopt)) return Fail(*failure);
-  }
+  // The print queue first: a run that fails leaves the file at -o as it was.
   if (options.Print) {
     // The printer always gets the PDF.
-    MapFile pdf = *format == MapFormat::Pdf ? std::move(file) : RenderMapFile(MapFormat::Pdf, model, text, paper);
+    MapFile pdf = *format == MapFormat::Pdf ? file : RenderMapFile(MapFormat::Pdf, model, text, paper);
     if (!pdf.Error.empty()) return Fail("the map cannot be drawn: " + pdf.Error);
     // The queue prints on the paper the map is laid out for.
     std::string media = paper.Name == "letter" ? "Letter" : paper.Name == "a4" ? "A4" : paper.Name;
     std::string printed = PrintWithLp(pdf.Bytes, "TARVEK map", {"-o", "media=" + media});
     if (!printed.empty()) return Fail("printing: " + printed);
+  }
+  if (writeFile) {
+    if (std::optional<std::string> failure = WriteOutputFile(output, file.Bytes, std::nullopt)) return Fail(*failure);
   }
   return 0;
 }

@@ -41,6 +41,10 @@ std::string ShowMapScreen(const GeoPosition& station, const MapScreenPlace& plac
     // Until a key; a new size or a new minute draws the map again (a frame
     // the same as the last sends nothing).
     bool resized = false;
-    if (!WaitForKeyOrResize(ToNextMinute(), resized).empty()) return "";
+    if (!WaitForKeyOrResize(ToNextMinute(), resized).empty()) {
+      // One key returns; the rest of a paste is not for the page.
+      DiscardTypedKeys();
+      return "";
+    }
   }
 }

@@ -17,6 +17,49 @@ namespace {
 // Between SIGTERM and SIGKILL for a child that is ended.
 constexpr auto EndGrace = std::chrono::milliseconds(500);
 
+// While lp runs, the signals that end the program wait (blocked), so that
+// one that comes ends lp and all it started first and then takes its
+// course as the mask is given back. SIGPIPE, from an lp that stops reading
+// its input, is taken and dropped: lp's end tells why.
+class HeldSignals {
+ public:
+  HeldSignals() {
+    sigemptyset(&held_);
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGPIPE}) sigaddset(&held_, s);
+    pthread_sigmask(SIG_BLOCK, &held_, &old_);
+    sigset_t pending;
+    sigpending(&pending);
+    pipeWasPending_ = sigismember(&pending, SIGPIPE) == 1;
+  }
+  ~HeldSignals() {
+    if (!pipeWasPending_) {
+      sigset_t pipe;
+      sigemptyset(&pipe);
+      sigaddset(&pipe, SIGPIPE);
+      timespec now{};
+      while (sigtimedwait(&pipe, nullptr, &now) == SIGPIPE) {
+      }
+    }
+    pthread_sigmask(SIG_SETMASK, &old_, nullptr);
+  }
+  HeldSignals(const HeldSignals&) = delete;
+  HeldSignals& operator=(const HeldSignals&) = delete;
+
+  bool EndingSignalCame() const {
+    sigset_t pending;
+    sigpending(&pending);
+    for (int s : {SIGINT, SIGTERM, SIGHUP, SIGQUIT}) {
+      if (sigismember(&pending, s) == 1) return true;
+    }
+    return false;
+  }
+
+ private:
+  sigset_t held_;
+  sigset_t old_;
+  bool pipeWasPending_ = false;
+};
+
 }  // namespace
 
 void CloseFd(int& fd) {
@@ -117,6 +160,7 @@ std::string FirstLine(const std::string& text) {
 
 std::string PrintWithLp(const std::vector<std::uint8_t>& job, const std::string& title,
                         const std::vector<std::string>& options, int timeoutSeconds) {
+  HeldSignals signals;
   int input[2];
   int errors[2];
   if (pipe2(input, O_CLOEXEC) != 0) return std::string("cannot start lp: ") + std::strerror(errno);
@@ -174,6 +218,13 @@ std::string PrintWithLp(const std::vector<std::uint8_t>& job, const std::string&
       CloseFd(in);
       CloseFd(err);
       return "lp took longer than " + std::to_string(timeoutSeconds) + " seconds";
+    }
+    if (signals.EndingSignalCame()) {
+      // The job is withdrawn before the signal ends the program.
+      EndGroup(lp);
+      CloseFd(in);
+      CloseFd(err);
+      return "interrupted; the job was withdrawn";
     }
     pollfd fds[2];
     nfds_t count = 0;

@@ -48,6 +48,9 @@ std::string FirstLine(const std::string& text);
 // bytes on its standard input and is given at most timeoutSeconds to take
 // them and end. "" when lp took the job, else why not in lp's own words
 // (its first line), else how it ended; an lp that is not there says what
-// to install. options go to lp as they are ("-o", "media=A4").
+// to install. options go to lp as they are ("-o", "media=A4"). A signal
+// that ends the program (SIGINT, SIGTERM, SIGHUP, SIGQUIT) while lp runs
+// ends lp and all it started first, then takes its course; SIGPIPE from an
+// lp that stops reading is no death.
 std::string PrintWithLp(const std::vector<std::uint8_t>& job, const std::string& title,
                         const std::vector<std::string>& options = {}, int timeoutSeconds = 60);

@@ -71,8 +71,10 @@ std::optional<std::string> ReplaceFile(const fs::path& path, std::span<const std
                                        const struct stat* old) {
   // The temporary file must be in the target's directory for the rename to replace it in one step.
   fs::path directory = path.parent_path();
+  // Its name is the target's, hidden and cut so that a target whose name is
+  // as long as a name may be still gets one.
   std::string hidden(1, '.');
-  hidden += path.filename().string();
+  hidden += path.filename().string().substr(0, 240);
   hidden += ".XXXXXX";
   std::string pattern = (directory / hidden).string();
   int fd = ::mkstemp(pattern.data());
@@ -92,7 +94,7 @@ std::optional<std::string> ReplaceFile(const fs::path& path, std::span<const std
   if (!written || !closed) {
     int error = written ? errno : writeErrno;
     ::unlink(pattern.c_str());
-    return "cannot write " + pattern + ": " + std::strerror(error);
+    return "cannot write " + path.string() + ": " + std::strerror(error);
   }
   if (std::rename(pattern.c_str(), path.c_str()) != 0) {
     int renameErrno = errno;

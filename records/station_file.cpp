@@ -69,7 +69,7 @@ StationFileLook LookAtStationFile(const std::filesystem::path& path) {
   int error = ReadFileStart(path, StationRecordLength, bytes);
   if (error == ENOENT) return look;
   if (error != 0) {
-    look.Error = std::strerror(error);
+    look.Error = ReadFailureText(error);
     return look;
   }
   look.Reading = ReadStationBytes(bytes);

@@ -7,6 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -180,11 +181,15 @@ struct TerminalBackend::Impl {
     std::string out(escape::ResetAttributes);
     out += escape::CursorHome;
     out += escape::EraseScreen;
-    out += "Please enlarge the terminal";
-    out += escape::NewLine;
-    out += "to at least 80x25";
-    out += escape::NewLine;
-    out += "(now " + std::to_string(columns) + "x" + std::to_string(rows) + ")";
+    // Each line cut to the terminal's width, and no more lines than it has
+    // rows, so that nothing wraps or scrolls on a terminal of a few cells.
+    const std::string lines[] = {"Please enlarge the terminal", "to at least 80x25",
+                                 "(now " + std::to_string(columns) + "x" + std::to_string(rows) + ")"};
+    int shown = std::min(rows, 3);
+    for (int i = 0; i < shown; ++i) {
+      if (i > 0) out += escape::NewLine;
+      out += lines[i].substr(0, static_cast<std::size_t>(std::max(columns, 1)));
+    }
     Write(out);
     noticeShown = true;
     renderer.Valid = false;
@@ -223,7 +228,16 @@ struct TerminalBackend::Impl {
             // Back from Ctrl+Z (or any stop, or a stop that did not happen):
             // the terminal again, and a full repaint.
             if (!gone) {
+              // The terminal may have changed its size while the program
+              // stood still: as after SIGWINCH, what was drawn is drawn anew.
+              int oldRows = rows;
+              int oldColumns = columns;
               ReadSize();
+              renderer.Valid = false;
+              if (rows != oldRows || columns != oldColumns) {
+                resized = true;
+                noticeShown = false;
+              }
               if (EnterRawMode()) {
                 Redraw();
               } else {

@@ -32,7 +32,7 @@ std::optional<std::chrono::sys_days> ParseDay(std::string_view text) {
 
 std::string ParseBeamOptions(const std::vector<std::string>& arguments, const char* unitsVariable,
                              BeamOptions& options) {
-  if (std::string fault = ReadUnitsVariable(unitsVariable, options.Unit); !fault.empty()) return fault;
+  bool unitGiven = false;
   bool optionsEnd = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     std::string argument = arguments[i];
@@ -81,8 +81,10 @@ std::string ParseBeamOptions(const std::vector<std::string>& arguments, const ch
       options.TurnLong = argument == "--turn-long";
     } else if (argument == "--km") {
       options.Unit = RangeUnit::Kilometres;
+      unitGiven = true;
     } else if (argument == "--miles") {
       options.Unit = RangeUnit::Miles;
+      unitGiven = true;
     } else if (argument == "--sun") {
       options.Sun = true;
     } else if (argument == "--help" || argument == "-h") {
@@ -94,5 +96,6 @@ std::string ParseBeamOptions(const std::vector<std::string>& arguments, const ch
     }
   }
   if (options.Turn && !options.Whats.empty()) return "--turn takes the one place it names, and no other WHAT";
+  if (!unitGiven) return ReadUnitsVariable(unitsVariable, options.Unit);
   return "";
 }

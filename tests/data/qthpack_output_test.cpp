@@ -123,6 +123,16 @@ TEST_F(QthPackOutput, ReplacesAPlainFileWholeKeepingItsPermissionsAndOwner) {
   EXPECT_EQ(Leftovers(), (std::vector<std::string>{"QTH.DAT", "in.csv"}));
 }
 
+// A name as long as a name may be (255 bytes) still gets its file: the
+// temporary file beside it takes a shorter name.
+TEST_F(QthPackOutput, AnOutputOfTheLongestNameIsWritten) {
+  std::string name = std::string(251, 'q') + ".DAT";
+  ToolRun run = Qthpack({"in.csv", name});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadText(dir / name), Packed());
+  EXPECT_EQ(Leftovers(), (std::vector<std::string>{"QTH.DAT", "in.csv", name}));
+}
+
 // A FIFO is written into, as a copy writes into one; what stands there stays a FIFO.
 TEST_F(QthPackOutput, WritesIntoAFifoAndKeepsIt) {
   ASSERT_EQ(::mkfifo((dir / "fifo").c_str(), 0644), 0);

@@ -187,8 +187,8 @@ class MapTerminal : public TerminalTest<> {
   }
 
   // Starts trvmain and looks up W6, the one stored prefix that begins so.
-  CapturedScreen LookUpW6(ProgramSession& tmux) {
-    tmux.Start("trvmain", {.Way = Launch::UnderBash});
+  CapturedScreen LookUpW6(ProgramSession& tmux, Launch way = Launch::UnderBash) {
+    tmux.Start("trvmain", {.Way = way});
     tmux.WaitForText(Continue);
     tmux.Keys({"Space"});
     tmux.WaitForText("Choose a prefix");
@@ -292,4 +292,33 @@ TEST_F(MapTerminal, OnAMonochromeDisplayLandIsShaded) {
   tmux.WaitForText("Hit any key to return to system");
   tmux.Type("x");
   tmux.ExpectGivenBack("status=130\n");
+}
+
+// Stopped with Ctrl+Z, the terminal resized meanwhile, fg: the map is drawn
+// anew for the new size. A paste at the map: its first key returns, the rest
+// is dropped, and the page waits as before.
+TEST_F(MapTerminal, AfterCtrlZAResizeAndFgTheMapIsDrawnAnewAndAPasteReturnsOnce) {
+  ProgramSession tmux(place, Options());
+  LookUpW6(tmux, Launch::FromShell);
+  tmux.Type("m");
+  WaitForMap(tmux, 25);
+  tmux.Keys({"C-z"});
+  tmux.WaitForText("Stopped");
+  tmux.Resize(120, 40);
+  tmux.Type("fg", true);
+  ShownMap resumed(WaitForMap(tmux, 40), 120, 40);
+  ASSERT_TRUE(resumed.Screen.Contains("any key returns")) << resumed.Screen.Dump();
+  EXPECT_FALSE(resumed.Screen.Contains("Stopped")) << resumed.Screen.Dump();
+  ExpectGroundWhereItIs(resumed);
+
+  tmux.Type("xyz");
+  CapturedScreen page = tmux.WaitFor([](const CapturedScreen& s) { return s.Contains("M shows the map"); });
+  page = tmux.Settled();
+  EXPECT_TRUE(page.Contains("M shows the map")) << "the page still waits\n" << page.Dump();
+  tmux.Keys({"Space"});
+  tmux.WaitFor([](const CapturedScreen& s) { return s.Contains("Choose a prefix") && !s.Contains("Short path"); });
+  tmux.Keys({"Escape"});
+  tmux.WaitForText("Do you wish to exit? (Y/N)");
+  tmux.Type("y");
+  tmux.ExpectGivenBack("status=0\n");
 }

@@ -350,7 +350,8 @@ TEST_F(Programs, TrvmainTakesKilometresOrMilesAndRefusesOtherUnits) {
       {"km", {}, 1, noTerminal},
       {"miles", {"--km"}, 1, noTerminal},
       {"furlongs", {}, 2, "trvmain: TARVEK_UNITS takes km or miles, not \"furlongs\"\n"},
-      {"", {"--km"}, 2, "trvmain: TARVEK_UNITS takes km or miles, not \"\"\n"},
+      {"", {}, 1, noTerminal},
+      {"furlongs", {"--miles"}, 1, noTerminal},
       {nullptr, {"--km", "--metres"}, 2, "trvmain: unexpected argument '--metres' (try --help)\n"},
   };
   for (const Case& c : cases) {

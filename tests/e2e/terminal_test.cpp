@@ -65,6 +65,12 @@ TEST_F(Terminal, SmallTerminalGetsANoticeUntilResized) {
   tmux.Resize(60, 20);
   CapturedScreen screen = tmux.WaitForText("Please enlarge the terminal");
   ASSERT_TRUE(screen.Contains("to at least 80x25")) << screen.Dump();
+  // A terminal of a few cells gets the lines cut to its width, nothing wrapped.
+  tmux.Resize(10, 3);
+  screen = tmux.WaitFor([](const CapturedScreen& s) { return s.TextAt(3, 1, 10) == "(now 10x3)"; });
+  EXPECT_EQ(screen.TextAt(1, 1, 10), "Please enl") << screen.Dump();
+  EXPECT_EQ(screen.TextAt(2, 1, 10), "to at leas") << screen.Dump();
+  EXPECT_EQ(screen.TextAt(3, 1, 10), "(now 10x3)") << screen.Dump();
   tmux.Resize(80, 25);
   screen = tmux.WaitForText("Name?");
   EXPECT_EQ(screen.TextAt(1, 31, 18), "TARVEK Version 1.0");

@@ -172,8 +172,10 @@ TEST_F(PlacePage, TheRotatorsRowIsAsRotatorCfgSays) {
   WriteFile("ROTATOR.CFG", "# the station's rotator\nrotctld localhost:4533\n");
   ScreenGrid fault = Run("w6", Solstice);
   EXPECT_EQ(RowText(fault, 13).substr(0, 30), "  ROTATOR.CFG line 2: the mode");
+  // The map's key still named, on the row under the fault.
+  EXPECT_EQ(RowText(fault, 14), PadRow("  M shows the map of the world from the station"));
   for (int row = 1; row <= 24; ++row) {
-    if (row != 13) {
+    if (row != 13 && row != 14) {
       EXPECT_EQ(RowText(fault, row), RowText(without, row)) << "row " << row;
     }
   }

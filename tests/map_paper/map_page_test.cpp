@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <map>
 #include <numbers>
 #include <regex>
@@ -139,6 +140,51 @@ TEST(MapPage, LabelsStandAtTheirBearingAndRange) {
     ++checked;
   }
   EXPECT_GT(checked, 150);
+
+  // No label stands on another or on a ring's figure. Poppler's boxes run
+  // from the font's ascent to its descent; the ink of capitals and digits
+  // (all a prefix or a figure holds) stands on the baseline and reaches the
+  // capital height, in DejaVu Sans 0.236 and 0.729 of the size above the
+  // box's foot, the size being the box's height over 1.164. The boxes are
+  // shrunk by a tenth of a point for the rounding of poppler's figures.
+  std::vector<Word> labels, figures;
+  for (Word word : Words(pdf)) {
+    if (word.Y0 < layout.CentreY - layout.Radius) continue;  // the title block
+    double size = (word.Y1 - word.Y0) / 1.164;
+    double baseline = word.Y1 - 0.236 * size;
+    word.Y0 = baseline - 0.729 * size;
+    word.Y1 = baseline;
+    bool ringFigure =
+        word.Text == "mi" || word.Text == "2500" || word.Text == "5000" || word.Text == "7500" || word.Text == "10000";
+    (ringFigure ? figures : labels).push_back(word);
+  }
+  auto overlap = [](const Word& a, const Word& b) {
+    return a.X0 + 0.1 < b.X1 && b.X0 + 0.1 < a.X1 && a.Y0 + 0.1 < b.Y1 && b.Y0 + 0.1 < a.Y1;
+  };
+  for (std::size_t i = 0; i < labels.size(); ++i) {
+    for (const Word& figure : figures)
+      EXPECT_FALSE(overlap(labels[i], figure)) << labels[i].Text << " on a ring's figure";
+    for (std::size_t j = i + 1; j < labels.size(); ++j) {
+      EXPECT_FALSE(overlap(labels[i], labels[j])) << labels[i].Text << " on " << labels[j].Text;
+    }
+  }
+  // The picture leaves out the labels the PDF does.
+  EXPECT_EQ(RenderMapFile(MapFormat::Png, model, Texts(), *PaperNamed("a4")).Layout.LeftOut, layout.LeftOut);
+}
+
+// The title block counts the places drawn; one without a position on the
+// globe is not drawn and is said apart.
+TEST(MapPage, TheCountIsOfThePlacesDrawn) {
+  TempDirectory place("tarvek-mappage-");
+  MapModel model = MakeMapModel({41.93, -87.82}, SuppliedWorld(), RangeUnit::Miles, std::nullopt);
+  AddMapPlace(model, "W6", "Los Angeles", {34.05, -118.24});
+  AddMapPlace(model, "XX", "Nowhere", {std::numeric_limits<double>::quiet_NaN(), 0});
+  MapFile file = RenderMapFile(MapFormat::Pdf, model, Texts(), *PaperNamed("a4"));
+  EXPECT_EQ(file.Layout.Drawn, 1);
+  std::string text = RunCommand({"pdftotext", Write(place, "map.pdf", file).string(), "-"}, CommandOutput::OutOnly);
+  EXPECT_NE(text.find("1 prefix, a dot with its prefix beside it; 1 prefix without a position on the globe not drawn."),
+            std::string::npos)
+      << text;
 }
 
 namespace {

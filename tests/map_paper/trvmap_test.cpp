@@ -4,6 +4,7 @@
 // real CUPS scheduler with a PDF queue).
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "records/prefix_file.h"
 #include "records/station_file.h"
 #include "tests/support/fake_lp.h"
 #include "tests/support/private_cups.h"
@@ -44,6 +46,19 @@ class Trvmap : public ::testing::Test {
   // Runs trvmap in the working directory with the arguments and, before
   // them in its environment, the variables given ("NAME=value").
   ToolRun RunTrvmap(const std::vector<std::string>& arguments, const std::vector<std::string>& variables = {}) {
+    pid_t child = StartTrvmap(arguments, variables);
+    int status = 0;
+    waitpid(child, &status, 0);
+    ToolRun run;
+    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    run.Out = ReadWholeFile(place / ".out");
+    run.Err = ReadWholeFile(place / ".err");
+    fs::remove(place / ".out");
+    fs::remove(place / ".err");
+    return run;
+  }
+
+  pid_t StartTrvmap(const std::vector<std::string>& arguments, const std::vector<std::string>& variables) {
     fs::path out = place / ".out";
     fs::path err = place / ".err";
     pid_t child = fork();
@@ -62,15 +77,7 @@ class Trvmap : public ::testing::Test {
       execv(argv[0], argv.data());
       _exit(127);
     }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ToolRun run;
-    run.Status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    run.Out = ReadWholeFile(out);
-    run.Err = ReadWholeFile(err);
-    fs::remove(out);
-    fs::remove(err);
-    return run;
+    return child;
   }
 
   // The names in the working directory.
@@ -111,6 +118,22 @@ TEST_F(Trvmap, WritesTheMapAsItsEndingSays) {
   EXPECT_NE(text.find("Op W9XYZ Chicago IL USA"), std::string::npos) << text;
   EXPECT_NE(text.find("Located at 41.93 Degrees N 87.82 Degrees W"), std::string::npos) << text;
   EXPECT_NE(text.find("GSHHG 2.3.7"), std::string::npos);
+}
+
+// The station file and QTH.DAT hold PC characters, as trvsetup stores what
+// is typed: the map draws their glyphs, an accent and a control byte alike.
+TEST_F(Trvmap, PcCharactersOfTheFilesAreDrawnAsTheirGlyphs) {
+  StationRecordBytes station = EncodeStationRecord(
+      MakeStationRecord("J\x81rgen \x1b", "DL1ABC", "K\x94ln", "NW", "Deutschland", 50.94f, -6.96f));
+  place.Write("TRVMAIN.CFG", std::string(station.begin(), station.end()));
+  PrefixRecordBytes prefix = EncodePrefixRecord({"\x8eX", "Caf\x82 place", 10, 10});
+  place.Write("QTH.DAT", std::string(prefix.begin(), prefix.end()));
+  ToolRun run = RunTrvmap({});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  std::string text = RunCommand({"pdftotext", (place / "TRVMAP.PDF").string(), "-"}, CommandOutput::OutOnly);
+  EXPECT_NE(text.find("J\u00fcrgen \u2190 DL1ABC K\u00f6ln NW Deutschland"), std::string::npos) << text;
+  EXPECT_NE(text.find("\u00c4X"), std::string::npos) << text;
+  EXPECT_NE(text.find("1 prefix, a dot with its prefix beside it."), std::string::npos) << text;
 }
 
 // Each fault is one line on standard error and a status that is not 0, and
@@ -157,14 +180,47 @@ TEST_F(Trvmap, FaultsAreOneLineAndLeaveNothingBehind) {
        {},
        nullptr,
        2,
-       "trvmap: --night takes a moment as YYYY-MM-DDTHH:MMZ, not \"2024-13-01T00:00Z\""},
-      {"a paper of no known size", {"--paper", "a3"}, {}, nullptr, 2, "trvmap: --paper takes a4 or letter, not \"a3\""},
+       "trvmap: --night takes a moment as YYYY-MM-DDTHH:MMZ, not \"2024-13-01T00:00Z\" (try --help)"},
+      {"a paper of no known size",
+       {"--paper", "a3"},
+       {},
+       nullptr,
+       2,
+       "trvmap: --paper takes a4 or letter, not \"a3\" (try --help)"},
       {"another unit",
        {},
        {"TARVEK_UNITS=furlongs"},
        nullptr,
        2,
-       "trvmap: TARVEK_UNITS takes km or miles, not \"furlongs\""},
+       "trvmap: TARVEK_UNITS takes km or miles, not \"furlongs\" (try --help)"},
+      {"an option it does not take", {"--bogus"}, {}, nullptr, 2, "trvmap: unexpected argument --bogus (try --help)"},
+      {"a system paper too small for the map",
+       {},
+       {"PAPERSIZE=a10"},
+       nullptr,
+       1,
+       "trvmap: the system's paper \"a10\" (26 x 37 mm) is too small for the map; give --paper a4 or letter"},
+      {"a system paper of no known size",
+       {},
+       {"PAPERSIZE=bogus"},
+       nullptr,
+       1,
+       "trvmap: the system's paper \"bogus\" is no size libpaper knows; give --paper a4 or letter"},
+      {"a world file of gigabytes",
+       {},
+       {},
+       [](const fs::path& place) { fs::resize_file(place / "WORLD.DAT", std::uintmax_t{4} << 30); },
+       1,
+       "trvmap: WORLD.DAT: it is too large to be a world file"},
+      {"a FIFO as the station file",
+       {},
+       {},
+       [](const fs::path& place) {
+         fs::remove(place / "TRVMAIN.CFG");
+         mkfifo((place / "TRVMAIN.CFG").c_str(), 0644);
+       },
+       1,
+       "trvmap: TRVMAIN.CFG: it is no plain file"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -175,24 +231,28 @@ TEST_F(Trvmap, FaultsAreOneLineAndLeaveNothingBehind) {
     std::vector<std::string> before = Names();
     ToolRun run = RunTrvmap(c.Arguments, c.Variables);
     EXPECT_EQ(run.Status, c.Status);
-    EXPECT_EQ(run.Err.substr(0, run.Err.find('\n') + 1), c.Line + "\n");
-    if (c.Status == 1) {
-      EXPECT_EQ(run.Err, c.Line + "\n") << "one line";
-    }
+    EXPECT_EQ(run.Err, c.Line + "\n") << "one line";
     EXPECT_EQ(Names(), before) << "nothing written";
   }
 }
 
-// --print hands the PDF to lp: a failing queue is lp's own words, and no file
-// is written; a real queue with a PDF driver prints one page of the paper asked.
+// --print hands the PDF to lp: a failing queue is lp's own words, also when
+// lp ends before it has read the job, and a file at -o stays as it was; a
+// real queue with a PDF driver prints one page of the paper asked.
 TEST_F(Trvmap, PrintsThroughLp) {
   fs::path bin = place / "bin";
-  WriteFakeLp(bin, "cat > /dev/null; echo 'lp: Error - no default destination available.' >&2; exit 1");
   std::string path = "PATH=" + bin.string() + ":" + std::getenv("PATH");
-  ToolRun failed = RunTrvmap({"--print"}, {path});
-  EXPECT_EQ(failed.Status, 1);
-  EXPECT_EQ(failed.Err, "trvmap: printing: lp: Error - no default destination available.\n");
-  EXPECT_FALSE(fs::exists(place / "TRVMAP.PDF"));
+  for (const char* lp : {"cat > /dev/null; echo 'lp: Error - no default destination available.' >&2; exit 1",
+                         "echo 'lp: Error - no default destination available.' >&2; exit 1"}) {
+    SCOPED_TRACE(lp);
+    WriteFakeLp(bin, lp);
+    place.Write("kept.pdf", "the old map");
+    ToolRun failed = RunTrvmap({"--print", "-o", "kept.pdf"}, {path});
+    EXPECT_EQ(failed.Status, 1);
+    EXPECT_EQ(failed.Err, "trvmap: printing: lp: Error - no default destination available.\n");
+    EXPECT_EQ(ReadWholeFile(place / "kept.pdf"), "the old map");
+    EXPECT_FALSE(fs::exists(place / "TRVMAP.PDF"));
+  }
 
   PrivateCups cups;
   if (!cups.Unavailable().empty()) GTEST_SKIP() << "no CUPS scheduler can run here: " << cups.Unavailable();
@@ -210,4 +270,25 @@ TEST_F(Trvmap, PrintsThroughLp) {
   fs::path pdf = job;
   pdf += ".pdf";  // PostScriptPages leaves the job as a PDF beside it
   EXPECT_EQ(PdfInfo(pdf, "Page size").substr(0, 9), "612 x 792");
+}
+
+// Ctrl+C while lp still takes the job (an lp that hangs, reading nothing):
+// lp and what it started end first, then trvmap ends by the signal, and no
+// map is written.
+TEST_F(Trvmap, CtrlCWhileLpHangsEndsLpFirst) {
+  fs::path bin = place / "bin";
+  WriteFakeLp(bin, "echo $$ > '" + (place / "lp.pid").string() + "'; exec sleep 60");
+  std::string path = "PATH=" + bin.string() + ":" + std::getenv("PATH");
+  pid_t trvmap = StartTrvmap({"--print"}, {path});
+  for (int i = 0; i < 500 && ReadWholeFile(place / "lp.pid").empty(); ++i) usleep(10'000);
+  std::string lpPid = ReadWholeFile(place / "lp.pid");
+  ASSERT_FALSE(lpPid.empty()) << "lp was started";
+  kill(trvmap, SIGINT);
+  int status = 0;
+  waitpid(trvmap, &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGINT) << status;
+  pid_t lp = std::stoi(lpPid);
+  std::string state = ReadWholeFile("/proc/" + std::to_string(lp) + "/stat");
+  EXPECT_TRUE(state.empty() || state.find(") Z") != std::string::npos) << "lp is gone: " << state;
+  EXPECT_FALSE(fs::exists(place / "TRVMAP.PDF"));
 }
