@@ -50,7 +50,9 @@ trvsetup stores the station's name, callsign and position (decimal degrees or
 a Maidenhead grid locator); trvmain is the full-screen calculator for an
 80x25 terminal, with a great-circle map of the world from the station;
 trvmap draws that map on paper (PDF, PNG or SVG, or straight to the
-printer); qthpack packs a prefix list of your own. The package holds the
+printer); trvbeam gives the same answers on the command line, one line a
+place, as text, CSV or JSON for scripts, loggers and screen readers, and
+turns the rotator; qthpack packs a prefix list of your own. The package holds the
 prefix list (every current DXCC entity and the call areas of the large
 countries), the map's land and shorelines (GSHHG) and a copy of the country
 file of Debian's hamradio-files.")

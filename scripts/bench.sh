@@ -32,6 +32,8 @@ echo "The map: terminal frames, and trvmap beside GMT ..."
 "$build/bench/map_bench" --benchmark_repetitions=5 --benchmark_out="$results/map.json" --benchmark_out_format=json \
   >"$results/map.txt" 2>&1
 bench/map_run.sh "$build" >"$results/map_run.txt"
+echo "trvbeam: one callsign, the whole list ..."
+bench/trvbeam_run.sh "$build" >"$results/trvbeam_run.txt"
 
 # Beam figures in ns per record: the fastest repetition, since a busy
 # machine only ever adds time; "error" when the run failed (awk reads it as
@@ -49,7 +51,7 @@ Frame() {  # run name, counter
   jq -r --arg name "$1" --arg counter "$2" '[.benchmarks[] | select(.run_name == $name)][0][$counter]' \
     "$results/frames.json"
 }
-Value() { awk -v key="$1" '$1 == key { print $2 }' "$results"/per_record.txt "$results"/memory.txt "$results"/idle.txt "$results"/startup.txt "$results"/map_run.txt; }
+Value() { awk -v key="$1" '$1 == key { print $2 }' "$results"/per_record.txt "$results"/memory.txt "$results"/idle.txt "$results"/startup.txt "$results"/map_run.txt "$results"/trvbeam_run.txt; }
 # A terminal map frame's CPU time in ms: the fastest repetition.
 MapFrame() {
   jq -r --arg name "$1" '[.benchmarks[] | select(.run_name == $name and .run_type == "iteration") | .cpu_time] | min' \
@@ -118,6 +120,9 @@ identical=$([ "$(BeamFailed BM_NaiveFormula)" = false ] && echo yes || echo NO)
       t, g, r, r <= 0.5 ? "met" : "MISSED" }'
   awk -v k="$(Value map_peak_kib)" 'BEGIN {
     printf "trvmap, peak memory|%d KiB|< 32 MiB|%s\n", k, k < 32768 ? "met" : "MISSED" }'
+  awk -v c="$(Value trvbeam_call_ms)" -v l="$(Value trvbeam_list_ms)" 'BEGIN {
+    printf "trvbeam, one callsign through the country file|%.1f ms CPU|< 20 ms|%s\n", c, c < 20 ? "met" : "MISSED"
+    printf "trvbeam, the whole list of 413|%.1f ms CPU|< 30 ms|%s\n", l, l < 30 ? "met" : "MISSED" }'
 } >"$results/table.txt"
 
 echo

@@ -118,11 +118,12 @@ lint=$(grep -v '^running with root privileges' <<<"$lint" || true)
 [ -z "$lint" ] || echo "lintian (no errors): $lint"
 
 contents=$(dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./|/|')
-for path in /usr/bin/trvmain /usr/bin/trvsetup /usr/bin/trvmap /usr/bin/qthpack \
+for path in /usr/bin/trvmain /usr/bin/trvsetup /usr/bin/trvmap /usr/bin/trvbeam /usr/bin/qthpack \
   /usr/share/tarvek/QTH.DAT /usr/share/tarvek/WORLD.DAT /usr/share/tarvek/README.DOC /usr/share/tarvek/CTY.DAT \
   /usr/share/tarvek/ROTATOR.CFG.example \
   /usr/share/man/man1/trvmain.1.gz /usr/share/man/man1/trvsetup.1.gz /usr/share/man/man1/trvmap.1.gz \
-  /usr/share/man/man1/qthpack.1.gz \
+  /usr/share/man/man1/trvbeam.1.gz /usr/share/man/man1/qthpack.1.gz \
+  /usr/share/bash-completion/completions/trvbeam \
   /usr/share/doc/tarvek/copyright /usr/share/doc/tarvek/changelog.Debian.gz; do
   grep -qxF "$path" <<<"$contents" || fail "the package holds no $path"
 done
@@ -152,7 +153,7 @@ if [ ! -e /usr/share/man/man1/trvmain.1.gz ]; then
   dpkg_with_retry -i --path-include='/usr/share/man/man1/*' "$deb" >/dev/null || fail "dpkg -i --path-include failed"
 fi
 
-for program in trvmain trvsetup trvmap qthpack; do
+for program in trvmain trvsetup trvmap trvbeam qthpack; do
   owner=$(dpkg -S "/usr/bin/$program" 2>/dev/null | cut -d: -f1)
   [ "$owner" = tarvek ] || fail "/usr/bin/$program does not belong to the package (dpkg -S: \"$owner\")"
   page=$(man -w "$program" 2>&1) || fail "man -w $program finds no page: $page"
@@ -168,7 +169,13 @@ for file in QTH.DAT WORLD.DAT README.DOC CTY.DAT; do
   cmp -s "/usr/share/tarvek/$file" <(dpkg-deb --fsys-tarfile "$deb" | tar -xO "./usr/share/tarvek/$file") ||
     fail "/usr/share/tarvek/$file is not the package's"
 done
-echo "Installed: /usr/bin/{trvmain,trvsetup,trvmap,qthpack}, /usr/share/tarvek/, the manual pages."
+# trvbeam answers from the installed data in an empty directory, writing nothing there.
+mkdir "$scratch/beam"
+answer=$(cd "$scratch/beam" && /usr/bin/trvbeam --station EN61 W6 && ls -A) ||
+  fail "the installed trvbeam does not answer: $answer"
+[[ $answer == "W6  United States: Los Angeles, CA"* ]] || fail "the installed trvbeam answers: $answer"
+[ "$(wc -l <<<"$answer")" = 1 ] || fail "the installed trvbeam left files behind: $answer"
+echo "Installed: /usr/bin/{trvmain,trvsetup,trvmap,trvbeam,qthpack}, /usr/share/tarvek/, the manual pages."
 
 # --- The first run in an empty directory ----------------------------------------
 screen() { tmux -S "$socket" capture-pane -p -t 0; }
