@@ -19,6 +19,7 @@ constexpr std::string_view Usage =
     "usage: qthpack INPUT.csv OUTPUT.DAT             pack a prefix list into a prefix location file\n"
     "       qthpack --dump FILE.DAT [OUTPUT.csv]     print a prefix location file as a prefix list\n"
     "       qthpack --help                           show this text\n"
+    "       qthpack --version                        show the version\n"
     "\n"
     "The prefix list starts with the header line prefix,place,latitude,longitude;\n"
     "each further line holds a prefix (up to 5 characters), a place (up to 45),\n"
@@ -92,6 +93,10 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
     std::cout << Usage;
+    return 0;
+  }
+  if (args.size() == 1 && args[0] == "--version") {
+    std::cout << "qthpack (TARVEK) 1.0\n";
     return 0;
   }
   if (args.size() == 2 && args[0] == "--dump") return Dump(args[1], std::nullopt);

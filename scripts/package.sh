@@ -1,38 +1,60 @@
 #!/usr/bin/env bash
-# Builds the programs for release and makes the Debian package with CPack.
+# Builds the Debian package from debian/ with dpkg-buildpackage (debhelper's
+# CMake build system), in a copy of the tree under the build directory so
+# that the source tree stays as it is, then checks the result with
+# lintian --pedantic (no error and no warning may stand). The last line of
+# output is the path of the .deb; the .changes and the build's log lie
+# beside it.
 # Usage: scripts/package.sh [build-directory]     (default: build-package)
-# Install the result with `sudo apt install ./tarvek_*.deb` (or `sudo dpkg -i`).
-# The last line of output is the path of the .deb. TARVEK_PACKAGE_MAINTAINER
-# sets the package's Maintainer field ("Name <address>").
+# DEB_BUILD_OPTIONS is dpkg-buildpackage's: nocheck builds without running
+# the tests, parallel=N (default: every core) sets the jobs.
+# Install the result with `sudo apt install ./build-package/tarvek_*.deb`.
 set -euo pipefail
 build=$(realpath -m -- "${1:-$(dirname "$0")/../build-package}")
 cd "$(dirname "$0")/.."
 
-# dpkg-dev: dpkg-shlibdeps finds the package's dependencies, dpkg-buildflags
-# gives Debian's hardening flags.
-scripts/setup-packages.sh dpkg-dev
-jobs=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
-
-# Debian's optimisation and hardening flags replace CMake's release flags.
-export DEB_BUILD_MAINT_OPTIONS=hardening=+all
-maintainer=()
-if [ -n "${TARVEK_PACKAGE_MAINTAINER:-}" ]; then
-  maintainer=("-DTARVEK_PACKAGE_MAINTAINER=$TARVEK_PACKAGE_MAINTAINER")
+as_root=()
+[ "$(id -u)" -eq 0 ] || as_root=(sudo)
+# What the build needs, from debian/control's Build-Depends, and the tools
+# that make and check the package.
+missing=()
+for tool in dpkg-dev lintian; do dpkg -s "$tool" >/dev/null 2>&1 || missing+=("$tool"); done
+if [ ${#missing[@]} -gt 0 ] || ! dpkg-checkbuilddeps >/dev/null 2>&1; then
+  echo "Installing what the build needs ..."
+  export DEBIAN_FRONTEND=noninteractive
+  "${as_root[@]}" apt-get update -qq
+  [ ${#missing[@]} -eq 0 ] || "${as_root[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+  "${as_root[@]}" apt-get build-dep -y -qq ./ >/dev/null
 fi
-echo "Building the programs in $build ..."
-cmake -S . -B "$build" -DCMAKE_BUILD_TYPE=Release -DTARVEK_TESTS=OFF -DTARVEK_BENCH=OFF -DTARVEK_FUZZ=OFF \
-  -DTARVEK_SANITIZE=OFF -DCMAKE_INSTALL_PREFIX=/usr -DCMAKE_STRIP="$PWD/packaging/strip-for-debian.sh" \
-  -DCMAKE_CXX_FLAGS="$(dpkg-buildflags --get CPPFLAGS) $(dpkg-buildflags --get CXXFLAGS)" \
-  -DCMAKE_CXX_FLAGS_RELEASE="-DNDEBUG" \
-  -DCMAKE_EXE_LINKER_FLAGS="$(dpkg-buildflags --get LDFLAGS)" "${maintainer[@]}" >/dev/null
-cmake --build "$build" -j "$jobs" >/dev/null
 
-echo "Making the package ..."
-rm -f "$build"/tarvek_*.deb
-(cd "$build" && cpack -G DEB) >/dev/null
+# A copy of the tree as git sees it (committed or not, ignored files left
+# out), in a directory of its own: dpkg-buildpackage writes beside it.
+# Outside a git checkout (an unpacked source package) the tree is copied
+# whole, but for the build directories.
+rm -rf "$build"
+source="$build/tarvek"
+mkdir -p "$source"
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  git ls-files -z --cached --others --exclude-standard | while IFS= read -r -d '' file; do
+    [ -e "$file" ] && printf '%s\0' "$file"
+  done | tar --null -T - -cf - | tar -xf - -C "$source"
+else
+  tar --exclude='./build*' --exclude='./obj-*' --exclude='./play' -cf - . | tar -xf - -C "$source"
+fi
+
+jobs=$(nproc)
+export DEB_BUILD_OPTIONS="parallel=$jobs ${DEB_BUILD_OPTIONS:-}"
+echo "Building the package in $build (DEB_BUILD_OPTIONS=$DEB_BUILD_OPTIONS) ..."
+if ! (cd "$source" && dpkg-buildpackage -us -uc -b) >"$build/build.log" 2>&1; then
+  tail -n 40 "$build/build.log" >&2
+  echo "package.sh: dpkg-buildpackage failed; the whole log is $build/build.log" >&2
+  exit 1
+fi
+
 packages=("$build"/tarvek_*.deb)
-if [ ${#packages[@]} -ne 1 ] || [ ! -f "${packages[0]}" ]; then
-  echo "package.sh: CPack made no single tarvek_*.deb in $build" >&2
+changes=("$build"/tarvek_*.changes)
+if [ ${#packages[@]} -ne 1 ] || [ ! -f "${packages[0]}" ] || [ ! -f "${changes[0]}" ]; then
+  echo "package.sh: dpkg-buildpackage made no single tarvek_*.deb and .changes in $build" >&2
   exit 1
 fi
 # The country file is copied from hamradio-files at build time; a package
@@ -42,4 +64,12 @@ if ! grep -q ' \./usr/share/tarvek/CTY\.DAT$' <<<"$contents"; then
   echo "package.sh: the package holds no /usr/share/tarvek/CTY.DAT (is hamradio-files installed?)" >&2
   exit 1
 fi
+echo "Checking it with lintian --pedantic ..."
+if ! lint=$(lintian --pedantic --fail-on error,warning "${changes[0]}" 2>&1); then
+  echo "$lint" >&2
+  echo "package.sh: lintian reports errors or warnings" >&2
+  exit 1
+fi
+lint=$(grep -v '^running with root privileges' <<<"$lint" || true)
+[ -z "$lint" ] || echo "$lint"
 realpath "${packages[0]}"

@@ -13,8 +13,9 @@ packages+=(libcairo2-dev libpaper-dev fonts-dejavu-core)
 packages+=(faketime)
 # The antenna rotator: hamlib, found through pkg-config, and its rotctld and rotctl for the tests.
 packages+=(pkg-config libhamlib-dev libhamlib-utils)
-# The Debian package and its manual pages: making them (scripts/package.sh) and their tests.
-packages+=(dpkg-dev lintian man-db groff-base)
+# The Debian package and its manual pages: making them (scripts/package.sh), checking them
+# (lintian, autopkgtest against the installed package) and their tests.
+packages+=(dpkg-dev debhelper lintian autopkgtest man-db groff-base)
 # The tree's layout, checked by the test command.
 packages+=(clang-format)
 missing=()

@@ -22,5 +22,7 @@ scripts/fuzz.sh 10
 
 cmake -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DTARVEK_SANITIZE=ON -DTARVEK_BENCH=OFF -DTARVEK_WERROR=ON >/dev/null
 cmake --build build-asan -j "$jobs"
+# The package tests (label system) build the package in a build of their own,
+# the same whichever tree runs them: the normal run has done them.
 (cd build-asan && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-  ctest --output-on-failure -j "$jobs")
+  ctest --output-on-failure -j "$jobs" --label-exclude system)

@@ -118,6 +118,9 @@ TEST_F(QthPack, ExplainsItsUse) {
   EXPECT_EQ(help.status, 0);
   EXPECT_NE(help.out.find("usage: qthpack INPUT.csv OUTPUT.DAT"), std::string::npos);
   EXPECT_NE(help.out.find("--dump"), std::string::npos);
+  ToolRun version = Qthpack({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "qthpack (TARVEK) 1.0\n");
   const std::vector<std::vector<std::string>> wrongs = {
       {}, {"only.csv"}, {"--dump"}, {"a", "b", "c"}, {"--dump", "a", "-b"}, {"--dump", "a", "b", "c"},
   };

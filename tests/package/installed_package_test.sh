@@ -1,40 +1,26 @@
 #!/usr/bin/env bash
-# The Debian package as a user gets it: made by scripts/package.sh, checked by
-# lintian, installed into this machine with dpkg -i; then, in an empty directory
-# and a real 80x25 terminal (tmux), `trvmain` from /usr/bin says the station file
-# does not exist, starts /usr/bin/trvsetup, and after the set-up lists the
-# installed prefix list; and man finds the manual pages. The package is removed
-# again however the test ends.
+# The Debian package as a user gets it: the one scripts/package.sh made (the
+# test Package.BuildsTwiceByteForByte builds it), installed into this machine
+# with dpkg -i; then, in an empty directory and a real 80x25 terminal (tmux),
+# `trvmain` from /usr/bin says the station file does not exist, starts
+# /usr/bin/trvsetup, and after the set-up lists the installed prefix list; and
+# man finds the manual pages. The package is removed again however the test
+# ends.
 #
-# Usage: installed_package_test.sh SOURCE_DIR PACKAGE_BUILD_DIR
+# Usage: installed_package_test.sh PACKAGE_DIR
 # Exit status 0 passed, 1 failed, 77 skipped (not root, or a tarvek package that
 # this test did not install is there already).
 set -euo pipefail
 export LC_ALL=C.UTF-8
 
-source_dir=$1
-package_build=$2
 skip=77
-# Names this test's installation, so that a run killed before it could clean up
-# (a CTest time-out) is cleaned up by the next run.
-marker=/var/tmp/tarvek-package-test.installed
-
-fail() {
-  echo "FAIL: $*"
-  exit 1
-}
-
-if [ "$(id -u)" -ne 0 ]; then
-  echo "SKIP: installing the package with dpkg -i needs root; run the tests as root to include this one"
-  exit "$skip"
-fi
-for tool in dpkg dpkg-deb tmux man lintian flock; do
+# shellcheck source=system_install.sh
+source "$(dirname "$0")/system_install.sh"
+for tool in dpkg dpkg-deb tmux man flock; do
   command -v "$tool" >/dev/null || fail "$tool is needed (scripts/setup-packages.sh installs it)"
 done
-
-# One installation into /usr at a time, across build trees and CTest runs.
-exec 9>/run/lock/tarvek-package-test.lock
-flock -w 900 9 || fail "another run of this test holds /run/lock/tarvek-package-test.lock"
+deb=$(PackageIn "$1")
+TakeTheMachine "the installed package's first run"
 
 # What a run killed before its clean-up (a CTest time-out) left behind: its
 # terminal, with the program still in it, and its scratch directory. No other
@@ -45,43 +31,6 @@ for stale in /tmp/tarvek-package-test-*/; do
   rm -rf "$stale"
 done
 
-# Whether dpkg knows the package in any state but "not installed" (a killed
-# dpkg -i may leave it half installed).
-present() {
-  local state
-  state=$(dpkg-query -W -f='${db:Status-Status}' tarvek 2>/dev/null || true)
-  [ -n "$state" ] && [ "$state" != not-installed ]
-}
-
-# dpkg waits for no lock of its own: another installation on the machine is waited for.
-dpkg_with_retry() {
-  local output
-  for _ in $(seq 60); do
-    if output=$(dpkg "$@" 2>&1); then
-      [ -z "$output" ] || echo "$output"
-      return 0
-    fi
-    if ! grep -q "lock" <<<"$output"; then
-      echo "$output"
-      return 1
-    fi
-    sleep 2
-  done
-  echo "$output"
-  return 1
-}
-
-if present; then
-  if [ -e "$marker" ]; then
-    echo "A tarvek package left by an earlier run of this test is removed first."
-    dpkg_with_retry -r tarvek >/dev/null || fail "the earlier run's package could not be removed"
-    rm -f "$marker"
-  else
-    echo "SKIP: a tarvek package is installed on this machine already; the test neither replaces nor removes it"
-    exit "$skip"
-  fi
-fi
-
 scratch=$(mktemp -d /tmp/tarvek-package-test-XXXXXX)
 socket=$scratch/tmux.socket
 work=$scratch/work
@@ -90,15 +39,7 @@ mkdir "$work"
 cleanup() {
   local status=$?
   tmux -S "$socket" kill-server 2>/dev/null || true
-  if [ -e "$marker" ]; then
-    if dpkg_with_retry -r tarvek >/dev/null && ! present; then
-      echo "The package is removed again."
-      rm -f "$marker"
-    else
-      echo "FAIL: the package could not be removed (dpkg -r tarvek)"
-      status=1
-    fi
-  fi
+  RemoveIfMarked || status=1
   rm -rf "$scratch"
   exit "$status"
 }
@@ -106,17 +47,7 @@ trap cleanup EXIT
 trap 'exit 1' INT TERM HUP
 
 # --- The package --------------------------------------------------------------
-echo "Making the package with scripts/package.sh ..."
-output=$(CMAKE_BUILD_PARALLEL_LEVEL=${CMAKE_BUILD_PARALLEL_LEVEL:-4} "$source_dir/scripts/package.sh" "$package_build" 2>&1 9>&-) ||
-  fail "scripts/package.sh failed:"$'\n'"$output"
-deb=$(tail -n 1 <<<"$output")
-[[ $deb == /*/tarvek_*.deb && -f $deb ]] || fail "the last line of scripts/package.sh is no .deb: \"$deb\""
 echo "$deb"
-
-lint=$(lintian --fail-on error "$deb" 2>&1) || fail "lintian reports errors:"$'\n'"$lint"
-lint=$(grep -v '^running with root privileges' <<<"$lint" || true)
-[ -z "$lint" ] || echo "lintian (no errors): $lint"
-
 contents=$(dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./|/|')
 for path in /usr/bin/trvmain /usr/bin/trvsetup /usr/bin/trvmap /usr/bin/trvbeam /usr/bin/qthpack \
   /usr/share/tarvek/QTH.DAT /usr/share/tarvek/WORLD.DAT /usr/share/tarvek/README.DOC /usr/share/tarvek/CTY.DAT \
@@ -124,16 +55,17 @@ for path in /usr/bin/trvmain /usr/bin/trvsetup /usr/bin/trvmap /usr/bin/trvbeam 
   /usr/share/man/man1/trvmain.1.gz /usr/share/man/man1/trvsetup.1.gz /usr/share/man/man1/trvmap.1.gz \
   /usr/share/man/man1/trvbeam.1.gz /usr/share/man/man1/qthpack.1.gz \
   /usr/share/bash-completion/completions/trvbeam \
-  /usr/share/doc/tarvek/copyright /usr/share/doc/tarvek/changelog.Debian.gz; do
+  /usr/share/doc/tarvek/copyright /usr/share/doc/tarvek/changelog.gz; do
   grep -qxF "$path" <<<"$contents" || fail "the package holds no $path"
 done
 depends=$(dpkg-deb -f "$deb" Depends)
 [[ $depends == *libasound2* ]] || fail "the package does not depend on the ALSA library: Depends: $depends"
+[[ $depends == *fonts-dejavu-core* ]] || fail "the package does not depend on the map's font: Depends: $depends"
 recommends=$(dpkg-deb -f "$deb" Recommends)
 [ "$recommends" = "cups-client, hamradio-files" ] || fail "Recommends: $recommends"
 
 # --- Installed ----------------------------------------------------------------
-touch "$marker"
+InstallMarked
 dpkg_with_retry -i "$deb" >/dev/null || fail "dpkg -i $deb failed"
 [ "$(dpkg-query -W -f='${db:Status-Status}' tarvek)" = installed ] || fail "dpkg -i left the package not installed"
 
