@@ -65,8 +65,12 @@ LookupEnd FinishLookupAnswer(const LookupAnswer& answer, const std::function<std
   if (answer.Query.Refused) return end;
   if (answer.Query.Sector) {
     std::vector<SectorRow> rows = answer.SectorRows;
-    std::stable_sort(rows.begin(), rows.end(), [](const SectorRow& a, const SectorRow& b) {
-      return a.Offset != b.Offset ? a.Offset < b.Offset : a.Entry.Range < b.Entry.Range;
+    // Then by range along the path asked: a long path is the longer the
+    // shorter its short path.
+    const bool longPath = answer.Query.Sector->LongPath;
+    std::stable_sort(rows.begin(), rows.end(), [longPath](const SectorRow& a, const SectorRow& b) {
+      if (a.Offset != b.Offset) return a.Offset < b.Offset;
+      return longPath ? a.Entry.Range > b.Entry.Range : a.Entry.Range < b.Entry.Range;
     });
     for (SectorRow& row : rows) end.SectorRows.push_back(std::move(row.Entry));
     end.SectorHeading = SectorHeading(*answer.Query.Sector) + ": " + PrefixCount(end.SectorRows.size());

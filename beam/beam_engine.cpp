@@ -1,9 +1,8 @@
 #include "beam/beam_engine.h"
 
-#include <sys/stat.h>
-
 #include "console/console.h"
 #include "console/console_events.h"
+#include "records/plain_file.h"
 #include "records/prefix_file.h"
 #include "station/station_access.h"
 
@@ -11,11 +10,6 @@ namespace {
 
 constexpr int StationFileNumber = 2;
 constexpr int PrefixFileNumber = 3;
-
-bool IsFile(const std::string& path) {
-  struct stat info {};
-  return stat(path.c_str(), &info) == 0;
-}
 
 // Closes the run's files however the run ends.
 struct CloseFilesAtEnd {
@@ -31,11 +25,7 @@ struct CloseFilesAtEnd {
 
 }  // namespace
 
-std::string PrefixFilePath() {
-  if (IsFile(PrefixFileName)) return PrefixFileName;
-  std::string installed = InstalledDataDirectory() + "/" + PrefixFileName;
-  return IsFile(installed) ? installed : PrefixFileName;
-}
+std::string PrefixFilePath() { return FindDataFile(PrefixFileName, InstalledDataDirectory()).string(); }
 
 StationFileState RunBeam(const BeamOutput& output, const BeamEmptyOutput& whenEmpty) {
   CloseFilesAtEnd closeFiles;

@@ -2,14 +2,12 @@
 // bearing and range handed at once to an output.
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <string>
 
+#include "records/prefix_file.h"
 #include "records/station_file.h"
 #include "rows/beam_entry.h"
-
-inline constexpr const char* PrefixFileName = "QTH.DAT";
 
 enum class BeamAnswer { GoOn, ReturnToMenu };
 

@@ -6,9 +6,11 @@ namespace {
 
 bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
 
-// A bearing of one to three digits, 0 to 359.
+// A bearing of digits, 0 to 359; leading zeros are taken (0090 is 90).
 std::optional<int> ReadBearing(std::string_view digits) {
-  if (digits.empty() || digits.size() > 3) return std::nullopt;
+  if (digits.empty()) return std::nullopt;
+  while (digits.size() > 1 && digits[0] == '0') digits.remove_prefix(1);
+  if (digits.size() > 3) return std::nullopt;
   int value = 0;
   for (char ch : digits) {
     if (!IsDigit(ch)) return std::nullopt;
@@ -16,6 +18,25 @@ std::optional<int> ReadBearing(std::string_view digits) {
   }
   if (value > 359) return std::nullopt;
   return value;
+}
+
+// Digits written with what no prefix or callsign holds (blanks, a sign, a
+// point, a slash between digits only, L after a hyphen: "250 - 290", "+90",
+// "270.", "90/120", "250-L290") are meant as a bearing, though none.
+bool IsMiswrittenBearing(std::string_view body) {
+  bool digit = false;
+  char before = '\0';
+  for (char ch : body) {
+    if (IsDigit(ch)) {
+      digit = true;
+    } else if (ch == 'L' || ch == 'l') {
+      if (before != '-' && before != ' ') return false;
+    } else if (ch != '-' && ch != ' ' && ch != '+' && ch != '.' && ch != '/') {
+      return false;
+    }
+    before = ch;
+  }
+  return digit;
 }
 
 }  // namespace
@@ -27,11 +48,12 @@ BearingText ReadBearingText(std::string_view typed) {
     longPath = true;
     body.remove_prefix(1);
   }
-  // Only digits and hyphens can be a bearing; anything else is a prefix or
-  // a callsign, as is L alone.
+  // Only digits and hyphens can be a bearing; a letter makes a prefix or a
+  // callsign, as L alone is one.
   if (body.empty()) return {};
   for (char ch : body) {
-    if (!IsDigit(ch) && ch != '-') return {};
+    if (!IsDigit(ch) && ch != '-')
+      return {IsMiswrittenBearing(body) ? BearingTextKind::Refused : BearingTextKind::NoBearing, {}};
   }
   std::size_t hyphen = body.find('-');
   if (hyphen == std::string_view::npos) {

@@ -8,6 +8,7 @@
 #include "console/console.h"
 #include "country/country_file_path.h"
 #include "forms/bearing_text.h"
+#include "geo/long_path.h"
 #include "listings/list_page.h"
 #include "look/look.h"
 #include "map/world.h"
@@ -192,10 +193,22 @@ void StartPageWhenDue(PrefixLookupState& state) {
   if (PageDue(state.Pages)) StartListPage(state.ColorFlag);
 }
 
+// A row of a long-path sector as the page shows it: the long path's
+// bearing (the short one turned half round, as the sector took it) and its
+// range, the figures its one-place page gives.
+BeamEntry LongPathRow(BeamEntry row, const ListStation& station) {
+  BothPaths paths = ComputeBothPaths(station, row.Position);
+  row.Bearing = (row.Bearing + 180) % 360;
+  row.Range = paths.LongMiles;
+  row.Kilometres = paths.LongKilometres;
+  return row;
+}
+
 // The places of the sector in pages of the lookup's own, each headed on
 // row 2 by what was asked and the count; a full page ends in the prompt
-// when more follow.
+// when more follow. A long-path sector's rows give the long path.
 void ShowSector(const PrefixLookupState& state, const LookupEnd& end) {
+  const bool longPath = state.Answer.Query.Sector && state.Answer.Query.Sector->LongPath;
   auto startPage = [&] {
     StartListPage(state.ColorFlag);
     MoveCursor(2, 3);
@@ -206,7 +219,8 @@ void ShowSector(const PrefixLookupState& state, const LookupEnd& end) {
   if (end.SectorRows.empty()) startPage();
   for (std::size_t i = 0; i < end.SectorRows.size(); ++i) {
     if (PageDue(pages)) startPage();
-    PrintListRow(Target::Screen, end.SectorRows[i], state.Unit);
+    PrintListRow(Target::Screen, longPath ? LongPathRow(end.SectorRows[i], state.Answer.Station) : end.SectorRows[i],
+                 state.Unit);
     if (++pages.RowsOnPage == LookupPageRows && i + 1 < end.SectorRows.size()) {
       ContinuePrompt(25, PromptColors(state));
       ClearScreen();

@@ -89,7 +89,7 @@ int RunTrvmap(int argc, char** argv) {
   if (options.Night) moment = options.NightMoment.value_or(now);
   MapModel model = MakeMapModel(FromWestLongitude(station.Latitude, station.Longitude), *world, options.Unit, moment);
 
-  std::filesystem::path prefixFile = FindDataFile("QTH.DAT", installed);
+  std::filesystem::path prefixFile = FindDataFile(PrefixFileName, installed);
   int read = ReadPrefixFile(prefixFile, [&model](const PrefixRecord& record, std::int64_t, std::int64_t) {
     AddMapPlace(model, record.Prefix, record.Place, FromWestLongitude(record.Latitude, record.Longitude));
     return true;

@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 
+// The prefix location file's name, in the current directory or installed.
+inline constexpr const char* PrefixFileName = "QTH.DAT";
 inline constexpr int PrefixRecordLength = 66;
 inline constexpr int PrefixWidth = 5;
 inline constexpr int PlaceWidth = 45;

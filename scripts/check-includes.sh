@@ -4,8 +4,10 @@
 # names no room, a room that includes itself by another way round (a cycle
 # between rooms), or a room that includes what its CMake target does not link.
 # A room is a top-level folder with a CMakeLists.txt that builds a library or a
-# program; tests/, bench/ and fuzz/ use the rooms and are checked for the first
-# two rules only.
+# program and that the top CMakeLists.txt adds; tests/, bench/ and fuzz/ use
+# the rooms and are checked for the first two rules only. A C++ file in any
+# other folder is in no room, and fails too. Both "room/file.h" and
+# <room/file.h> are read.
 # Usage: scripts/check-includes.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -31,11 +33,46 @@ fail() {
   failed=1
 }
 
-# Every quoted include of every source file: "file<TAB>path".
+for room in "${rooms[@]}"; do
+  grep -qE "^[[:space:]]*add_subdirectory\\([[:space:]]*$room[[:space:]]*\\)" CMakeLists.txt ||
+    fail "$room/ builds a target, but the top CMakeLists.txt does not add it (add_subdirectory($room))"
+done
+
+# The C++ files of the tree: as git sees them in a checkout, else every file
+# outside the build directories (an unpacked source package).
+cxx='\.(h|hh|hpp|hxx|ipp|inc|c|cc|cpp|cxx)$'
+if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+  mapfile -t sources < <(git ls-files --cached --others --exclude-standard | grep -E "$cxx" || true)
+else
+  mapfile -t sources < <(find . -path './build*' -prune -o -path './obj-*' -prune -o -path './debian/tarvek' -prune \
+    -o -type f -print | sed 's|^\./||' | grep -E "$cxx" || true)
+fi
+[ ${#sources[@]} -gt 0 ] || {
+  echo "check-includes: found no C++ files to check" >&2
+  exit 1
+}
+for file in "${sources[@]}"; do
+  folder=${file%%/*}
+  if [[ $file != */* ]] || { ! is_room "$folder" && [[ " $consumers " != *" $folder "* ]]; }; then
+    fail "$file is in no room (a room is a folder with a CMakeLists.txt target that the top CMakeLists.txt adds)"
+  fi
+done
+
+# Every include of every source file that names a file of the tree, quoted or
+# in angle brackets with a room or a user of the rooms first: "file<TAB>path".
 includes() {
-  git ls-files --cached --others --exclude-standard -- "$@" | grep -E '\.(h|cpp)$' | while read -r file; do
+  local file folder path
+  for file in "${sources[@]}"; do
+    folder=${file%%/*}
+    is_room "$folder" || [[ " $consumers " == *" $folder "* ]] || continue
     [ -f "$file" ] || continue
-    sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file" | while read -r path; do
+    sed -n -e 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' \
+      -e 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*<\([^>]*\)>.*/<\1/p' "$file" | while read -r path; do
+      if [[ $path == '<'* ]]; then
+        path=${path#<}
+        [[ $path == */* ]] || continue
+        is_room "${path%%/*}" || [[ " $consumers " == *" ${path%%/*} "* ]] || continue
+      fi
       printf '%s\t%s\n' "$file" "$path"
     done
   done
@@ -55,21 +92,28 @@ while IFS=$'\t' read -r file path; do
   elif is_room "$room" && ! is_room "$target"; then
     fail "$file includes \"$path\" from $target/"
   elif is_room "$room" && [ "$target" != "$room" ]; then
-    printf '%s %s\n' "$room" "$target" >>"$edges"
+    printf '%s %s %s\n' "$room" "$target" "$file" >>"$edges"
   fi
-done < <(includes "${rooms[@]}" $consumers)
+done < <(includes)
 
-sort -u -o "$edges" "$edges"
+# One line for each pair of rooms, with the first file that makes it.
+sort -k1,1 -k2,2 -k3,3 -o "$edges" "$edges"
+awk '!seen[$1 " " $2]++' "$edges" >"$edges.pairs"
+mv "$edges.pairs" "$edges"
 for room in "${rooms[@]}"; do
   used=$(awk -v r="$room" '$1 == r { print $2 }' "$edges" | paste -sd, - | sed 's/,/, /g')
   printf '%-10s -> %s\n' "$room" "${used:-(nothing)}"
 done
 
-# A cycle between rooms: tsort names the rooms on it.
-if ! cycle=$( (cat "$edges"; for room in "${rooms[@]}"; do echo "$room $room"; done) | tsort 2>&1 >/dev/null); then
-  fail "the rooms include each other round a loop: $cycle"
-elif [ -n "$cycle" ]; then
-  fail "the rooms include each other round a loop: $cycle"
+# A cycle between rooms: tsort finds the rooms on it; the includes between
+# them are named, each with a file that makes it.
+if ! cycle=$( (cut -d' ' -f1,2 "$edges"; for room in "${rooms[@]}"; do echo "$room $room"; done) | tsort 2>&1 >/dev/null) ||
+  [ -n "$cycle" ]; then
+  looped=" $(sed -n 's/^tsort: \([^:]*\)$/\1/p' <<<"$cycle" | tr '\n' ' ') "
+  fail "the rooms include each other round a loop:"
+  while read -r room target file; do
+    [[ $looped == *" $room "* && $looped == *" $target "* ]] && echo "  $room includes $target ($file)" >&2
+  done <"$edges"
 fi
 
 # A room that includes another links it: every library the room's targets
@@ -84,8 +128,8 @@ for room in "${rooms[@]}"; do
   [ -n "$library" ] && room_of_library[$library]=$room
 done
 links_of() {
-  # The libraries named in the room's target_link_libraries calls.
-  tr '\n' ' ' <"$1/CMakeLists.txt" | grep -oE 'target_link_libraries\([^)]*\)' | tr ' ()' '\n\n\n' |
+  # The libraries named in the room's target_link_libraries calls, comments left out.
+  sed 's/#.*//' "$1/CMakeLists.txt" | tr '\n' ' ' | grep -oE 'target_link_libraries\([^)]*\)' | tr ' ()' '\n\n\n' |
     grep -E '^tarvek_' | sort -u || true
 }
 declare -A linked=()
@@ -111,9 +155,9 @@ reaches() {
   done
   return 1
 }
-while read -r room target; do
-  reaches "$room" "$target" || fail "$room includes $target but its CMake target does not link it"
+while read -r room target file; do
+  reaches "$room" "$target" || fail "$file includes $target/, but the CMake targets of $room/ do not link it"
 done <"$edges"
 
 [ "$failed" -eq 0 ] || exit 1
-echo "check-includes: ${#rooms[@]} rooms, no include runs up, no loop"
+echo "check-includes: ${#rooms[@]} rooms, no include runs up, no loop, every room links what it includes"

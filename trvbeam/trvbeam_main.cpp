@@ -95,7 +95,7 @@ int RunTrvbeam(int argc, char** argv) {
 
   // The rows of QTH.DAT, read once, without creating it.
   std::filesystem::path installed = ProgramDataDirectory();
-  std::filesystem::path prefixFile = FindDataFile("QTH.DAT", installed);
+  std::filesystem::path prefixFile = FindDataFile(PrefixFileName, installed);
   std::vector<BeamEntry> rows;
   int read = ReadPrefixFile(prefixFile, [&](const PrefixRecord& record, std::int64_t number, std::int64_t count) {
     BeamEntry& row = rows.emplace_back();

@@ -368,6 +368,11 @@ TEST_F(Programs, TrvmainTakesKilometresOrMilesAndRefusesOtherUnits) {
     EXPECT_EQ(run.Err, c.err);
     EXPECT_EQ(run.Out, "");
   }
+  // trvsetup refuses it before its first question, as the trvmain it ends in would.
+  setenv("TARVEK_UNITS", "furlongs", 1);
+  PlainRun setup = RunWithoutTerminal(directory, {Trvsetup});
+  EXPECT_EQ(setup.Status, 2);
+  EXPECT_EQ(setup.Err, "trvsetup: TARVEK_UNITS takes km or miles, not \"furlongs\"\n");
   unsetenv("TARVEK_UNITS");
   EXPECT_FALSE(std::filesystem::exists(directory / "TRVMAIN.CFG"));
 }

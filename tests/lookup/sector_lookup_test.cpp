@@ -58,12 +58,14 @@ class SectorLookupRun : public BeamOutputTest {
 
   // The page holds the count on row 2, the heading rows, these prefixes'
   // rows from row 5 and, unless it shows one place in full, blanks below.
+  // A long-path sector's rows give the long path's bearing and miles.
   void ExpectPage(const ScreenGrid& page, const std::string& count, const std::vector<std::string>& prefixes) {
+    const bool longPath = count.starts_with("Long path");
     EXPECT_EQ(RowText(page, 2), PadRow("  " + count));
     EXPECT_EQ(RowText(page, 3).substr(2, 6), "Prefix");
     EXPECT_EQ(RowText(page, 4), std::string(80, '-'));
     int row = 5;
-    for (const std::string& prefix : prefixes) ExpectScreenRow(page, row++, records_[index_.at(prefix)]);
+    for (const std::string& prefix : prefixes) ExpectScreenRow(page, row++, records_[index_.at(prefix)], longPath);
     for (; row <= 24; ++row) {
       if (prefixes.size() == 1 && IsPlaceDetailRow(RowText(page, row))) continue;
       EXPECT_EQ(RowText(page, row), std::string(80, ' ')) << "row " << row;
@@ -97,8 +99,9 @@ TEST_F(SectorLookupRun, SectorsRoundTheCircleSortedClockwiseThenByRange) {
        "Bearings 10 to 350 degrees: 14 prefixes",
        {"B20", "B30", "B31", "4X", "B90", "B180", "B239", "B240", "N270", "B270", "B300", "B301", "B330", "B350"}},
       {"45", "Bearings 15 to 75 degrees: 4 prefixes", {"B20", "B30", "B31", "4X"}},
-      // The long path of 90 is the short path of 270.
-      {"L90", "Long path bearings 60 to 120 degrees: 4 prefixes", {"B240", "N270", "B270", "B300"}},
+      // The long path of 90 is the short path of 270; at one bearing the
+      // nearer by the long path first, the farther by the short.
+      {"L90", "Long path bearings 60 to 120 degrees: 4 prefixes", {"B240", "B270", "N270", "B300"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.typed);

@@ -21,6 +21,7 @@
 #include "devices/lp_printer.h"
 #include "forms/number_text.h"
 #include "geo/list_beam.h"
+#include "geo/long_path.h"
 #include "look/look.h"
 #include "main/beam_list.h"
 #include "records/prefix_file.h"
@@ -140,9 +141,14 @@ class BeamOutputTest : public ConsoleTest {
                       {72, NumberText(beam.Range) + " "}});
   }
 
-  // Checks that a screen row holds a record as the listing and the lookup show it.
-  void ExpectScreenRow(const ScreenGrid& frame, int row, const PrefixRecord& record) const {
+  // Checks that a screen row holds a record as the listing and the lookup show
+  // it; for a long-path sector, with the long path's bearing and miles.
+  void ExpectScreenRow(const ScreenGrid& frame, int row, const PrefixRecord& record, bool longPath = false) const {
     BearingAndRange beam = Expected(record);
+    if (longPath) {
+      beam.Bearing = (beam.Bearing + 180) % 360;
+      beam.Range = long_path_constants::FullCircleMiles - beam.Range;
+    }
     std::string expected = AtColumns({{4, FitField(record.Prefix, PrefixWidth)},
                                       {15, FitField(record.Place, PlaceWidth)},
                                       {60, NumberText(beam.Bearing) + " "},
