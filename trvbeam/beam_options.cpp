@@ -57,6 +57,9 @@ std::string ParseBeamOptions(const std::vector<std::string>& arguments, const ch
     };
     bool takesValue = argument == "--station" || argument == "--format" || argument == "--date" ||
                       argument == "--turn" || argument == "--turn-long";
+    bool known = takesValue || argument == "--km" || argument == "--miles" || argument == "--sun" ||
+                 argument == "--help" || argument == "-h" || argument == "--version";
+    if (!known) return "unknown option " + argument;
     if (value && !takesValue) return argument + " takes no value";
     if (argument == "--station") {
       value = takeValue();
@@ -96,6 +99,7 @@ std::string ParseBeamOptions(const std::vector<std::string>& arguments, const ch
     }
   }
   if (options.Turn && !options.Whats.empty()) return "--turn takes the one place it names, and no other WHAT";
-  if (!unitGiven) return ReadUnitsVariable(unitsVariable, options.Unit);
+  // --help and --version answer whatever the environment holds.
+  if (!unitGiven && !options.Help && !options.Version) return ReadUnitsVariable(unitsVariable, options.Unit);
   return "";
 }

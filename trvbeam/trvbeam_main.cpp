@@ -1,6 +1,7 @@
 // trvbeam: TARVEK's answers on the command line, one line a place, from the
 // same files and with the same numbers as trvmain; never touches the
 // terminal, never writes into the current directory.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -46,6 +47,23 @@ constexpr const char* Usage =
     "Exit status: 0 all answered, 1 some WHAT found nothing, 2 usage, station or\n"
     "QTH.DAT fault, 3 rotator fault.\n";
 
+// A standard stream closed by the caller would be the next file opened (a
+// socket that hamlib opens while it is loaded, before main), and the answer
+// written there. Before any shared library is initialised, each closed one
+// is held open on /dev/null: standard output read-only, so that writing the
+// answer fails as writing to a closed stream does, and is told.
+void HoldClosedStandardStreams(int, char**, char**) {
+  for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (fcntl(fd, F_GETFD) != -1) continue;
+    // The lowest free number is this one: the streams below it are open.
+    if (open("/dev/null", fd == STDERR_FILENO ? O_WRONLY : O_RDONLY) != fd) _exit(2);
+  }
+}
+// The executable's pre-initialisation functions run before those of the
+// shared libraries it loads.
+[[gnu::section(".preinit_array"),
+  gnu::used]] void (*const holdClosedStandardStreams)(int, char**, char**) = HoldClosedStandardStreams;
+
 constexpr int Answered = 0;
 constexpr int NothingFound = 1;
 constexpr int UsageFault = 2;
@@ -61,6 +79,33 @@ bool WriteOut(const std::string& text) {
   return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
 }
 
+// Whether the place line's prefix is the typed text itself (G of the
+// stored G, not GD or GI that begin with it).
+bool NamesPrefixExactly(const AnswerLine& line, const std::string& what) {
+  std::string prefix = line.Row.Prefix;
+  while (!prefix.empty() && prefix.back() == ' ') prefix.pop_back();
+  return !prefix.empty() && prefix == UpperCaseLetters(what);
+}
+
+// A WHAT as the lookup's prompt takes it: the blanks around it are no part of it.
+std::string TrimBlanks(const std::string& text) {
+  std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The message for a WHAT that found nothing: it names the WHAT, in the form
+// of the tool's other messages.
+std::string NothingFoundMessage(const std::string& what, std::string message) {
+  if (!message.empty() && message.back() == '.') message.pop_back();
+  if (!what.empty() && !message.starts_with(what)) {
+    if (!message.empty() && message[0] >= 'A' && message[0] <= 'Z')
+      message[0] = static_cast<char>(message[0] - 'A' + 'a');
+    message = what + ": " + message;
+  }
+  return message;
+}
+
 int RunTrvbeam(int argc, char** argv) {
   BeamOptions options;
   std::string problem = ParseBeamOptions({argv + 1, argv + argc}, std::getenv("TARVEK_UNITS"), options);
@@ -74,6 +119,7 @@ int RunTrvbeam(int argc, char** argv) {
   // Every WHAT is read first: a bearing that is none is a usage fault, and
   // nothing is answered.
   std::vector<std::string> whats = options.Turn ? std::vector<std::string>{*options.Turn} : options.Whats;
+  for (std::string& what : whats) what = TrimBlanks(what);
   for (const std::string& what : whats) {
     if (ReadLookupQuery(what).Refused) {
       return Fail(UsageFault, what + ": bearings are 0 to 359: 270, 250-290, or L270, L250-290 for the long path");
@@ -115,8 +161,16 @@ int RunTrvbeam(int argc, char** argv) {
   }
 
   if (options.Turn) {
-    WhatAnswer answer = AnswerWhat(*options.Turn, rows, station, countryFile, std::nullopt);
-    if (answer.Lines.empty()) return Fail(NothingFound, answer.NothingFound);
+    WhatAnswer answer = AnswerWhat(whats.front(), rows, station, countryFile, std::nullopt);
+    if (answer.Lines.empty()) return Fail(NothingFound, NothingFoundMessage(answer.What, answer.NothingFound));
+    // A stored prefix named whole is that one place, though others begin with it.
+    if (answer.Lines.size() > 1) {
+      std::vector<AnswerLine> exact;
+      for (const AnswerLine& line : answer.Lines) {
+        if (NamesPrefixExactly(line, answer.What)) exact.push_back(line);
+      }
+      if (exact.size() == 1) answer.Lines = exact;
+    }
     if (answer.Lines.size() > 1) {
       return Fail(UsageFault, answer.What + ": " + std::to_string(answer.Lines.size()) +
                                   " places, not one; name one place to turn to");
@@ -126,14 +180,23 @@ int RunTrvbeam(int argc, char** argv) {
       return Fail(UsageFault, answer.What + ": the place has no one direction to turn to");
     }
     RotatorSetup setup = ReadRotatorConfig(".");
-    if (setup.State == RotatorSetupState::None) return Fail(RotatorFault, "no rotator: ROTATOR.CFG is not here");
+    if (setup.State == RotatorSetupState::None) {
+      return Fail(RotatorFault, "no rotator: there is no ROTATOR.CFG here, or it names none");
+    }
     if (setup.State == RotatorSetupState::Fault) return Fail(RotatorFault, setup.Message);
+    // The place first, while the rotator turns; then where it stands, on
+    // standard output as a line of the text, on standard error beside CSV
+    // and JSON, which stay what their readers take.
+    OutputSettings settings{options.Format, options.Unit, std::nullopt, false};
+    if (!WriteOut(FormatAnswers({line}, settings))) return Fail(UsageFault, "the answer cannot be written");
     int bearing = options.TurnLong ? line.Paths.LongBearing : line.Paths.ShortBearing;
     TurnResult turn = TurnRotatorAndWait(setup.Config, bearing);
     if (!turn.Arrived) return Fail(RotatorFault, turn.Line);
-    OutputSettings settings{options.Format, options.Unit, std::nullopt, false};
-    std::string text = FormatAnswers({line}, settings);
-    if (!WriteOut(text + turn.Line + "\n")) return Fail(UsageFault, "the answer cannot be written");
+    if (options.Format != AnswerFormat::Text) {
+      std::fprintf(stderr, "trvbeam: %s\n", turn.Line.c_str());
+    } else if (!WriteOut(turn.Line + "\n")) {
+      return Fail(UsageFault, "the answer cannot be written");
+    }
     return Answered;
   }
 
@@ -141,9 +204,13 @@ int RunTrvbeam(int argc, char** argv) {
   int status = Answered;
   if (whats.empty()) whats.push_back("");
   for (const std::string& what : whats) {
+    if (what.empty() && rows.empty()) {
+      status = Fail(NothingFound, prefixFile.string() + ": it holds no prefix");
+      continue;
+    }
     WhatAnswer answer = AnswerWhat(what, rows, station, countryFile, sunDate);
     if (answer.Lines.empty()) {
-      status = Fail(NothingFound, answer.NothingFound);
+      status = Fail(NothingFound, NothingFoundMessage(what, answer.NothingFound));
       continue;
     }
     for (AnswerLine& line : answer.Lines) lines.push_back(std::move(line));

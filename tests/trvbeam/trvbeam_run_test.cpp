@@ -168,7 +168,8 @@ TEST_F(TrvbeamRun, ExitStatusesAndMessages) {
       {{"--station", "95,0", "W6"}, 2, "trvbeam: the latitude must lie between -90 and 90", false},
       {{"--turn", "W"}, 2, "trvbeam: W: 10 places, not one; name one place to turn to", false},
       {{"--turn", "QQ1QQ"}, 1, "trvbeam: QQ1QQ: no country found", false},
-      {{"--turn", "W6"}, 3, "trvbeam: no rotator: ROTATOR.CFG is not here", false},
+      {{"--turn", "W6"}, 3, "trvbeam: no rotator: there is no ROTATOR.CFG here, or it names none", false},
+      {{"--xyz=1"}, 2, "trvbeam: unknown option --xyz (try --help)", false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments.back());
@@ -183,12 +184,41 @@ TEST_F(TrvbeamRun, ExitStatusesAndMessages) {
     EXPECT_EQ(!run.Out.empty(), c.answers) << run.Out;
   }
 
+  // The blanks round a WHAT are no part of it, as at the lookup's prompt.
+  EXPECT_EQ(Run({" W6 "}).Out, Run({"W6"}).Out);
+  // --help and --version answer whatever TARVEK_UNITS holds.
+  setenv("TARVEK_UNITS", "furlongs", 1);
+  ProgramRun version = Run({"--version"});
+  unsetenv("TARVEK_UNITS");
+  EXPECT_EQ(version.Status, 0) << version.Errors;
+  // A closed standard output is a fault, not an answer written elsewhere
+  // (the next file opened would take its number).
+  std::string closed =
+      RunCommand({"sh", "-c", "cd '" + dir.Path().string() + "' && " TRVBEAM_PROGRAM " W6 2>&1 >&-; echo status $?"},
+                 CommandOutput::Printed);
+  EXPECT_EQ(closed, "trvbeam: the answer cannot be written\nstatus 2\n");
+  // A country file that cannot serve: each callsign is named with the reason.
+  fs::rename(dir.Path() / "CTY.DAT", dir.Path() / "CTY.KEEP");
+  fs::create_directory(dir.Path() / "CTY.DAT");
+  ProgramRun noCountries = Run({"DJ1ABC", "W6", "VK2ABC"});
+  EXPECT_EQ(noCountries.Status, 1);
+  EXPECT_EQ(noCountries.Errors,
+            "trvbeam: DJ1ABC: the country file was found but not used: it is a directory\n"
+            "trvbeam: VK2ABC: the country file was found but not used: it is a directory\n");
+  fs::remove(dir.Path() / "CTY.DAT");
+  fs::rename(dir.Path() / "CTY.KEEP", dir.Path() / "CTY.DAT");
+  before = Listing();
+
   // A station file that cannot serve and a missing QTH.DAT: status 2, and
-  // neither file is made.
+  // neither file is made; a QTH.DAT without a record answers nothing.
   fs::remove(dir.Path() / "TRVMAIN.CFG");
   ProgramRun noStation = Run({"W6"});
   EXPECT_EQ(noStation.Status, 2);
   EXPECT_EQ(noStation.Errors, "trvbeam: TRVMAIN.CFG does not exist; start trvsetup to enter your station\n");
+  std::ofstream(dir.Path() / "QTH.DAT", std::ios::trunc).close();
+  ProgramRun emptyList = Run({"--station", "EN61"});
+  EXPECT_EQ(emptyList.Status, 1);
+  EXPECT_EQ(emptyList.Errors, "trvbeam: QTH.DAT: it holds no prefix\n");
   fs::remove(dir.Path() / "QTH.DAT");
   ProgramRun noPrefixes = Run({"--station", "EN61", "W6"});
   EXPECT_EQ(noPrefixes.Status, 2);
@@ -235,6 +265,15 @@ TEST_F(TrvbeamRun, TurnTurnsTheRotatorAndWaitsForIt) {
   ProgramRun longPath = Run({"--turn-long", "4X"});
   EXPECT_EQ(longPath.Status, 0) << longPath.Errors;
   EXPECT_NE(longPath.Out.find("stands at 226"), std::string::npos) << longPath.Out;
+
+  // G names the stored G, though GD, GI and others begin with it; beside
+  // JSON, where the rotator stands goes to standard error, and the JSON
+  // stays what json.loads reads. England's long path is some 4 degrees on.
+  ProgramRun json = Run({"--format", "json", "--turn-long", "G"});
+  EXPECT_EQ(json.Status, 0) << json.Errors;
+  EXPECT_TRUE(json.Out.starts_with("[\n  {\"query\": \"G\", \"prefix\": \"G\",")) << json.Out;
+  EXPECT_TRUE(json.Out.ends_with("}\n]\n")) << json.Out;
+  EXPECT_TRUE(json.Errors.starts_with("trvbeam: Rotator: sent ")) << json.Errors;
 
   daemon.Kill();
   ProgramRun gone = Run({"--turn", "W6"});
