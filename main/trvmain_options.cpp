@@ -1,5 +1,7 @@
 #include "main/trvmain_options.h"
 
+#include "forms/unit_setting.h"
+
 namespace {
 
 constexpr const char* Usage =
@@ -24,8 +26,8 @@ int ReadTrvmainOptions(const std::vector<std::string>& arguments, const char* un
   bool unitGiven = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
-    if (argument == "--km" || argument == "--miles") {
-      options.Unit = argument == "--km" ? RangeUnit::Kilometres : RangeUnit::Miles;
+    if (std::optional<RangeUnit> unit = UnitOption(argument)) {
+      options.Unit = *unit;
       unitGiven = true;
     } else {
       // After --help or --version, the next argument is the one that cannot stand.

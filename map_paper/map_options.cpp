@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "forms/unit_setting.h"
+
 std::optional<std::chrono::sys_seconds> ParseUtcMinute(std::string_view text) {
   // YYYY-MM-DDTHH:MMZ, every digit where it belongs.
   if (text.size() != 17 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' || text[16] != 'Z')
@@ -36,11 +38,8 @@ std::string ParseMapOptions(const std::vector<std::string>& arguments, const cha
       if (!options.Paper) return "--paper takes a4 or letter, not \"" + arguments[i] + "\"";
     } else if (argument == "--print") {
       options.Print = true;
-    } else if (argument == "--km") {
-      options.Unit = RangeUnit::Kilometres;
-      unitGiven = true;
-    } else if (argument == "--miles") {
-      options.Unit = RangeUnit::Miles;
+    } else if (std::optional<RangeUnit> unit = UnitOption(argument)) {
+      options.Unit = *unit;
       unitGiven = true;
     } else if (argument == "--night") {
       options.Night = true;
@@ -59,6 +58,7 @@ std::string ParseMapOptions(const std::vector<std::string>& arguments, const cha
       return "unexpected argument " + argument;
     }
   }
-  if (!unitGiven) return ReadUnitsVariable(unitsVariable, options.Unit);
+  // --help and --version answer whatever the environment holds.
+  if (!unitGiven && !options.Help && !options.Version) return ReadUnitsVariable(unitsVariable, options.Unit);
   return "";
 }

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "console/program_arguments.h"
-#include "geo/range_unit.h"
+#include "forms/unit_setting.h"
 #include "setup/station_setup.h"
 #include "terminal/terminal_program.h"
 

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+#include "forms/unit_setting.h"
+
 namespace {
 
 std::optional<AnswerFormat> FormatNamed(std::string_view name) {
@@ -82,11 +84,8 @@ std::string ParseBeamOptions(const std::vector<std::string>& arguments, const ch
       if (options.Turn) return "only one --turn or --turn-long at a time";
       options.Turn = *value;
       options.TurnLong = argument == "--turn-long";
-    } else if (argument == "--km") {
-      options.Unit = RangeUnit::Kilometres;
-      unitGiven = true;
-    } else if (argument == "--miles") {
-      options.Unit = RangeUnit::Miles;
+    } else if (std::optional<RangeUnit> unit = UnitOption(argument)) {
+      options.Unit = *unit;
       unitGiven = true;
     } else if (argument == "--sun") {
       options.Sun = true;
