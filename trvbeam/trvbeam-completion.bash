@@ -4,6 +4,13 @@ _trvbeam() {
   COMPREPLY=()
   current="${COMP_WORDS[COMP_CWORD]}"
   previous="${COMP_WORDS[COMP_CWORD-1]}"
+  # bash splits --format=csv at the "=" (COMP_WORDBREAKS): the option is
+  # the word before it.
+  if [[ "$current" == "=" ]]; then
+    current=""
+  elif [[ "$previous" == "=" && $COMP_CWORD -ge 2 ]]; then
+    previous="${COMP_WORDS[COMP_CWORD-2]}"
+  fi
   case "$previous" in
     --format)
       COMPREPLY=($(compgen -W "text csv json" -- "$current"))
@@ -14,6 +21,11 @@ _trvbeam() {
       return 0
       ;;
   esac
+  # After -- every word is a WHAT.
+  local word
+  for word in "${COMP_WORDS[@]:1:COMP_CWORD-1}"; do
+    [[ "$word" == "--" ]] && return 0
+  done
   if [[ "$current" == -* ]]; then
     COMPREPLY=($(compgen -W "--station --format --km --miles --sun --date --turn --turn-long --help --version --" \
       -- "$current"))

@@ -27,5 +27,10 @@ check "text csv json" trvbeam --format ""
 check "csv" trvbeam --format c
 check "" trvbeam --station ""
 check "" trvbeam W6
+# --format=csv as bash splits it at the "=".
+check "text csv json" trvbeam --format =
+check "csv" trvbeam --format = c
+# After -- every word is a WHAT.
+check "" trvbeam -- --
 [ "$(complete -p trvbeam)" = "complete -F _trvbeam trvbeam" ] || { echo "not registered for trvbeam"; fail=1; }
 exit $fail
