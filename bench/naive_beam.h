@@ -26,7 +26,8 @@ inline BearingAndRange NaiveBeam(double stationLatitude, double stationLongitude
   double a = y != 0 ? std::atan(std::sqrt(1 - y * y) / y) : HalfTurn / 2;
   if (y < 0) a = a + HalfTurn;
   BearingAndRange result;
-  result.Range = static_cast<int>(std::floor(((d * MinutesPerDegree) * DegreesPerRadian) * MilesPerNauticalMile));
+  result.Miles = ((d * MinutesPerDegree) * DegreesPerRadian) * MilesPerNauticalMile;
+  result.Range = static_cast<int>(std::floor(result.Miles));
   double degrees = a * DegreesPerRadian;
   double bearing = delta >= 0 ? std::floor(degrees + RoundingHalf) : std::floor(FullTurn - degrees + RoundingHalf);
   result.Bearing = bearing >= FullTurn ? 0 : static_cast<int>(bearing);

@@ -153,7 +153,10 @@ std::string FormatCsv(const std::vector<AnswerLine>& lines, const OutputSettings
   }
   auto row = [](const std::vector<std::string>& cells) {
     std::string text;
-    for (std::size_t i = 0; i < cells.size(); ++i) text += (i ? "," : "") + CsvField(cells[i]);
+    for (std::size_t i = 0; i < cells.size(); ++i) {
+      if (i > 0) text += ',';
+      text += CsvField(cells[i]);
+    }
     return text + "\r\n";
   };
   std::string out = row(head);
