@@ -41,8 +41,12 @@ done
 # The C++ files of the tree: as git sees them in a checkout, else every file
 # outside the build directories (an unpacked source package).
 cxx='\.(h|hh|hpp|hxx|ipp|inc|c|cc|cpp|cxx)$'
-if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
-  mapfile -t sources < <(git ls-files --cached --others --exclude-standard | grep -E "$cxx" || true)
+# The tree is a checkout of its own only when git's top level is this
+# directory (a copy inside another checkout's ignored build directory is not).
+# What a Debian build leaves (obj-*/, debian/tarvek/) is no source either way.
+if [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$(pwd -P)" ]; then
+  mapfile -t sources < <(git ls-files --cached --others --exclude-standard | grep -vE '^(obj-[^/]*|debian/tarvek)/' |
+    grep -E "$cxx" || true)
 else
   mapfile -t sources < <(find . -path './build*' -prune -o -path './obj-*' -prune -o -path './debian/tarvek' -prune \
     -o -type f -print | sed 's|^\./||' | grep -E "$cxx" || true)

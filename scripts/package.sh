@@ -13,6 +13,18 @@ set -euo pipefail
 build=$(realpath -m -- "${1:-$(dirname "$0")/../build-package}")
 cd "$(dirname "$0")/.."
 
+# The build directory is emptied first: it must be one of this script's own
+# (marked so) or a new or empty one, and never the source tree or above it.
+source_tree=$(pwd -P)
+if [[ "$source_tree/" == "${build%/}/"* ]]; then
+  echo "package.sh: $build holds the source tree; give a build directory of its own" >&2
+  exit 2
+fi
+if [ -e "$build" ] && [ ! -e "$build/.tarvek-package-build" ] && [ -n "$(ls -A "$build" 2>/dev/null)" ]; then
+  echo "package.sh: $build is not empty and not one of package.sh's build directories; nothing is removed" >&2
+  exit 2
+fi
+
 as_root=()
 [ "$(id -u)" -eq 0 ] || as_root=(sudo)
 # What the build needs, from debian/control's Build-Depends, and the tools
@@ -34,7 +46,8 @@ fi
 rm -rf "$build"
 source="$build/tarvek"
 mkdir -p "$source"
-if git rev-parse --is-inside-work-tree >/dev/null 2>&1; then
+touch "$build/.tarvek-package-build"
+if [ "$(git rev-parse --show-toplevel 2>/dev/null)" = "$source_tree" ]; then
   git ls-files -z --cached --others --exclude-standard | while IFS= read -r -d '' file; do
     [ -e "$file" ] && printf '%s\0' "$file"
   done | tar --null -T - -cf - | tar -xf - -C "$source"
@@ -42,8 +55,10 @@ else
   tar --exclude='./build*' --exclude='./obj-*' --exclude='./play' -cf - . | tar -xf - -C "$source"
 fi
 
-jobs=$(nproc)
-export DEB_BUILD_OPTIONS="parallel=$jobs ${DEB_BUILD_OPTIONS:-}"
+# Every core, unless DEB_BUILD_OPTIONS names its own parallel=N.
+if [[ " ${DEB_BUILD_OPTIONS:-} " != *" parallel="* ]]; then
+  export DEB_BUILD_OPTIONS="parallel=$(nproc) ${DEB_BUILD_OPTIONS:-}"
+fi
 echo "Building the package in $build (DEB_BUILD_OPTIONS=$DEB_BUILD_OPTIONS) ..."
 if ! (cd "$source" && dpkg-buildpackage -us -uc -b) >"$build/build.log" 2>&1; then
   tail -n 40 "$build/build.log" >&2
