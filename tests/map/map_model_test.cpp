@@ -9,6 +9,7 @@
 
 #include "geo/sun_position.h"
 #include "map/world.h"
+#include "tests/support/sun_meridian.h"
 
 using namespace std::chrono;
 
@@ -93,17 +94,7 @@ TEST(MapModel, DayNightAndTheGreyLine) {
   for (sys_seconds moment : moments) {
     MapModel model = MakeMapModel(Stations[0].Position, SuppliedWorld(), RangeUnit::Miles, moment);
     GeoPosition sun = SubsolarPoint(moment);
-    // Along the meridian of the point under the Sun and the one opposite:
-    // the altitude there is 90 less the arc from that point.
-    auto along = [&](double arc) {
-      double latitude = sun.Latitude + arc;
-      double longitude = sun.Longitude;
-      if (latitude > 90) {
-        latitude = 180 - latitude;
-        longitude += 180;
-      }
-      return GeoPosition{latitude, std::remainder(longitude, 360.0)};
-    };
+    auto along = [&](double arc) { return AlongSunMeridian(sun, arc); };
     SCOPED_TRACE(moment.time_since_epoch().count());
     EXPECT_EQ(LightAt(model, along(20)), LightKind::Day);       // 70 degrees up
     EXPECT_EQ(LightAt(model, along(85)), LightKind::Day);       // 5 degrees up

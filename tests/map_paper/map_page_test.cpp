@@ -19,6 +19,7 @@
 #include "map/world.h"
 #include "records/prefix_file.h"
 #include "tests/support/run_command.h"
+#include "tests/support/sun_meridian.h"
 #include "tests/support/temp_directory.h"
 
 using namespace std::chrono;
@@ -267,15 +268,7 @@ TEST(MapPage, NightAndTheGreyLineOnThePicture) {
     cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
     ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
     GeoPosition sun = SubsolarPoint(moment);
-    auto along = [&](double arc) {
-      double latitude = sun.Latitude + arc;
-      double longitude = sun.Longitude;
-      if (latitude > 90) {
-        latitude = 180 - latitude;
-        longitude += 180;
-      }
-      return GeoPosition{latitude, std::remainder(longitude, 360.0)};
-    };
+    auto along = [&](double arc) { return AlongSunMeridian(sun, arc); };
     auto brightness = [&](double arc) {
       Color c = PixelAt(image, file.Layout, ProjectAzimuthal(model.Centre, along(arc)));
       return c.R + c.G + c.B;

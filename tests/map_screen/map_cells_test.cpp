@@ -9,6 +9,7 @@
 
 #include "geo/sun_position.h"
 #include "map/world.h"
+#include "tests/support/sun_meridian.h"
 
 using namespace std::chrono;
 
@@ -118,15 +119,7 @@ TEST(MapCells, DayNightAndTheGreyLineInTheirColours) {
     MapModel model = Model({41.93, -87.82}, moment);
     CellPicture picture = DrawMapCells(model, model.Places[0], size, "", false);
     GeoPosition sun = SubsolarPoint(moment);
-    auto along = [&](double arc) {
-      double latitude = sun.Latitude + arc;
-      double longitude = sun.Longitude;
-      if (latitude > 90) {
-        latitude = 180 - latitude;
-        longitude += 180;
-      }
-      return GeoPosition{latitude, std::remainder(longitude, 360.0)};
-    };
+    auto along = [&](double arc) { return AlongSunMeridian(sun, arc); };
     auto colorOf = [&](const GeoPosition& place) {
       return GroundColorAt(picture, size, ProjectAzimuthal(model.Centre, place));
     };
