@@ -10,20 +10,11 @@
 #include "geo/sun_position.h"
 #include "map/world.h"
 #include "tests/support/sun_meridian.h"
+#include "tests/support/supplied_world.h"
 
 using namespace std::chrono;
 
 namespace {
-
-const WorldData& SuppliedWorld() {
-  static const WorldData world = [] {
-    std::string error;
-    std::optional<WorldData> loaded = LoadWorld(TARVEK_WORLD_DAT, error);
-    if (!loaded) ADD_FAILURE() << TARVEK_WORLD_DAT << ": " << error;
-    return loaded.value_or(WorldData{});
-  }();
-  return world;
-}
 
 struct Station {
   const char* Name;

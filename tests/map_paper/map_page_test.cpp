@@ -20,6 +20,7 @@
 #include "records/prefix_file.h"
 #include "tests/support/run_command.h"
 #include "tests/support/sun_meridian.h"
+#include "tests/support/supplied_world.h"
 #include "tests/support/temp_directory.h"
 
 using namespace std::chrono;
@@ -31,16 +32,6 @@ namespace {
 struct DrawingCachesReleasedAtExit {
   ~DrawingCachesReleasedAtExit() { ReleaseDrawingCaches(); }
 } drawingCachesReleasedAtExit;
-
-const WorldData& SuppliedWorld() {
-  static const WorldData world = [] {
-    std::string error;
-    std::optional<WorldData> loaded = LoadWorld(TARVEK_WORLD_DAT, error);
-    if (!loaded) ADD_FAILURE() << error;
-    return loaded.value_or(WorldData{});
-  }();
-  return world;
-}
 
 MapModel ModelWithSuppliedPrefixes(const GeoPosition& station, std::optional<sys_seconds> moment = std::nullopt) {
   MapModel model = MakeMapModel(station, SuppliedWorld(), RangeUnit::Miles, moment);
