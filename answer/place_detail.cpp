@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "forms/utc_date.h"
+
 namespace {
 
 // HH:MM of a time in minutes after 00:00 UTC of the day; a time on the next
@@ -11,14 +13,6 @@ std::string ClockTime(int minutes) {
   char text[8];
   std::snprintf(text, sizeof text, "%02d:%02d", (minutes / 60) % 24, minutes % 60);
   return minutes >= 24 * 60 ? std::string(text) + " next day" : std::string(text);
-}
-
-std::string DateText(std::chrono::sys_days date) {
-  std::chrono::year_month_day day{date};
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(day.year()), static_cast<unsigned>(day.month()),
-                static_cast<unsigned>(day.day()));
-  return text;
 }
 
 }  // namespace
@@ -79,7 +73,7 @@ PlaceDetail DescribePlace(const ListStation& station, const GeoPosition& place, 
       detail.Lines.push_back(PathLine("Long path", paths.LongBearing, paths.LongMiles, paths.LongKilometres, unit));
       break;
   }
-  std::string day = " (" + DateText(date) + " UTC): ";
+  std::string day = " (" + UtcDayText(date) + " UTC): ";
   detail.Lines.push_back("");
   detail.Lines.push_back("Sun at the place  " + day + SunLine(ComputeSunTimes(place, date)));
   detail.Lines.push_back("Sun at the station" + day + SunLine(ComputeSunTimes(station.Position, date)));

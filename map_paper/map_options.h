@@ -25,6 +25,3 @@ struct MapOptions {
 // Reads the arguments (and TARVEK_UNITS, null when unset, which an option
 // overrides) into options; "" when they are right, else what is wrong.
 std::string ParseMapOptions(const std::vector<std::string>& arguments, const char* unitsVariable, MapOptions& options);
-
-// A moment written YYYY-MM-DDTHH:MMZ (UTC), as --night takes it.
-std::optional<std::chrono::sys_seconds> ParseUtcMinute(std::string_view text);

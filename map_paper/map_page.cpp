@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <numbers>
 #include <vector>
 
+#include "forms/utc_date.h"
 #include "records/cp437.h"
 
 namespace {
@@ -275,13 +275,10 @@ void DrawStation(cairo_t* cr, const MapPageLayout& layout) {
 }
 
 std::string MomentText(std::chrono::sys_seconds moment) {
-  auto day = std::chrono::floor<std::chrono::days>(moment);
-  std::chrono::year_month_day date{day};
-  std::chrono::hh_mm_ss time{moment - day};
-  char text[64];
-  std::snprintf(text, sizeof text, "%04d-%02u-%02u %02d:%02d UTC", static_cast<int>(date.year()),
-                static_cast<unsigned>(date.month()), static_cast<unsigned>(date.day()),
-                static_cast<int>(time.hours().count()), static_cast<int>(time.minutes().count()));
+  std::string text = UtcDayText(std::chrono::floor<std::chrono::days>(moment));
+  text += ' ';
+  text += UtcClockText(moment);
+  text += " UTC";
   return text;
 }
 

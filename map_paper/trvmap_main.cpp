@@ -2,13 +2,13 @@
 // with every prefix of QTH.DAT, as PDF, PNG or SVG, or on the printer.
 #include <cerrno>
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
 #include <iostream>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "forms/utc_date.h"
 #include "geo/geo_position.h"
 #include "map/map_model.h"
 #include "map/world.h"
@@ -45,14 +45,6 @@ constexpr const char* Usage =
 int Fail(const std::string& message) {
   std::cerr << "trvmap: " << message << "\n";
   return 1;
-}
-
-std::string DateText(std::chrono::sys_days day) {
-  std::chrono::year_month_day date{day};
-  char text[16];
-  std::snprintf(text, sizeof text, "%04d-%02u-%02u", static_cast<int>(date.year()), static_cast<unsigned>(date.month()),
-                static_cast<unsigned>(date.day()));
-  return text;
 }
 
 // The whole run: the status trvmap ends with.
@@ -99,7 +91,7 @@ int RunTrvmap(int argc, char** argv) {
   MapPageText text;
   text.StationLine = StationLine(station);
   text.LocatedAtLine = LocatedAtLine(station);
-  text.Date = DateText(std::chrono::floor<std::chrono::days>(now));
+  text.Date = UtcDayText(std::chrono::floor<std::chrono::days>(now));
   text.WorldSource = world->Source;
   text.PrefixSource = "QTH.DAT";
   PaperSize paper;

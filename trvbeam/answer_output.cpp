@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "answer/place_detail.h"
+#include "forms/utc_date.h"
 #include "records/cp437.h"
 #include "records/record_fields.h"
 
@@ -61,20 +62,7 @@ const char* SunStateName(SunState state) {
 // A sun event as a moment: "2024-06-21T12:42Z"; "" for none.
 std::string Moment(std::chrono::sys_days day, int minutes) {
   if (minutes == NoSunEvent) return "";
-  auto at = day + std::chrono::minutes{minutes};
-  std::chrono::sys_days date = std::chrono::floor<std::chrono::days>(at);
-  std::chrono::year_month_day ymd{date};
-  auto clock = std::chrono::hh_mm_ss{at - date};
-  char text[24];
-  std::snprintf(text, sizeof text, "%04d-%02u-%02uT%02d:%02dZ", static_cast<int>(ymd.year()),
-                static_cast<unsigned>(ymd.month()), static_cast<unsigned>(ymd.day()),
-                static_cast<int>(clock.hours().count()), static_cast<int>(clock.minutes().count()));
-  return text;
-}
-
-std::string DayText(std::chrono::sys_days day) {
-  std::string moment = Moment(day, 0);
-  return moment.substr(0, 10);
+  return UtcMinuteText(day + std::chrono::minutes{minutes});
 }
 
 // --- text ---------------------------------------------------------------
@@ -92,7 +80,7 @@ std::string FormatText(const std::vector<AnswerLine>& lines, const OutputSetting
     rightAligned.insert(rightAligned.end(), {false, false, false});
   }
   if (settings.SunDate) {
-    std::string day = DayText(*settings.SunDate);
+    std::string day = UtcDayText(*settings.SunDate);
     head.insert(head.end(), {"SUN AT THE PLACE " + day + " UTC", "SUN AT THE STATION"});
     rightAligned.insert(rightAligned.end(), {false, false});
   }
@@ -177,7 +165,7 @@ std::string FormatCsv(const std::vector<AnswerLine>& lines, const OutputSettings
                                       f.AnsweredBy};
     if (settings.SunDate) {
       std::chrono::sys_days day = *settings.SunDate;
-      cells.insert(cells.end(), {DayText(day), SunStateName(line.PlaceSun.State), Moment(day, line.PlaceSun.Sunrise),
+      cells.insert(cells.end(), {UtcDayText(day), SunStateName(line.PlaceSun.State), Moment(day, line.PlaceSun.Sunrise),
                                  Moment(day, line.PlaceSun.Sunset), SunStateName(line.StationSun.State),
                                  Moment(day, line.StationSun.Sunrise), Moment(day, line.StationSun.Sunset)});
     }
@@ -228,7 +216,7 @@ std::string FormatJson(const std::vector<AnswerLine>& lines, const OutputSetting
         std::string text = Moment(day, minutes);
         return JsonStringOrNull(text, !text.empty());
       };
-      out += ", \"date\": " + JsonString(DayText(day)) +
+      out += ", \"date\": " + JsonString(UtcDayText(day)) +
              ", \"place_sun\": " + JsonString(SunStateName(line.PlaceSun.State)) +
              ", \"place_sunrise\": " + moment(line.PlaceSun.Sunrise) +
              ", \"place_sunset\": " + moment(line.PlaceSun.Sunset) +

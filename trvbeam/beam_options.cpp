@@ -1,8 +1,7 @@
 #include "trvbeam/beam_options.h"
 
-#include <cctype>
-
 #include "forms/unit_setting.h"
+#include "forms/utc_date.h"
 
 namespace {
 
@@ -14,23 +13,6 @@ std::optional<AnswerFormat> FormatNamed(std::string_view name) {
 }
 
 }  // namespace
-
-std::optional<std::chrono::sys_days> ParseDay(std::string_view text) {
-  if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
-  int parts[3] = {0, 0, 0};
-  const std::size_t starts[3] = {0, 5, 8};
-  const std::size_t lengths[3] = {4, 2, 2};
-  for (int p = 0; p < 3; ++p) {
-    for (std::size_t i = starts[p]; i < starts[p] + lengths[p]; ++i) {
-      if (!std::isdigit(static_cast<unsigned char>(text[i]))) return std::nullopt;
-      parts[p] = parts[p] * 10 + (text[i] - '0');
-    }
-  }
-  std::chrono::year_month_day day{std::chrono::year{parts[0]}, std::chrono::month{static_cast<unsigned>(parts[1])},
-                                  std::chrono::day{static_cast<unsigned>(parts[2])}};
-  if (!day.ok()) return std::nullopt;
-  return std::chrono::sys_days{day};
-}
 
 std::string ParseBeamOptions(const std::vector<std::string>& arguments, const char* unitsVariable,
                              BeamOptions& options) {

@@ -30,6 +30,3 @@ struct BeamOptions {
 // stand after "=" (--format=csv); "--" ends the options.
 std::string ParseBeamOptions(const std::vector<std::string>& arguments, const char* unitsVariable,
                              BeamOptions& options);
-
-// A day written YYYY-MM-DD, as --date takes it.
-std::optional<std::chrono::sys_days> ParseDay(std::string_view text);

@@ -1,0 +1,24 @@
+// Days and moments in UTC as the programs write and take them: 2024-06-21,
+// and 2024-06-21T12:42Z for a moment to the minute.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+// YYYY-MM-DD.
+std::string UtcDayText(std::chrono::sys_days day);
+
+// HH:MM of the moment's day, its seconds dropped.
+std::string UtcClockText(std::chrono::sys_seconds moment);
+
+// YYYY-MM-DDTHH:MMZ, the moment's seconds dropped.
+std::string UtcMinuteText(std::chrono::sys_seconds moment);
+
+// A day written YYYY-MM-DD, every digit where it belongs and the day one the
+// calendar has; none otherwise.
+std::optional<std::chrono::sys_days> ParseDay(std::string_view text);
+
+// A moment written YYYY-MM-DDTHH:MMZ, likewise; none otherwise.
+std::optional<std::chrono::sys_seconds> ParseUtcMinute(std::string_view text);
