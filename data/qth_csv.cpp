@@ -4,7 +4,7 @@
 #include <charconv>
 #include <map>
 
-#include "data/csv_line.h"
+#include "records/csv_line.h"
 #include "records/record_fields.h"
 
 namespace {

@@ -6,6 +6,7 @@
 #include "answer/place_detail.h"
 #include "forms/utc_date.h"
 #include "records/cp437.h"
+#include "records/csv_line.h"
 #include "records/record_fields.h"
 
 namespace {
@@ -122,16 +123,6 @@ std::string FormatText(const std::vector<AnswerLine>& lines, const OutputSetting
 
 // --- CSV ------------------------------------------------------------------
 
-std::string CsvField(const std::string& text) {
-  if (text.find_first_of(",\"\r\n") == std::string::npos) return text;
-  std::string quoted = "\"";
-  for (char c : text) {
-    if (c == '"') quoted += '"';
-    quoted += c;
-  }
-  return quoted + "\"";
-}
-
 std::string FormatCsv(const std::vector<AnswerLine>& lines, const OutputSettings& settings) {
   std::vector<std::string> head = {"query",      "prefix", "place", "bearing", "range",   "long_bearing",
                                    "long_range", "unit",   "path",  "call",    "country", "answered_by"};
@@ -143,7 +134,7 @@ std::string FormatCsv(const std::vector<AnswerLine>& lines, const OutputSettings
     std::string text;
     for (std::size_t i = 0; i < cells.size(); ++i) {
       if (i > 0) text += ',';
-      text += CsvField(cells[i]);
+      text += QuoteCsvField(cells[i]);
     }
     return text + "\r\n";
   };

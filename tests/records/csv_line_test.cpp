@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "data/csv_line.h"
+#include "records/csv_line.h"
 
 namespace {
 

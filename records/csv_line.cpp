@@ -1,4 +1,4 @@
-#include "data/csv_line.h"
+#include "records/csv_line.h"
 
 CsvLine SplitCsvLine(std::string_view line) {
   CsvLine result;
