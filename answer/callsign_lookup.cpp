@@ -78,3 +78,14 @@ CallsignAnswer AnswerCallsign(std::string_view typedText, const std::filesystem:
   answer.Beam = ListBearingAndRange(station, answer.Position);
   return answer;
 }
+
+BeamEntry CallsignAnswerRow(const CallsignAnswer& answer) {
+  BeamEntry row;
+  row.Prefix = answer.Prefix;
+  row.Place = answer.Place;
+  row.Position = answer.Position;
+  row.Bearing = answer.Beam.Bearing;
+  row.Range = answer.Beam.Range;
+  row.Kilometres = WholeKilometres(answer.Beam.Miles);
+  return row;
+}

@@ -46,3 +46,7 @@ struct CallsignAnswer {
 // country entries gives a line that says so, never a failure.
 CallsignAnswer AnswerCallsign(std::string_view typedText, const std::filesystem::path& countryFile,
                               const ListStation& station, std::span<const BeamEntry> storedRows = {});
+
+// An answer that found an entity as a row of the list: its prefix, place
+// and position with the figures the answer computed.
+BeamEntry CallsignAnswerRow(const CallsignAnswer& answer);

@@ -76,14 +76,8 @@ int ShowCallsign(const PrefixLookupState& state, const CallsignAnswer& answer) {
   // 18 rows leaves rows 23 and 24 for the row and the line.
   int row = 5 + state.Pages.RowsOnPage;
   if (answer.HasRow) {
-    BeamEntry entry;
-    entry.Prefix = answer.Prefix;
-    entry.Place = answer.Place;
-    entry.Bearing = answer.Beam.Bearing;
-    entry.Range = answer.Beam.Range;
-    entry.Kilometres = WholeKilometres(answer.Beam.Miles);
     MoveCursor(row, 1);
-    PrintListRow(Target::Screen, entry, state.Unit);
+    PrintListRow(Target::Screen, CallsignAnswerRow(answer), state.Unit);
     ++row;
   }
   // 78 characters at most: from column 3, under the "Prefix" heading, the

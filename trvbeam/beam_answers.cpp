@@ -32,12 +32,7 @@ WhatAnswer AnswerWhat(const std::string& what, const std::vector<BeamEntry>& row
   for (const BeamEntry& row : end.SectorRows) answer.Lines.push_back(LineFor(what, row, station, sunDate));
   if (end.Callsign) {
     if (end.Callsign->HasRow) {
-      BeamEntry row;
-      row.Prefix = end.Callsign->Prefix;
-      row.Place = end.Callsign->Place;
-      row.Position = end.Callsign->Position;
-      ComputeBeamEntry(row, station);
-      AnswerLine line = LineFor(what, row, station, sunDate);
+      AnswerLine line = LineFor(what, CallsignAnswerRow(*end.Callsign), station, sunDate);
       line.Callsign = end.Callsign;
       answer.Lines.push_back(std::move(line));
     } else {
