@@ -1,6 +1,5 @@
 #include "map/world.h"
 
-#include <cerrno>
 #include <cmath>
 #include <vector>
 
@@ -15,7 +14,7 @@ std::optional<WorldData> LoadWorld(const std::filesystem::path& path, std::strin
   // No more than a world file can hold is read: a file of gigabytes under
   // the name is refused at once, not read whole first.
   if (int failure = ReadFileStart(path, LargestWorldFile + 1, bytes); failure != 0) {
-    error = failure == ENOENT ? "it is missing" : ReadFailureText(failure);
+    error = ReadFailureText(failure);
     return std::nullopt;
   }
   if (bytes.size() > LargestWorldFile) {

@@ -1,6 +1,5 @@
 // trvmap: the great-circle map of the world from the station in TRVMAIN.CFG,
 // with every prefix of QTH.DAT, as PDF, PNG or SVG, or on the printer.
-#include <cerrno>
 #include <chrono>
 #include <cstdlib>
 #include <iostream>
@@ -86,7 +85,7 @@ int RunTrvmap(int argc, char** argv) {
     AddMapPlace(model, record.Prefix, record.Place, FromWestLongitude(record.Latitude, record.Longitude));
     return true;
   });
-  if (read != 0) return Fail(prefixFile.string() + ": " + (read == ENOENT ? "it is missing" : ReadFailureText(read)));
+  if (read != 0) return Fail(prefixFile.string() + ": " + ReadFailureText(read));
 
   MapPageText text;
   text.StationLine = StationLine(station);

@@ -62,6 +62,7 @@ int ReadFileStart(const std::filesystem::path& path, std::size_t maxBytes, std::
 }
 
 std::string ReadFailureText(int error) {
+  if (error == ENOENT) return "it is missing";
   if (error == EISDIR) return "it is a directory";
   if (error == EINVAL) return "it is no plain file";
   return std::strerror(error);

@@ -21,8 +21,9 @@ int OpenPlainFile(const std::filesystem::path& path, int& descriptor, std::int64
 // gives it.
 int ReadFileStart(const std::filesystem::path& path, std::size_t maxBytes, std::vector<std::uint8_t>& bytes);
 
-// The reason a read failed, in plain words: "it is a directory", "it is no
-// plain file", or the system's own ("Permission denied").
+// The reason a read failed, in plain words: "it is missing" (a link to
+// nothing too), "it is a directory", "it is no plain file", or the
+// system's own ("Permission denied").
 std::string ReadFailureText(int error);
 
 // Where a program installed beside its data finds them: <the running

@@ -4,7 +4,6 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -12,8 +11,10 @@
 #include <vector>
 
 #include "country/country_file_path.h"
+#include "forms/bearing_text.h"
 #include "records/plain_file.h"
 #include "records/prefix_file.h"
+#include "records/record_fields.h"
 #include "records/station_file.h"
 #include "rotator/rotator_config.h"
 #include "rows/beam_entry.h"
@@ -82,8 +83,7 @@ bool WriteOut(const std::string& text) {
 // Whether the place line's prefix is the typed text itself (G of the
 // stored G, not GD or GI that begin with it).
 bool NamesPrefixExactly(const AnswerLine& line, const std::string& what) {
-  std::string prefix = line.Row.Prefix;
-  while (!prefix.empty() && prefix.back() == ' ') prefix.pop_back();
+  std::string prefix = TrimTrailingBlanks(line.Row.Prefix);
   return !prefix.empty() && prefix == UpperCaseLetters(what);
 }
 
@@ -122,7 +122,7 @@ int RunTrvbeam(int argc, char** argv) {
   for (std::string& what : whats) what = TrimBlanks(what);
   for (const std::string& what : whats) {
     if (ReadLookupQuery(what).Refused) {
-      return Fail(UsageFault, what + ": bearings are 0 to 359: 270, 250-290, or L270, L250-290 for the long path");
+      return Fail(UsageFault, NothingFoundMessage(what, BearingTextHelp));
     }
   }
 
@@ -151,7 +151,7 @@ int RunTrvbeam(int argc, char** argv) {
     return true;
   });
   if (read != 0) {
-    return Fail(UsageFault, prefixFile.string() + ": " + (read == ENOENT ? "it is missing" : ReadFailureText(read)));
+    return Fail(UsageFault, prefixFile.string() + ": " + ReadFailureText(read));
   }
   auto countryFile = [&installed] { return FindCountryFile(installed); };
 

@@ -78,9 +78,9 @@ TEST(PlainFile, WhatIsNoPlainFileIsRefusedAtOnce) {
     int error;
     const char* text;
   };
-  for (const Case& c :
-       {Case{"dir", EISDIR, "it is a directory"}, Case{"fifo", EINVAL, "it is no plain file"},
-        Case{"sock", ENXIO, nullptr}, Case{"dangling", ENOENT, nullptr}, Case{"missing", ENOENT, nullptr}}) {
+  for (const Case& c : {Case{"dir", EISDIR, "it is a directory"}, Case{"fifo", EINVAL, "it is no plain file"},
+                        Case{"sock", ENXIO, nullptr}, Case{"dangling", ENOENT, "it is missing"},
+                        Case{"missing", ENOENT, "it is missing"}}) {
     SCOPED_TRACE(c.name);
     auto reading = std::async(std::launch::async, [&] { return ReadAll(place / c.name).Error; });
     ASSERT_EQ(reading.wait_for(std::chrono::seconds(5)), std::future_status::ready) << "waited on it";
