@@ -2,12 +2,12 @@
 // (reading, computing) against the computation written out literally.
 #include <benchmark/benchmark.h>
 
-#include "beam/beam_engine.h"
 #include "bench/bench_console.h"
 #include "bench/naive_beam.h"
-#include "console/console.h"
-#include "geo/list_beam.h"
-#include "records/prefix_file.h"
+#include "model/geo/great_circle.h"
+#include "model/records/prefix_file.h"
+#include "runtime/console/console.h"
+#include "runtime/record_loop/record_loop.h"
 
 namespace {
 

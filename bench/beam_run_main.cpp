@@ -7,8 +7,8 @@
 #include <cstdio>
 #include <exception>
 
-#include "beam/beam_engine.h"
 #include "bench/bench_console.h"
+#include "runtime/record_loop/record_loop.h"
 
 int main() {
   long records = 0;

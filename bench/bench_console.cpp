@@ -5,8 +5,8 @@
 #include <fstream>
 #include <random>
 
-#include "console/console_session.h"
-#include "records/station_file.h"
+#include "model/records/station_file.h"
+#include "runtime/console/console_session.h"
 
 std::vector<Position> GeneratePositions(std::size_t count) {
   std::mt19937_64 random(1234);

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "console/console_backend.h"
-#include "records/prefix_file.h"
+#include "model/records/prefix_file.h"
+#include "runtime/console/console_backend.h"
 
 // Shows nothing, reads nothing; time stands still.
 class NullBackend : public ConsoleBackend {

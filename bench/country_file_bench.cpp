@@ -5,9 +5,9 @@
 #include <sstream>
 #include <string>
 
-#include "country/callsign.h"
-#include "country/country_file.h"
-#include "country/country_file_path.h"
+#include "model/country/callsign.h"
+#include "model/country/country_file.h"
+#include "model/country/country_file_path.h"
 
 namespace {
 

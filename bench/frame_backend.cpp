@@ -1,6 +1,6 @@
 #include "bench/frame_backend.h"
 
-#include "records/cp437.h"
+#include "model/records/cp437.h"
 
 void FrameBackend::Present(const ScreenGrid& screen, const CursorState& cursor) {
   std::string bytes = RenderFrame(screen, cursor, renderer_, mode_);

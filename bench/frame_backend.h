@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "console/console_backend.h"
-#include "console/screen.h"
-#include "terminal/key_decoder.h"
-#include "terminal/terminal_renderer.h"
+#include "runtime/console/console_backend.h"
+#include "runtime/console/screen.h"
+#include "system/terminal/key_decoder.h"
+#include "system/terminal/terminal_renderer.h"
 
 // The program waits for a key after the script has run out.
 struct ScriptEnd {};

@@ -9,10 +9,10 @@
 
 #include "bench/bench_console.h"
 #include "bench/frame_backend.h"
-#include "console/console_session.h"
-#include "listings/screen_list.h"
-#include "main/beam_list.h"
-#include "main/main_menu.h"
+#include "programs/trvmain/beam_list.h"
+#include "programs/trvmain/main_menu.h"
+#include "runtime/console/console_session.h"
+#include "screens/listings/screen_list.h"
 
 namespace {
 

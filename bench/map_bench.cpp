@@ -6,9 +6,9 @@
 #include <chrono>
 #include <string>
 
-#include "map/world.h"
-#include "map_screen/map_cells.h"
-#include "terminal/terminal_renderer.h"
+#include "model/map_model/world.h"
+#include "screens/map_screen/map_cells.h"
+#include "system/terminal/terminal_renderer.h"
 
 namespace {
 

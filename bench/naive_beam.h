@@ -5,7 +5,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "geo/list_beam.h"
+#include "model/geo/great_circle.h"
 
 // Positions as the data files write them: longitudes west positive.
 inline BearingAndRange NaiveBeam(double stationLatitude, double stationLongitude, double latitude, double longitude) {

@@ -5,8 +5,8 @@
 #include <chrono>
 #include <vector>
 
-#include "geo/long_path.h"
-#include "geo/sun_times.h"
+#include "model/geo/long_path.h"
+#include "model/geo/sun_times.h"
 
 namespace {
 

@@ -27,9 +27,9 @@
 #include <string>
 
 #include "fuzz/fuzz_check.h"
-#include "geo/list_beam.h"
-#include "records/prefix_file.h"
-#include "records/station_file.h"
+#include "model/geo/great_circle.h"
+#include "model/records/prefix_file.h"
+#include "model/records/station_file.h"
 #include "tests/support/file_positions.h"
 
 namespace {

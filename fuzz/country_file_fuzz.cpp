@@ -45,12 +45,12 @@
 #include <string_view>
 #include <vector>
 
-#include "answer/callsign_row.h"
-#include "answer/callsign_text.h"
-#include "beam/beam_engine.h"
-#include "country/callsign.h"
-#include "country/country_file.h"
 #include "fuzz/fuzz_check.h"
+#include "model/answer/callsign_row.h"
+#include "model/answer/callsign_text.h"
+#include "model/country/callsign.h"
+#include "model/country/country_file.h"
+#include "runtime/record_loop/record_loop.h"
 
 namespace {
 

@@ -28,8 +28,8 @@
 #include <string>
 #include <string_view>
 
-#include "forms/input_items.h"
 #include "fuzz/fuzz_check.h"
+#include "model/typed/input_items.h"
 
 namespace {
 

@@ -24,9 +24,9 @@
 #include <string_view>
 #include <vector>
 
-#include "console/keys.h"
 #include "fuzz/fuzz_check.h"
-#include "terminal/key_decoder.h"
+#include "runtime/console/keys.h"
+#include "system/terminal/key_decoder.h"
 
 namespace {
 

@@ -36,9 +36,9 @@
 #include <string_view>
 #include <vector>
 
-#include "forms/input_items.h"
-#include "forms/number_text.h"
 #include "fuzz/fuzz_check.h"
+#include "model/typed/input_items.h"
+#include "model/typed/number_text.h"
 
 namespace {
 

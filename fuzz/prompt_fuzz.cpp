@@ -25,12 +25,12 @@
 #include <string>
 #include <string_view>
 
-#include "console/console.h"
-#include "console/console_backend.h"
-#include "console/console_session.h"
-#include "forms/input_items.h"
 #include "fuzz/fuzz_check.h"
-#include "terminal/key_decoder.h"
+#include "model/typed/input_items.h"
+#include "runtime/console/console.h"
+#include "runtime/console/console_backend.h"
+#include "runtime/console/console_session.h"
+#include "system/terminal/key_decoder.h"
 
 namespace {
 

@@ -22,11 +22,11 @@
 #include <string_view>
 #include <vector>
 
-#include "data/qth_csv.h"
-#include "data/qth_file.h"
 #include "fuzz/fuzz_check.h"
-#include "records/prefix_file.h"
-#include "records/record_fields.h"
+#include "model/data_text/qth_csv.h"
+#include "model/data_text/qth_file.h"
+#include "model/records/prefix_file.h"
+#include "model/records/record_fields.h"
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include <vector>
 
 #include "fuzz/fuzz_check.h"
-#include "rotator/rotator_config.h"
+#include "system/rotator/rotator_config.h"
 
 namespace {
 

@@ -1,42 +1,70 @@
 #!/usr/bin/env bash
-# Prints each room's includes (the rooms its files include) and fails when an
-# include runs up or sideways out of the rooms: a path with "..", one that
-# names no room, a room that includes itself by another way round (a cycle
-# between rooms), or a room that includes what its CMake target does not link.
-# A room is a top-level folder with a CMakeLists.txt that builds a library or a
-# program and that the top CMakeLists.txt adds; tests/, bench/ and fuzz/ use
-# the rooms and are checked for the first two rules only. A C++ file in any
-# other folder is in no room, and fails too. Both "room/file.h" and
-# <room/file.h> are read.
+# Prints the rooms' include graph layer by layer and fails when an include
+# runs up or sideways out of the rooms: a path with "..", one that names no
+# room, an include of a room in a higher layer, a room that includes itself by
+# another way round (a loop between rooms), or a room that includes what its
+# CMake target does not link.
+#
+# The code stands in src/<layer>/<room>/. The layers are those src/CMakeLists.txt
+# adds, lowest first; a room is a folder of a layer with a CMakeLists.txt that
+# builds a library or a program and that its layer's CMakeLists.txt adds. An
+# include names the layer and the room from src/ ("model/geo/sun_times.h");
+# tests/, bench/ and fuzz/ use the rooms, include their own files from the top
+# ("tests/support/temp_directory.h") and are checked for the first two rules
+# only. A C++ file anywhere else is in no room, and fails too. Both
+# "layer/room/file.h" and <layer/room/file.h> are read.
 # Usage: scripts/check-includes.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 consumers="tests bench fuzz"
-rooms=()
-for folder in */; do
-  folder=${folder%/}
-  [ -f "$folder/CMakeLists.txt" ] || continue
-  case " $consumers " in *" $folder "*) continue ;; esac
-  grep -qE '^[[:space:]]*add_(library|executable)\(' "$folder/CMakeLists.txt" || continue
-  rooms+=("$folder")
-done
-is_room() {
-  local name
-  for name in "${rooms[@]}"; do [ "$name" = "$1" ] && return 0; done
-  return 1
-}
-
 failed=0
 fail() {
   echo "check-includes: $*" >&2
   failed=1
 }
+# The folders a CMakeLists.txt adds, in its order, comments left out.
+added_by() {
+  sed 's/#.*//' "$1" | sed -n 's/^[[:space:]]*add_subdirectory([[:space:]]*\([A-Za-z0-9_]*\)[[:space:]]*).*/\1/p'
+}
 
-for room in "${rooms[@]}"; do
-  grep -qE "^[[:space:]]*add_subdirectory\\([[:space:]]*$room[[:space:]]*\\)" CMakeLists.txt ||
-    fail "$room/ builds a target, but the top CMakeLists.txt does not add it (add_subdirectory($room))"
+mapfile -t layers < <(added_by src/CMakeLists.txt)
+[ ${#layers[@]} -gt 0 ] || {
+  echo "check-includes: src/CMakeLists.txt adds no layer" >&2
+  exit 1
+}
+grep -qE '^[[:space:]]*add_subdirectory\([[:space:]]*src[[:space:]]*\)' CMakeLists.txt ||
+  fail "the top CMakeLists.txt does not add src/ (add_subdirectory(src))"
+for folder in src/*/; do
+  folder=${folder%/}
+  [[ " ${layers[*]} " == *" ${folder#src/} "* ]] || fail "$folder/ is no layer: src/CMakeLists.txt does not add it"
 done
+
+declare -A level_of=()
+rooms=()
+level=0
+for layer in "${layers[@]}"; do
+  level=$((level + 1))
+  added=" $(added_by "src/$layer/CMakeLists.txt" 2>/dev/null | tr '\n' ' ') "
+  for folder in "src/$layer"/*/; do
+    folder=${folder%/}
+    [ -f "$folder/CMakeLists.txt" ] || continue
+    grep -qE '^[[:space:]]*add_(library|executable)\(' "$folder/CMakeLists.txt" || continue
+    room=${folder#src/}
+    [[ $added == *" ${room#*/} "* ]] ||
+      fail "$room/ builds a target, but src/$layer/CMakeLists.txt does not add it (add_subdirectory(${room#*/}))"
+    rooms+=("$room")
+    level_of[$room]=$level
+  done
+done
+is_room() { [ -n "${level_of[$1]:-}" ]; }
+is_consumer() { [[ " $consumers " == *" $1 "* ]]; }
+# The room of a path under src/ ("model/geo/sun_times.h": model/geo).
+room_of() {
+  local path=$1
+  [[ $path == */*/* ]] || return 0
+  echo "${path%%/*}/$(cut -d/ -f2 <<<"$path")"
+}
 
 # The C++ files of the tree: as git sees them in a checkout, else every file
 # outside the build directories (an unpacked source package).
@@ -55,27 +83,38 @@ fi
   echo "check-includes: found no C++ files to check" >&2
   exit 1
 }
+# The room of a source file ("src/model/geo/x.cpp": model/geo), or its consumer folder.
+owner_of() {
+  local file=$1
+  if [[ $file == src/* ]]; then
+    room_of "${file#src/}"
+  elif [[ $file == */* ]] && is_consumer "${file%%/*}"; then
+    echo "${file%%/*}"
+  fi
+}
+declare -A owner=()
 for file in "${sources[@]}"; do
-  folder=${file%%/*}
-  if [[ $file != */* ]] || { ! is_room "$folder" && [[ " $consumers " != *" $folder "* ]]; }; then
-    fail "$file is in no room (a room is a folder with a CMakeLists.txt target that the top CMakeLists.txt adds)"
+  who=$(owner_of "$file")
+  if [ -n "$who" ] && { is_room "$who" || is_consumer "$who"; }; then
+    owner[$file]=$who
+  else
+    fail "$file is in no room (a room is a folder src/LAYER/ROOM/ with a CMakeLists.txt target that its layer adds)"
   fi
 done
 
 # Every include of every source file that names a file of the tree, quoted or
-# in angle brackets with a room or a user of the rooms first: "file<TAB>path".
+# in angle brackets with a layer or a user of the rooms first: "file<TAB>path".
 includes() {
-  local file folder path
+  local file path
   for file in "${sources[@]}"; do
-    folder=${file%%/*}
-    is_room "$folder" || [[ " $consumers " == *" $folder "* ]] || continue
+    [ -n "${owner[$file]:-}" ] || continue
     [ -f "$file" ] || continue
     sed -n -e 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' \
       -e 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*<\([^>]*\)>.*/<\1/p' "$file" | while read -r path; do
       if [[ $path == '<'* ]]; then
         path=${path#<}
         [[ $path == */* ]] || continue
-        is_room "${path%%/*}" || [[ " $consumers " == *" ${path%%/*} "* ]] || continue
+        [[ " ${layers[*]} " == *" ${path%%/*} "* ]] || is_consumer "${path%%/*}" || continue
       fi
       printf '%s\t%s\n' "$file" "$path"
     done
@@ -83,33 +122,50 @@ includes() {
 }
 
 edges=$(mktemp)
-trap 'rm -f "$edges"' EXIT
+trap 'rm -f "$edges" "$edges.pairs"' EXIT
 while IFS=$'\t' read -r file path; do
-  room=${file%%/*}
-  target=${path%%/*}
+  from=${owner[$file]}
   if [[ $path == *..* ]]; then
     fail "$file includes \"$path\", which runs up"
-  elif [[ $path != */* ]] || { ! is_room "$target" && [[ " $consumers " != *" $target "* ]]; }; then
-    fail "$file includes \"$path\", which names no room (write \"room/file.h\")"
-  elif [ ! -f "$path" ]; then
+    continue
+  fi
+  if is_consumer "${path%%/*}"; then
+    if is_room "$from"; then
+      fail "$file includes \"$path\" from ${path%%/*}/"
+    elif [ ! -f "$path" ]; then
+      fail "$file includes \"$path\", which is no file"
+    fi
+    continue
+  fi
+  target=$(room_of "$path")
+  if [ -z "$target" ] || ! is_room "$target"; then
+    fail "$file includes \"$path\", which names no room (write \"layer/room/file.h\")"
+  elif [ ! -f "src/$path" ]; then
     fail "$file includes \"$path\", which is no file"
-  elif is_room "$room" && ! is_room "$target"; then
-    fail "$file includes \"$path\" from $target/"
-  elif is_room "$room" && [ "$target" != "$room" ]; then
-    printf '%s %s %s\n' "$room" "$target" "$file" >>"$edges"
+  elif is_room "$from" && [ "$target" != "$from" ]; then
+    if [ "${level_of[$target]}" -gt "${level_of[$from]}" ]; then
+      fail "$file includes \"$path\": ${from%%/*} is a lower layer than ${target%%/*}"
+    fi
+    printf '%s %s %s\n' "$from" "$target" "$file" >>"$edges"
   fi
 done < <(includes)
 
-# One line for each pair of rooms, with the first file that makes it.
+# One line for each pair of rooms, with the first file that makes it; the
+# graph printed layer by layer.
 sort -k1,1 -k2,2 -k3,3 -o "$edges" "$edges"
 awk '!seen[$1 " " $2]++' "$edges" >"$edges.pairs"
 mv "$edges.pairs" "$edges"
-for room in "${rooms[@]}"; do
-  used=$(awk -v r="$room" '$1 == r { print $2 }' "$edges" | paste -sd, - | sed 's/,/, /g')
-  printf '%-10s -> %s\n' "$room" "${used:-(nothing)}"
+for ((index = ${#layers[@]} - 1; index >= 0; index--)); do
+  layer=${layers[$index]}
+  echo "$layer/"
+  for room in "${rooms[@]}"; do
+    [ "${room%%/*}" = "$layer" ] || continue
+    used=$(awk -v r="$room" '$1 == r { print $2 }' "$edges" | paste -sd, - | sed 's/,/, /g')
+    printf '  %-22s -> %s\n' "${room#*/}" "${used:-(nothing)}"
+  done
 done
 
-# A cycle between rooms: tsort finds the rooms on it; the includes between
+# A loop between rooms: tsort finds the rooms on it; the includes between
 # them are named, each with a file that makes it.
 if ! cycle=$( (cut -d' ' -f1,2 "$edges"; for room in "${rooms[@]}"; do echo "$room $room"; done) | tsort 2>&1 >/dev/null) ||
   [ -n "$cycle" ]; then
@@ -122,9 +178,8 @@ fi
 
 # A room that includes another links it: every library the room's targets
 # link, directly or through what they link, is a room of the graph above.
-# (CMake names a room's library tarvek_<room>; the data room's is tarvek_qth.)
 library_of() {
-  sed -n 's/^[[:space:]]*add_library(\([A-Za-z0-9_]*\).*/\1/p' "$1/CMakeLists.txt" | head -n 1
+  sed -n 's/^[[:space:]]*add_library(\([A-Za-z0-9_]*\).*/\1/p' "src/$1/CMakeLists.txt" | head -n 1
 }
 declare -A room_of_library=()
 for room in "${rooms[@]}"; do
@@ -133,7 +188,7 @@ for room in "${rooms[@]}"; do
 done
 links_of() {
   # The libraries named in the room's target_link_libraries calls, comments left out.
-  sed 's/#.*//' "$1/CMakeLists.txt" | tr '\n' ' ' | grep -oE 'target_link_libraries\([^)]*\)' | tr ' ()' '\n\n\n' |
+  sed 's/#.*//' "src/$1/CMakeLists.txt" | tr '\n' ' ' | grep -oE 'target_link_libraries\([^)]*\)' | tr ' ()' '\n\n\n' |
     grep -E '^tarvek_' | sort -u || true
 }
 declare -A linked=()
@@ -164,4 +219,5 @@ while read -r room target file; do
 done <"$edges"
 
 [ "$failed" -eq 0 ] || exit 1
-echo "check-includes: ${#rooms[@]} rooms, no include runs up, no loop, every room links what it includes"
+echo "check-includes: ${#rooms[@]} rooms in ${#layers[@]} layers, no include runs up or against the layers, no loop," \
+  "every room links what it includes"

@@ -1,4 +1,4 @@
-#include "answer/callsign_row.h"
+#include "model/answer/callsign_row.h"
 
 #include <gtest/gtest.h>
 
@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "country/country_file.h"
-#include "country/country_file_path.h"
-#include "records/prefix_file.h"
-#include "records/record_fields.h"
+#include "model/country/country_file.h"
+#include "model/country/country_file_path.h"
+#include "model/records/prefix_file.h"
+#include "model/records/record_fields.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "answer/callsign_text.h"
+#include "model/answer/callsign_text.h"
 
 #include <gtest/gtest.h>
 
@@ -6,8 +6,8 @@
 #include <string>
 #include <vector>
 
-#include "country/country_file.h"
-#include "country/country_file_path.h"
+#include "model/country/country_file.h"
+#include "model/country/country_file_path.h"
 
 namespace {
 

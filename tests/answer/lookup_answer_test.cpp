@@ -2,7 +2,7 @@
 // prefixes that begin with it as they come, a sector's places sorted at the
 // end, the one place, a refused bearing, and a callsign without a country
 // file. The lookup page and trvbeam both take their answers from here.
-#include "answer/lookup_answer.h"
+#include "model/answer/lookup_answer.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <functional>
 
-#include "console/console.h"
-#include "console/console_errors.h"
-#include "console/keys.h"
+#include "runtime/console/console.h"
+#include "runtime/console/console_errors.h"
+#include "runtime/console/keys.h"
 #include "tests/support/console_test.h"
 
 using ConsoleProgram = ConsoleTest;

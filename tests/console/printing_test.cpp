@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "console/console.h"
-#include "console/console_errors.h"
+#include "runtime/console/console.h"
+#include "runtime/console/console_errors.h"
 #include "tests/support/console_test.h"
 
 using Printing = ConsoleTest;

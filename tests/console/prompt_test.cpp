@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "console/console.h"
-#include "console/keys.h"
+#include "runtime/console/console.h"
+#include "runtime/console/keys.h"
 #include "tests/support/console_test.h"
 
 using Prompting = ConsoleTest;

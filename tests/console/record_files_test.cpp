@@ -4,8 +4,8 @@
 
 #include <filesystem>
 
-#include "console/console.h"
-#include "console/console_errors.h"
+#include "runtime/console/console.h"
+#include "runtime/console/console_errors.h"
 #include "tests/support/console_test.h"
 
 using RecordFiles = ConsoleTest;

@@ -1,4 +1,4 @@
-#include "console/speaker.h"
+#include "runtime/console/speaker.h"
 
 #include <gtest/gtest.h>
 

@@ -1,12 +1,12 @@
-#include "country/callsign.h"
+#include "model/country/callsign.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "country/country_file.h"
-#include "country/country_file_path.h"
+#include "model/country/country_file.h"
+#include "model/country/country_file_path.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "country/country_file_path.h"
+#include "model/country/country_file_path.h"
 
 #include <gtest/gtest.h>
 

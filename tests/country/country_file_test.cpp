@@ -1,4 +1,4 @@
-#include "country/country_file.h"
+#include "model/country/country_file.h"
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -13,7 +13,7 @@
 #include <string>
 #include <vector>
 
-#include "country/country_file_path.h"
+#include "model/country/country_file_path.h"
 #include "tests/country/special_file.h"
 #include "tests/support/temp_directory.h"
 

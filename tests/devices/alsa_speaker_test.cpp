@@ -2,7 +2,7 @@
 // test's own: a "file" device that writes what it plays to a WAV file (behind
 // a "null" device that takes everything at once), a file device whose writes
 // fail, and devices that do not open.
-#include "devices/alsa_speaker.h"
+#include "system/devices/alsa_speaker.h"
 
 #include <alsa/asoundlib.h>
 #include <fcntl.h>

@@ -1,4 +1,4 @@
-#include "devices/lp_printer.h"
+#include "system/devices/lp_printer.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <random>
 #include <thread>
 
-#include "console/console_errors.h"
+#include "runtime/console/console_errors.h"
 #include "tests/support/process_group.h"
 
 namespace {

@@ -1,4 +1,4 @@
-#include "devices/print_queue.h"
+#include "system/devices/print_queue.h"
 
 #include <gtest/gtest.h>
 

@@ -10,8 +10,8 @@
 #include <fstream>
 #include <thread>
 
-#include "console/console.h"
-#include "devices/lp_printer.h"
+#include "runtime/console/console.h"
+#include "system/devices/lp_printer.h"
 #include "tests/support/console_test.h"
 #include "tests/support/fake_lp.h"
 #include "tests/support/process_group.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "console/speaker.h"
-#include "devices/square_wave.h"
+#include "runtime/console/speaker.h"
+#include "system/devices/square_wave.h"
 
 using Samples = std::vector<std::int16_t>;
 

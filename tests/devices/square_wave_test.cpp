@@ -1,4 +1,4 @@
-#include "devices/square_wave.h"
+#include "system/devices/square_wave.h"
 
 #include <gtest/gtest.h>
 

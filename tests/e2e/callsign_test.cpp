@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "country/country_file_path.h"
-#include "forms/number_text.h"
-#include "geo/list_beam.h"
+#include "model/country/country_file_path.h"
+#include "model/geo/great_circle.h"
+#include "model/typed/number_text.h"
 #include "tests/support/file_positions.h"
 #include "tests/support/program_session.h"
 

@@ -1,8 +1,8 @@
 // A small program on the console for the terminal tests: a coloured screen,
 // a prompt, an echo of what was typed and a key wait that Ctrl+C breaks.
-#include "console/console.h"
-#include "look/look.h"
-#include "terminal/terminal_program.h"
+#include "runtime/console/console.h"
+#include "runtime/theme/theme.h"
+#include "system/terminal/terminal_program.h"
 
 int main() {
   return RunOnTerminal("DEMO", nullptr, nullptr, [] {

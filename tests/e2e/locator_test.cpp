@@ -4,7 +4,7 @@
 
 #include <filesystem>
 
-#include "records/station_file.h"
+#include "model/records/station_file.h"
 #include "tests/support/program_session.h"
 
 TEST(LocatorTerminal, GridLocatorAtTheLatitudeQuestionIsStored) {

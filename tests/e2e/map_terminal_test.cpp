@@ -14,9 +14,9 @@
 #include <string>
 #include <vector>
 
-#include "geo/azimuthal.h"
-#include "geo/sun_position.h"
-#include "map_screen/map_cells.h"
+#include "model/geo/azimuthal.h"
+#include "model/geo/sun_position.h"
+#include "screens/map_screen/map_cells.h"
 #include "tests/support/program_session.h"
 
 namespace fs = std::filesystem;

@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "geo/list_beam.h"
-#include "records/prefix_file.h"
-#include "records/record_fields.h"
+#include "model/geo/great_circle.h"
+#include "model/records/prefix_file.h"
+#include "model/records/record_fields.h"
 #include "tests/support/program_session.h"
 #include "tests/support/trvmain_screen.h"
 

@@ -1,10 +1,10 @@
-#include "geo/azimuthal.h"
+#include "model/geo/azimuthal.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "geo/list_beam.h"
+#include "model/geo/great_circle.h"
 
 namespace {
 

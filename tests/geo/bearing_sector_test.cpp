@@ -1,6 +1,6 @@
 // Sectors of bearings: which bearings lie in one across north and round the
 // whole circle, and which places lie in one seen from the station.
-#include "geo/bearing_sector.h"
+#include "model/geo/bearing_sector.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "geo/grid_locator.h"
+#include "model/geo/grid_locator.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "geo/hemisphere_letter.h"
+#include "model/geo/hemisphere_letter.h"
 
 #include <gtest/gtest.h>
 

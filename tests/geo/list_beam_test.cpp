@@ -1,4 +1,4 @@
-#include "geo/list_beam.h"
+#include "model/geo/great_circle.h"
 
 #include <gtest/gtest.h>
 

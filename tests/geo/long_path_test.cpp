@@ -1,4 +1,4 @@
-#include "geo/long_path.h"
+#include "model/geo/long_path.h"
 
 #include <gtest/gtest.h>
 

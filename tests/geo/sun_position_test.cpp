@@ -1,4 +1,4 @@
-#include "geo/sun_position.h"
+#include "model/geo/sun_position.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "geo/sun_times.h"
+#include "model/geo/sun_times.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
-#include "listings/print_list.h"
-#include "records/station_text.h"
+#include "screens/listings/print_list.h"
+#include "model/records/station_text.h"
 
-#include "look/maker_texts.h"
+#include "runtime/theme/maker_texts.h"
+#include "runtime/windows/frame_glyphs.h"
 #include "tests/support/beam_output_test.h"
 #include "tests/support/private_cups.h"
-#include "ui/frame_glyphs.h"
 
 namespace {
 

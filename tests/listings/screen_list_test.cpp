@@ -1,7 +1,7 @@
-#include "listings/screen_list.h"
+#include "screens/listings/screen_list.h"
 
+#include "runtime/windows/frame_glyphs.h"
 #include "tests/support/beam_output_test.h"
-#include "ui/frame_glyphs.h"
 
 namespace {
 

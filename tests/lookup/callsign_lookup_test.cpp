@@ -1,7 +1,7 @@
 // The prefix lookup when no stored prefix begins with the typed text: the
 // text resolved as a callsign by the country file, its row and the line under
 // it, through the engine as the main menu runs it.
-#include "lookup/prefix_lookup.h"
+#include "screens/lookup/prefix_lookup.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -11,8 +11,8 @@
 #include <filesystem>
 #include <future>
 
-#include "country/country_file.h"
-#include "country/country_file_path.h"
+#include "model/country/country_file.h"
+#include "model/country/country_file_path.h"
 #include "tests/support/beam_output_test.h"
 #include "tests/support/file_positions.h"
 #include "tests/support/temp_directory.h"

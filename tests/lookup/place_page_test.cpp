@@ -3,8 +3,8 @@
 // on a fixed UTC day, through the engine as the main menu runs it.
 #include <limits>
 
-#include "answer/place_detail.h"
-#include "lookup/prefix_lookup.h"
+#include "model/answer/place_detail.h"
+#include "screens/lookup/prefix_lookup.h"
 #include "tests/support/beam_output_test.h"
 #include "tests/support/file_positions.h"
 

@@ -1,7 +1,7 @@
-#include "lookup/prefix_lookup.h"
+#include "screens/lookup/prefix_lookup.h"
 
+#include "runtime/windows/frame_glyphs.h"
 #include "tests/support/beam_output_test.h"
-#include "ui/frame_glyphs.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 
 #include <map>
 
-#include "forms/bearing_text.h"
-#include "geo/azimuthal.h"
-#include "lookup/prefix_lookup.h"
+#include "model/geo/azimuthal.h"
+#include "model/typed/bearing_text.h"
+#include "screens/lookup/prefix_lookup.h"
 #include "tests/support/beam_output_test.h"
 
 namespace {

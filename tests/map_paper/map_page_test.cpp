@@ -1,6 +1,6 @@
 // The printed map read back as a reader would: its PDF by poppler (pages,
 // size, the labels' boxes), its PNG by cairo (land, water, night at points).
-#include "map_paper/map_file.h"
+#include "system/map_paper/map_file.h"
 
 #include <gtest/gtest.h>
 
@@ -15,9 +15,9 @@
 #include <regex>
 #include <sstream>
 
-#include "geo/sun_position.h"
-#include "map/world.h"
-#include "records/prefix_file.h"
+#include "model/geo/sun_position.h"
+#include "model/map_model/world.h"
+#include "model/records/prefix_file.h"
 #include "tests/support/run_command.h"
 #include "tests/support/sun_meridian.h"
 #include "tests/support/supplied_world.h"

@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "records/prefix_file.h"
-#include "records/station_file.h"
+#include "model/records/prefix_file.h"
+#include "model/records/station_file.h"
 #include "tests/support/fake_lp.h"
 #include "tests/support/private_cups.h"
 #include "tests/support/run_command.h"

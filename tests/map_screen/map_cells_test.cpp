@@ -1,14 +1,14 @@
 // The terminal map's cells: land and water where they are in half-block
 // pixels of the PC colours at 80x25 and 160x50, day, night and the grey
 // line, the two paths, the last row, shade glyphs in monochrome.
-#include "map_screen/map_cells.h"
+#include "screens/map_screen/map_cells.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "geo/sun_position.h"
-#include "map/world.h"
+#include "model/geo/sun_position.h"
+#include "model/map_model/world.h"
 #include "tests/support/sun_meridian.h"
 #include "tests/support/supplied_world.h"
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "records/csv_line.h"
+#include "model/records/csv_line.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // The data files read without the console: whole records and station
 // records from plain files, anything else refused with its reason and never
 // waited on, and where the data files are found.
-#include "records/plain_file.h"
+#include "model/records/plain_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/socket.h>
@@ -13,8 +13,8 @@
 #include <future>
 #include <vector>
 
-#include "records/prefix_file.h"
-#include "records/station_file.h"
+#include "model/records/prefix_file.h"
+#include "model/records/station_file.h"
 #include "tests/support/temp_directory.h"
 
 namespace {

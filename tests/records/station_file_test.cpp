@@ -1,4 +1,4 @@
-#include "records/station_file.h"
+#include "model/records/station_file.h"
 
 #include <gtest/gtest.h>
 

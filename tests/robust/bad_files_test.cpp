@@ -9,13 +9,13 @@
 #include <filesystem>
 #include <map>
 
-#include "console/console.h"
-#include "console/keys.h"
-#include "main/beam_list.h"
-#include "main/startup_sequence.h"
-#include "records/prefix_file.h"
-#include "records/station_file.h"
-#include "setup/station_setup.h"
+#include "model/records/prefix_file.h"
+#include "model/records/station_file.h"
+#include "programs/trvmain/beam_list.h"
+#include "programs/trvmain/startup_sequence.h"
+#include "programs/trvsetup/station_setup.h"
+#include "runtime/console/console.h"
+#include "runtime/console/keys.h"
 #include "tests/robust/child_run.h"
 #include "tests/support/console_test.h"
 

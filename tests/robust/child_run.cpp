@@ -17,7 +17,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "console/console.h"
+#include "runtime/console/console.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "console/console_session.h"
+#include "runtime/console/console_session.h"
 
 struct ChildRun {
   std::string Skipped;            // why the scenario could not run (no way to drop privileges); empty when it ran

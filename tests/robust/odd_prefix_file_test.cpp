@@ -12,12 +12,12 @@
 #include <limits>
 #include <random>
 
-#include "beam/beam_engine.h"
-#include "console/console.h"
-#include "console/keys.h"
-#include "geo/list_beam.h"
-#include "main/beam_list.h"
-#include "records/prefix_file.h"
+#include "model/geo/great_circle.h"
+#include "model/records/prefix_file.h"
+#include "programs/trvmain/beam_list.h"
+#include "runtime/console/console.h"
+#include "runtime/console/keys.h"
+#include "runtime/record_loop/record_loop.h"
 #include "tests/support/console_test.h"
 #include "tests/support/file_positions.h"
 

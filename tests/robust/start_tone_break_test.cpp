@@ -2,8 +2,8 @@
 // break report follows, on the scripted console where the moment is exact.
 #include <gtest/gtest.h>
 
-#include "main/startup_sequence.h"
-#include "records/station_file.h"
+#include "model/records/station_file.h"
+#include "programs/trvmain/startup_sequence.h"
 #include "tests/support/console_test.h"
 
 using StartToneBreak = ConsoleTest;

@@ -1,4 +1,4 @@
-#include "rotator/rotator_bearing.h"
+#include "system/rotator/rotator_bearing.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "rotator/rotator_config.h"
+#include "system/rotator/rotator_config.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

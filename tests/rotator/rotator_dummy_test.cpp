@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "rotator/rotator_session.h"
+#include "system/rotator/rotator_session.h"
 #include "tests/rotator/rotator_polling.h"
 
 namespace {

@@ -1,8 +1,8 @@
-#include "rotator/rotator_line.h"
+#include "system/rotator/rotator_line.h"
 
 #include <gtest/gtest.h>
 
-#include "rotator/rotator_bearing.h"
+#include "system/rotator/rotator_bearing.h"
 
 namespace {
 

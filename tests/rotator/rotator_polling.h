@@ -6,7 +6,7 @@
 #include <functional>
 #include <thread>
 
-#include "rotator/rotator_session.h"
+#include "system/rotator/rotator_session.h"
 
 struct Polled {
   RotatorReport Report;

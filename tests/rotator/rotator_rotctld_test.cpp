@@ -15,8 +15,8 @@
 #include <thread>
 #include <vector>
 
-#include "rotator/rotator_line.h"
-#include "rotator/rotator_session.h"
+#include "system/rotator/rotator_line.h"
+#include "system/rotator/rotator_session.h"
 #include "tests/rotator/rotator_polling.h"
 #include "tests/rotator/rotator_processes.h"
 

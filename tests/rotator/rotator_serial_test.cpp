@@ -9,9 +9,9 @@
 
 #include <filesystem>
 
-#include "rotator/hamlib_rotator.h"
-#include "rotator/rotator_line.h"
-#include "rotator/rotator_session.h"
+#include "system/rotator/hamlib_rotator.h"
+#include "system/rotator/rotator_line.h"
+#include "system/rotator/rotator_session.h"
 #include "tests/rotator/rotator_polling.h"
 #include "tests/support/temp_directory.h"
 

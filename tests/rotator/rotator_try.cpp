@@ -8,9 +8,9 @@
 #include <string>
 #include <thread>
 
-#include "rotator/rotator_config.h"
-#include "rotator/rotator_line.h"
-#include "rotator/rotator_session.h"
+#include "system/rotator/rotator_config.h"
+#include "system/rotator/rotator_line.h"
+#include "system/rotator/rotator_session.h"
 
 int main(int argc, char** argv) {
   if (argc < 2) {

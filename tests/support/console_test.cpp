@@ -4,8 +4,8 @@
 #include <iterator>
 #include <random>
 
-#include "console/console.h"
-#include "console/keys.h"
+#include "runtime/console/console.h"
+#include "runtime/console/keys.h"
 
 void ConsoleTest::SetUp() {
   previousDirectory_ = std::filesystem::current_path();

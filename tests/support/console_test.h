@@ -9,10 +9,10 @@
 #include <string>
 #include <vector>
 
-#include "console/console_session.h"
-#include "console/printer.h"
-#include "console/screen.h"
-#include "console/speaker.h"
+#include "runtime/console/console_session.h"
+#include "runtime/console/printer.h"
+#include "runtime/console/screen.h"
+#include "runtime/console/speaker.h"
 #include "tests/support/scripted_backend.h"
 
 // Keeps every sound it is given and takes as long as a silent speaker.

@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
-#include "console/screen.h"
-#include "ui/layout.h"
+#include "runtime/console/screen.h"
+#include "runtime/windows/layout.h"
 
 struct Display {
   bool Monochrome;

@@ -2,9 +2,9 @@
 // (longitudes west positive), for the tables of the tests.
 #pragma once
 
-#include "geo/geo_position.h"
-#include "geo/list_beam.h"
-#include "geo/long_path.h"
+#include "model/geo/geo_position.h"
+#include "model/geo/great_circle.h"
+#include "model/geo/long_path.h"
 
 inline BearingAndRange BeamBetweenFilePositions(double stationLatitude, double stationWestLongitude, double latitude,
                                                 double westLongitude) {

@@ -4,8 +4,8 @@
 #include <fstream>
 #include <random>
 
-#include "records/prefix_file.h"
-#include "records/station_file.h"
+#include "model/records/prefix_file.h"
+#include "model/records/station_file.h"
 #include "tests/support/fake_lp.h"
 #include "tests/support/temp_directory.h"
 

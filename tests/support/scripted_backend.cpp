@@ -1,7 +1,7 @@
 #include "tests/support/scripted_backend.h"
 
-#include "console/console_errors.h"
-#include "console/console_events.h"
+#include "runtime/console/console_errors.h"
+#include "runtime/console/console_events.h"
 
 void ScriptedBackend::Present(const ScreenGrid& screen, const CursorState& cursor) {
   ++Presents;

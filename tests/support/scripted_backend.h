@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "console/console_backend.h"
-#include "terminal/key_decoder.h"
+#include "runtime/console/console_backend.h"
+#include "system/terminal/key_decoder.h"
 
 // The program waited for input that the script does not have.
 struct ScriptExhausted : std::runtime_error {

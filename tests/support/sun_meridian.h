@@ -4,7 +4,7 @@
 
 #include <cmath>
 
-#include "geo/geo_position.h"
+#include "model/geo/geo_position.h"
 
 // The place `arc` degrees north of the point under the Sun along its
 // meridian, on over the pole down the opposite one: the Sun stands 90 less

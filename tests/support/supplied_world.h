@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "map/world.h"
+#include "model/map_model/world.h"
 
 inline const WorldData& SuppliedWorld() {
   static const WorldData world = [] {

@@ -11,7 +11,7 @@
 #include <sstream>
 #include <thread>
 
-#include "records/cp437.h"
+#include "model/records/cp437.h"
 #include "tests/support/run_command.h"
 
 extern char** environ;

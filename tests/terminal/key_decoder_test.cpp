@@ -1,8 +1,8 @@
-#include "terminal/key_decoder.h"
+#include "system/terminal/key_decoder.h"
 
 #include <gtest/gtest.h>
 
-#include "console/keys.h"
+#include "runtime/console/keys.h"
 
 namespace {
 

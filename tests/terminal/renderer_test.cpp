@@ -1,9 +1,9 @@
-#include "terminal/terminal_renderer.h"
+#include "system/terminal/terminal_renderer.h"
 
 #include <gtest/gtest.h>
 
-#include "records/cp437.h"
-#include "terminal/terminal_backend.h"
+#include "model/records/cp437.h"
+#include "system/terminal/terminal_backend.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 
 #include <system_error>
 
-#include "terminal/terminal_backend.h"
+#include "system/terminal/terminal_backend.h"
 
 namespace {
 

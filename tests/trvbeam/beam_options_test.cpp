@@ -1,11 +1,11 @@
 // trvbeam's command line and its --station, as tables of what is typed.
-#include "trvbeam/beam_options.h"
+#include "programs/trvbeam/beam_options.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
 
-#include "trvbeam/station_option.h"
+#include "programs/trvbeam/station_option.h"
 
 TEST(BeamOptions, WhatsOptionsAndTheirValues) {
   BeamOptions options;

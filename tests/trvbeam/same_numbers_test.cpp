@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "lookup/prefix_lookup.h"
+#include "screens/lookup/prefix_lookup.h"
 #include "tests/rotator/rotator_processes.h"
 #include "tests/support/beam_output_test.h"
 

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "records/station_file.h"
+#include "model/records/station_file.h"
 #include "tests/rotator/rotator_processes.h"
 #include "tests/support/run_command.h"
 #include "tests/support/temp_directory.h"

@@ -1,0 +1,91 @@
+#include "model/answer/callsign_lookup.h"
+
+#include <exception>
+
+#include "model/answer/callsign_row.h"
+#include "model/answer/callsign_text.h"
+#include "model/country/callsign.h"
+#include "model/country/country_file.h"
+
+namespace {
+
+// A text from the country file made safe for the screen: anything but
+// printable ASCII becomes '?', and it is cut to the width.
+std::string ShownText(std::string_view text, std::size_t width) {
+  std::string shown(text.substr(0, width));
+  for (char& c : shown)
+    if (c < ' ' || c > '~') c = '?';
+  return shown;
+}
+
+std::string_view WithoutExactMark(std::string_view matched) {
+  if (!matched.empty() && matched.front() == '=') matched.remove_prefix(1);
+  return matched;
+}
+
+}  // namespace
+
+CallsignAnswer AnswerCallsign(std::string_view typedText, const std::filesystem::path& countryFile,
+                              const ListStation& station, std::span<const BeamEntry> storedRows) {
+  CallsignAnswer answer;
+  if (countryFile.empty()) {
+    answer.Line = DescribeMissingCountryFile();
+    return answer;
+  }
+  CountryFileLoad load;
+  try {
+    load = LoadCountryFile(countryFile);
+  } catch (const std::exception&) {
+    // Out of memory while reading a file of up to 16 MB: the lookup goes on.
+    load = CountryFileLoad{};
+    load.Error = "it cannot be read";
+  }
+  if (!load.Ok) {
+    answer.Line = DescribeUnusableCountryFile(load.Error);
+    return answer;
+  }
+
+  CallsignResult result = ResolveCallsign(load.Table, typedText);
+  if (!result.Found) {
+    answer.Line = DescribeResolution(result, load.Table.Version);
+    return answer;
+  }
+  answer.HasRow = true;
+  StoredRowChoice choice = ChooseStoredRow(load.Table, result, storedRows);
+  answer.Call = result.Call;
+  for (char& c : answer.Call)
+    if (c < ' ' || c > '~') c = '?';
+  answer.Country = CountryText(result);
+  if (choice.Way != StoredRowWay::None) {
+    const BeamEntry& row = storedRows[choice.Row];
+    answer.Prefix = row.Prefix;
+    answer.Place = row.Place;
+    // The row's own figures, as the engine computed them.
+    answer.Beam = ListBearingAndRange(station, row.Position);
+    answer.Position = row.Position;
+    std::string_view stored = row.Prefix;
+    stored = stored.substr(0, stored.find_last_not_of(' ') + 1);
+    answer.Line = DescribeStoredAnswer(result, choice.Way, stored, load.Table.Version);
+    answer.AnsweredBy = AnsweredByText(result, choice.Way, stored);
+    return answer;
+  }
+  answer.Line = DescribeResolution(result, load.Table.Version);
+  answer.AnsweredBy = AnsweredByText(result, StoredRowWay::None, "");
+  answer.Prefix = ShownText(WithoutExactMark(result.Matched), CallsignRowPrefixWidth);
+  answer.Place = ShownText(result.EntityName, CallsignRowPlaceWidth);
+  // The country file writes longitudes west positive.
+  answer.Position = FromWestLongitude(result.Latitude, result.Longitude);
+  answer.Beam = ListBearingAndRange(station, answer.Position);
+  return answer;
+}
+
+BeamEntry CallsignAnswerRow(const CallsignAnswer& answer) {
+  BeamEntry row;
+  row.Prefix = answer.Prefix;
+  row.Place = answer.Place;
+  row.Position = answer.Position;
+  row.Bearing = answer.Beam.Bearing;
+  row.Range = answer.Beam.Range;
+  row.Kilometres = WholeKilometres(answer.Beam.Miles);
+  return row;
+}

@@ -1,0 +1,52 @@
+// The prefix lookup's answer when no stored prefix begins with the typed
+// text: the text resolved as a callsign by the country file, as one row of
+// the page (a stored row of that country where one fits the call, else the
+// country file's own) and the line under it that says how.
+#pragma once
+
+#include <cstddef>
+#include <filesystem>
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "model/geo/great_circle.h"
+#include "model/list_rows/beam_entry.h"
+
+// The widths of the row's two texts: the matched entry fits before the place
+// column (15) with a blank between, the entity name in the place field.
+inline constexpr std::size_t CallsignRowPrefixWidth = 10;
+inline constexpr std::size_t CallsignRowPlaceWidth = 45;
+
+struct CallsignAnswer {
+  bool HasRow = false;  // an entity was found
+  // A stored row: its prefix and place as stored, its own bearing and range.
+  // Else the country file's: the matched prefix, or the exact call without
+  // its '=', cut to 10; the entity name, cut to 45; bearing and range to the
+  // entity (or the entry's own position).
+  std::string Prefix;
+  std::string Place;
+  BearingAndRange Beam;
+  // The place whose bearing the row shows: the stored row's position, else
+  // the country file's (an exact call's own <lat/lon> where it has one).
+  GeoPosition Position;
+  std::string Line;  // how it was resolved, or why not; at most 78 characters
+  // Once a country was found: the call, its country and what answered for
+  // it ("QTH.DAT prefix W6", "QTH.DAT call area W6", "CTY.DAT prefix DJ"),
+  // printable ASCII and uncut.
+  std::string Call;
+  std::string Country;
+  std::string AnsweredBy;
+};
+
+// Resolves typed text with the country file at countryFile (an empty path:
+// none was found). Of storedRows (rows of QTH.DAT in file order, as kept by
+// MayAnswerCallsign), the one that ChooseStoredRow picks answers; else bearing
+// and range are computed from the station to the country file's position. A file that cannot be read or holds no
+// country entries gives a line that says so, never a failure.
+CallsignAnswer AnswerCallsign(std::string_view typedText, const std::filesystem::path& countryFile,
+                              const ListStation& station, std::span<const BeamEntry> storedRows = {});
+
+// An answer that found an entity as a row of the list: its prefix, place
+// and position with the figures the answer computed.
+BeamEntry CallsignAnswerRow(const CallsignAnswer& answer);

@@ -1,0 +1,90 @@
+#include "model/answer/callsign_text.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::string_view Ellipsis = "...";
+
+// Typed text made safe to show: anything but printable ASCII becomes '?'.
+std::string Printable(std::string_view text) {
+  std::string shown(text);
+  for (char& c : shown)
+    if (c < ' ' || c > '~') c = '?';
+  return shown;
+}
+
+std::string FileDate(std::string_view version) {
+  bool isDate =
+      version.size() == 8 && std::all_of(version.begin(), version.end(), [](char c) { return c >= '0' && c <= '9'; });
+  if (isDate) {
+    return " (CTY.DAT " + std::string(version.substr(0, 4)) + "-" + std::string(version.substr(4, 2)) + "-" +
+           std::string(version.substr(6, 2)) + ")";
+  }
+  if (version.empty()) return " (CTY.DAT, undated)";
+  return " (CTY.DAT " + Printable(version.substr(0, 12)) + ")";
+}
+
+std::string Fit(std::string line, std::size_t width) {
+  if (line.size() <= width) return line;
+  line.resize(width - Ellipsis.size());
+  return line + std::string(Ellipsis);
+}
+
+std::string Place(const CallsignResult& result) {
+  return Printable(result.EntityName) + (result.Dxcc ? "" : " (non-DXCC)");
+}
+
+}  // namespace
+
+std::string DescribeResolution(const CallsignResult& result, std::string_view version) {
+  std::string head = result.Call.empty() ? std::string("No callsign") : Printable(result.Call);
+  head += ": ";
+  switch (result.How) {
+    case CallResolution::ExactCall: head += Place(result) + ", exact call " + result.Matched; break;
+    case CallResolution::LongestPrefix: head += Place(result) + ", by prefix " + result.Matched; break;
+    case CallResolution::LocationPrefix: head += Place(result) + ", by location prefix " + result.Matched; break;
+    case CallResolution::CallAreaDigit:
+      head += Place(result) + ", as " + result.Searched + " by prefix " + result.Matched;
+      break;
+    case CallResolution::MaritimeMobile: head += "maritime mobile, no country"; break;
+    case CallResolution::AeronauticalMobile: head += "aeronautical mobile, no country"; break;
+    case CallResolution::NoMatch: head += "no country found"; break;
+  }
+  std::string tail = FileDate(version);
+  return Fit(head, ResolutionLineWidth - tail.size()) + tail;
+}
+
+std::string DescribeStoredAnswer(const CallsignResult& result, StoredRowWay way, std::string_view storedPrefix,
+                                 std::string_view version) {
+  std::string head = Printable(result.Call) + ": " + Place(result);
+  std::string how = way == StoredRowWay::CallArea ? ", QTH.DAT call area " : ", QTH.DAT prefix ";
+  how += Printable(storedPrefix);
+  std::string tail = FileDate(version);
+  return Fit(head, ResolutionLineWidth - how.size() - tail.size()) + how + tail;
+}
+
+std::string AnsweredByText(const CallsignResult& result, StoredRowWay way, std::string_view storedPrefix) {
+  if (way == StoredRowWay::CallArea) return "QTH.DAT call area " + Printable(storedPrefix);
+  if (way == StoredRowWay::Prefix) return "QTH.DAT prefix " + Printable(storedPrefix);
+  std::string matched = Printable(result.Matched);
+  if (!matched.empty() && matched.front() == '=') matched.erase(0, 1);
+  switch (result.How) {
+    case CallResolution::ExactCall: return "CTY.DAT exact call " + matched;
+    case CallResolution::LongestPrefix: return "CTY.DAT prefix " + matched;
+    case CallResolution::LocationPrefix: return "CTY.DAT location prefix " + matched;
+    case CallResolution::CallAreaDigit: return "CTY.DAT prefix " + matched + " for " + Printable(result.Searched);
+    case CallResolution::MaritimeMobile:
+    case CallResolution::AeronauticalMobile:
+    case CallResolution::NoMatch: break;
+  }
+  return "";
+}
+
+std::string CountryText(const CallsignResult& result) { return Place(result); }
+
+std::string DescribeMissingCountryFile() { return "No country file (CTY.DAT) was found."; }
+
+std::string DescribeUnusableCountryFile(std::string_view reason) {
+  return Fit("The country file was found but not used: " + Printable(reason) + ".", ResolutionLineWidth);
+}

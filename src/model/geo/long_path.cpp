@@ -1,0 +1,38 @@
+#include "model/geo/long_path.h"
+
+#include <cmath>
+
+using namespace long_path_constants;
+
+BothPaths LongPathOf(const BearingAndRange& shortPath, PathKind kind) {
+  BothPaths paths;
+  paths.Kind = kind;
+  paths.ShortMiles = shortPath.Range;
+  paths.LongMiles = FullCircleMiles - shortPath.Range;
+  if (kind == PathKind::Directions) {
+    paths.ShortBearing = shortPath.Bearing;
+    paths.LongBearing = (shortPath.Bearing + 180) % 360;
+  }
+  // Else no one bearing belongs to either way. The kilometres are each
+  // way's exact length with its fraction dropped, as the miles of the short
+  // way are (the antipode's are half the circle both ways).
+  paths.ShortKilometres = WholeKilometres(shortPath.Miles);
+  paths.LongKilometres =
+      WholeKilometres(kind == PathKind::Antipode ? shortPath.Miles : FullCircleMilesExactly - shortPath.Miles);
+  return paths;
+}
+
+BothPaths ComputeBothPaths(const ListStation& station, const GeoPosition& place) {
+  // A place beyond a pole (a hand-made QTH.DAT may hold one) has no path to
+  // show, nor a bearing worth turning an antenna to; a longitude beyond 180
+  // degrees is the same meridian as its turn back.
+  if (!station.Finite || !(std::fabs(place.Latitude) <= 90) || !std::isfinite(place.Longitude)) return {};
+  PathKind kind = IsStationItself(station, place)      ? PathKind::StationItself
+                  : IsStationsAntipode(station, place) ? PathKind::Antipode
+                                                       : PathKind::Directions;
+  return LongPathOf(ListBearingAndRange(station, place), kind);
+}
+
+BothPaths ComputeBothPaths(const GeoPosition& station, const GeoPosition& place) {
+  return ComputeBothPaths(PrepareListStation(station), place);
+}

@@ -1,0 +1,52 @@
+// Both ways round the great circle from the station to a place: the short
+// path of the beam list, the long path behind it, each in miles and km.
+#pragma once
+
+#include "model/geo/great_circle.h"
+#include "model/geo/range_unit.h"
+
+namespace long_path_constants {
+// Half the globe in the list's own arithmetic: what ListBearingAndRange gives for the
+// antipode, with its constants in its order of operations (12441 miles).
+inline constexpr int HalfCircleMiles = static_cast<int>(
+    ((list_beam_constants::HalfTurn * list_beam_constants::MinutesPerDegree) * list_beam_constants::DegreesPerRadian) *
+    list_beam_constants::MilesPerNauticalMile);
+// The whole circle is twice that, so the short and the long way to the
+// antipode read the same (24882 miles).
+inline constexpr int FullCircleMiles = 2 * HalfCircleMiles;
+// Half the globe and the whole circle before the fraction is dropped
+// (12441.58 and 24883.16 miles): the long path's exact length is the whole
+// circle less the short path's.
+inline constexpr double HalfCircleMilesExactly =
+    ((list_beam_constants::HalfTurn * list_beam_constants::MinutesPerDegree) * list_beam_constants::DegreesPerRadian) *
+    list_beam_constants::MilesPerNauticalMile;
+inline constexpr double FullCircleMilesExactly = 2 * HalfCircleMilesExactly;
+}  // namespace long_path_constants
+
+enum class PathKind {
+  NoAnswer,       // a position is not a number: nothing to show
+  StationItself,  // the place is where the station is (IsStationItself): no direction
+  Antipode,       // the place is the station's antipode: every direction is a long path
+  Directions,     // a short path and a long path, each with its own bearing
+};
+
+struct BothPaths {
+  PathKind Kind = PathKind::NoAnswer;
+  int ShortBearing = 0;     // whole degrees east of north, 0 to 359, as the list shows it
+  int ShortMiles = 0;       // whole statute miles, as the list shows them
+  int ShortKilometres = 0;  // the distance in whole kilometres (WholeKilometres)
+  int LongBearing = 0;      // ShortBearing + 180, 0 to 359
+  int LongMiles = 0;        // FullCircleMiles - ShortMiles
+  int LongKilometres = 0;   // the whole circle's exact length less the short path's, in whole kilometres
+  friend bool operator==(const BothPaths&, const BothPaths&) = default;
+};
+
+// Both paths from a short path that ListBearingAndRange gave for finite
+// positions, of a place that is the station itself (IsStationItself), its
+// antipode (IsStationsAntipode), or any other (Directions), which keeps its
+// bearing however near either point it lies.
+BothPaths LongPathOf(const BearingAndRange& shortPath, PathKind kind);
+
+// Both paths from the station to a place, by ListBearingAndRange.
+BothPaths ComputeBothPaths(const ListStation& station, const GeoPosition& place);
+BothPaths ComputeBothPaths(const GeoPosition& station, const GeoPosition& place);

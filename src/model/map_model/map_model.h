@@ -1,0 +1,90 @@
+// The map of the world seen from the station, as both its renderers draw
+// it: land and water, day, night and the grey line, the range rings, the
+// graticule, the shorelines and the places, on the azimuthal equidistant
+// projection centred on the station.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/geo/azimuthal.h"
+#include "model/geo/great_circle.h"
+#include "model/geo/long_path.h"
+#include "model/geo/range_unit.h"
+#include "model/records/world_file.h"
+
+// A place on the map: its prefix and name as QTH.DAT keeps them (trailing
+// blanks removed), its position, the list's bearing and range to it, and its
+// point.
+struct MapPlace {
+  std::string Prefix;
+  std::string Place;
+  GeoPosition Position;
+  BearingAndRange Beam;
+  MapPoint Point;
+};
+
+struct MapModel {
+  GeoPosition Station;
+  ListStation List;
+  AzimuthalCentre Centre;
+  const WorldData* World = nullptr;
+  RangeUnit Unit = RangeUnit::Miles;
+  // Where the Sun stands overhead at the moment the map shows day and night
+  // for; without one the map has no time of day.
+  std::optional<GeoPosition> Subsolar;
+  std::optional<std::chrono::sys_seconds> Moment;
+  std::vector<MapPlace> Places;
+};
+
+MapModel MakeMapModel(const GeoPosition& station, const WorldData& world, RangeUnit unit,
+                      std::optional<std::chrono::sys_seconds> moment);
+
+// Adds a place (texts as stored; their trailing blanks are dropped).
+void AddMapPlace(MapModel& model, const std::string& prefix, const std::string& place, const GeoPosition& position);
+
+enum class GroundKind { Outside, Sea, Land };
+enum class LightKind { Day, GreyLine, Night };
+
+// What the map shows at a point: outside the disc, or land or sea, in the
+// light of the moment: day where the Sun stands above the horizon, the grey
+// line where it stands 0 to 6 degrees below it, night beyond. Day everywhere
+// on a map without a moment.
+struct Surface {
+  GroundKind Ground = GroundKind::Outside;
+  LightKind Light = LightKind::Day;
+};
+Surface SurfaceAt(const MapModel& model, MapPoint point);
+LightKind LightAt(const MapModel& model, const GeoPosition& place);
+
+// The range rings: every 2500 miles, or 5000 km, inside the rim; each with
+// its distance from the centre and its figure in the map's unit.
+struct MapRing {
+  double Distance = 0;
+  int Figure = 0;
+};
+std::vector<MapRing> RangeRings(RangeUnit unit);
+
+// Lines on the map as points, each line broken where it would jump across
+// the disc (near the antipode a short step on the globe is a long one on the
+// map, from one side of the rim to the other).
+using MapLine = std::vector<MapPoint>;
+std::vector<MapLine> ProjectedShores(const MapModel& model);
+// Meridians and parallels every stepDegrees, the poles left out of the parallels.
+std::vector<MapLine> Graticule(const MapModel& model, double stepDegrees);
+
+// A place's two ways round: the short path from the centre to it; the long
+// path from the centre the other way to the rim, and on from the rim on the
+// place's side to the place.
+struct MapPaths {
+  MapLine Short;
+  MapLine LongFromCentre;
+  MapLine LongToPlace;
+};
+MapPaths PathsTo(const MapPlace& place);
+
+// Whether the place has its two paths, or is the station itself or its
+// antipode, where no one direction leads.
+PathKind PathKindOf(const MapModel& model, const MapPlace& place);

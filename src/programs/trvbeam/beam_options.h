@@ -1,0 +1,32 @@
+// trvbeam's command line: what to answer, from which station, in which form.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/geo/range_unit.h"
+
+enum class AnswerFormat { Text, Csv, Json };
+
+struct BeamOptions {
+  std::vector<std::string> Whats;      // none: every prefix of QTH.DAT
+  std::optional<std::string> Station;  // --station as given; none: TRVMAIN.CFG
+  AnswerFormat Format = AnswerFormat::Text;
+  RangeUnit Unit = RangeUnit::Miles;
+  bool Sun = false;                           // --sun, or --date
+  std::optional<std::chrono::sys_days> Date;  // none: today (UTC)
+  std::optional<std::string> Turn;            // --turn or --turn-long WHAT
+  bool TurnLong = false;
+  bool Help = false;
+  bool Version = false;
+};
+
+// Reads the arguments (without the program's name) and TARVEK_UNITS's value
+// (null when unset; an option wins) into options: "" when they are right,
+// else the line that says what is wrong. An option's value may follow it or
+// stand after "=" (--format=csv); "--" ends the options.
+std::string ParseBeamOptions(const std::vector<std::string>& arguments, const char* unitsVariable,
+                             BeamOptions& options);

@@ -1,0 +1,227 @@
+// trvbeam: TARVEK's answers on the command line, one line a place, from the
+// same files and with the same numbers as trvmain; never touches the
+// terminal, never writes into the current directory.
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "model/country/country_file_path.h"
+#include "model/list_rows/beam_entry.h"
+#include "model/records/plain_file.h"
+#include "model/records/prefix_file.h"
+#include "model/records/record_fields.h"
+#include "model/records/station_file.h"
+#include "model/typed/bearing_text.h"
+#include "programs/trvbeam/answer_output.h"
+#include "programs/trvbeam/beam_answers.h"
+#include "programs/trvbeam/beam_options.h"
+#include "programs/trvbeam/rotator_turn.h"
+#include "programs/trvbeam/station_option.h"
+#include "system/rotator/rotator_config.h"
+
+namespace {
+
+constexpr const char* Usage =
+    "usage: trvbeam [OPTIONS] [WHAT ...]\n"
+    "       trvbeam --turn WHAT | --turn-long WHAT\n"
+    "       trvbeam --help | --version\n"
+    "\n"
+    "Bearings and ranges from the station to the places WHAT names, one line a place:\n"
+    "a prefix beginning (W6), a callsign (W6ABC, F/DJ1ABC), a bearing (270: the\n"
+    "prefixes within 30 degrees of it), a sector (250-290) or either after L for the\n"
+    "long path (L90). No WHAT: every prefix of QTH.DAT.\n"
+    "\n"
+    "  --station POS   LAT,LON as trvsetup takes them (41.93,87.82 or 41.93N,87.82W)\n"
+    "                  or a grid locator (EN61); default: TRVMAIN.CFG\n"
+    "  --format FORM   text (default), csv or json\n"
+    "  --km, --miles   ranges in kilometres, or statute miles (default; TARVEK_UNITS)\n"
+    "  --sun           sunrise and sunset (UTC) at the place and the station today\n"
+    "  --date DAY      ... on DAY, YYYY-MM-DD\n"
+    "  --turn WHAT     turn the rotator of ROTATOR.CFG to the one place WHAT names\n"
+    "  --turn-long WHAT  the same, to its long path\n"
+    "\n"
+    "Exit status: 0 all answered, 1 some WHAT found nothing, 2 usage, station or\n"
+    "QTH.DAT fault, 3 rotator fault.\n";
+
+// A standard stream closed by the caller would be the next file opened (a
+// socket that hamlib opens while it is loaded, before main), and the answer
+// written there. Before any shared library is initialised, each closed one
+// is held open on /dev/null: standard output read-only, so that writing the
+// answer fails as writing to a closed stream does, and is told.
+void HoldClosedStandardStreams(int, char**, char**) {
+  for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
+    if (fcntl(fd, F_GETFD) != -1) continue;
+    // The lowest free number is this one: the streams below it are open.
+    if (open("/dev/null", fd == STDERR_FILENO ? O_WRONLY : O_RDONLY) != fd) _exit(2);
+  }
+}
+// The executable's pre-initialisation functions run before those of the
+// shared libraries it loads.
+[[gnu::section(".preinit_array"),
+  gnu::used]] void (*const holdClosedStandardStreams)(int, char**, char**) = HoldClosedStandardStreams;
+
+constexpr int Answered = 0;
+constexpr int NothingFound = 1;
+constexpr int UsageFault = 2;
+constexpr int RotatorFault = 3;
+
+int Fail(int status, const std::string& message) {
+  std::fprintf(stderr, "trvbeam: %s\n", message.c_str());
+  return status;
+}
+
+// Writes all of text to standard output; false when it could not be.
+bool WriteOut(const std::string& text) {
+  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
+}
+
+// Whether the place line's prefix is the typed text itself (G of the
+// stored G, not GD or GI that begin with it).
+bool NamesPrefixExactly(const AnswerLine& line, const std::string& what) {
+  std::string prefix = TrimTrailingBlanks(line.Row.Prefix);
+  return !prefix.empty() && prefix == UpperCaseLetters(what);
+}
+
+// A WHAT as the lookup's prompt takes it: the blanks around it are no part of it.
+std::string TrimBlanks(const std::string& text) {
+  std::size_t first = text.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+}
+
+// The message for a WHAT that found nothing: it names the WHAT, in the form
+// of the tool's other messages.
+std::string NothingFoundMessage(const std::string& what, std::string message) {
+  if (!message.empty() && message.back() == '.') message.pop_back();
+  if (!what.empty() && !message.starts_with(what)) {
+    if (!message.empty() && message[0] >= 'A' && message[0] <= 'Z')
+      message[0] = static_cast<char>(message[0] - 'A' + 'a');
+    message = what + ": " + message;
+  }
+  return message;
+}
+
+int RunTrvbeam(int argc, char** argv) {
+  BeamOptions options;
+  std::string problem = ParseBeamOptions({argv + 1, argv + argc}, std::getenv("TARVEK_UNITS"), options);
+  if (!problem.empty()) {
+    std::fprintf(stderr, "trvbeam: %s (try --help)\n", problem.c_str());
+    return UsageFault;
+  }
+  if (options.Help) return WriteOut(Usage) ? Answered : UsageFault;
+  if (options.Version) return WriteOut("trvbeam (TARVEK) 1.0\n") ? Answered : UsageFault;
+
+  // Every WHAT is read first: a bearing that is none is a usage fault, and
+  // nothing is answered.
+  std::vector<std::string> whats = options.Turn ? std::vector<std::string>{*options.Turn} : options.Whats;
+  for (std::string& what : whats) what = TrimBlanks(what);
+  for (const std::string& what : whats) {
+    if (ReadLookupQuery(what).Refused) {
+      return Fail(UsageFault, NothingFoundMessage(what, BearingTextHelp));
+    }
+  }
+
+  // The station: --station, else TRVMAIN.CFG as the listings take it.
+  GeoPosition position;
+  if (options.Station) {
+    StationOption station = ReadStationOption(*options.Station);
+    if (!station.Position) return Fail(UsageFault, station.Error);
+    position = *station.Position;
+  } else {
+    StationFileLook look = LookAtStationFile(StationFileName);
+    if (std::string refusal = StationFileRefusal(look); !refusal.empty()) return Fail(UsageFault, refusal);
+    position = FromWestLongitude(look.Reading.Record.Latitude, look.Reading.Record.Longitude);
+  }
+  ListStation station = PrepareListStation(position);
+
+  // The rows of QTH.DAT, read once, without creating it.
+  std::filesystem::path installed = ProgramDataDirectory();
+  std::filesystem::path prefixFile = FindDataFile(PrefixFileName, installed);
+  std::vector<BeamEntry> rows;
+  int read = ReadPrefixFile(prefixFile, [&](const PrefixRecord& record, std::int64_t number, std::int64_t count) {
+    BeamEntry& row = rows.emplace_back();
+    FillBeamEntry(row, record, station);
+    row.RecordNumber = number;
+    row.RecordCount = count;
+    return true;
+  });
+  if (read != 0) {
+    return Fail(UsageFault, prefixFile.string() + ": " + ReadFailureText(read));
+  }
+  auto countryFile = [&installed] { return FindCountryFile(installed); };
+
+  std::optional<std::chrono::sys_days> sunDate;
+  if (options.Sun) {
+    sunDate = options.Date.value_or(std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
+  }
+
+  if (options.Turn) {
+    WhatAnswer answer = AnswerWhat(whats.front(), rows, station, countryFile, std::nullopt);
+    if (answer.Lines.empty()) return Fail(NothingFound, NothingFoundMessage(answer.What, answer.NothingFound));
+    // A stored prefix named whole is that one place, though others begin with it.
+    if (answer.Lines.size() > 1) {
+      std::vector<AnswerLine> exact;
+      for (const AnswerLine& line : answer.Lines) {
+        if (NamesPrefixExactly(line, answer.What)) exact.push_back(line);
+      }
+      if (exact.size() == 1) answer.Lines = exact;
+    }
+    if (answer.Lines.size() > 1) {
+      return Fail(UsageFault, answer.What + ": " + std::to_string(answer.Lines.size()) +
+                                  " places, not one; name one place to turn to");
+    }
+    const AnswerLine& line = answer.Lines.front();
+    if (line.Paths.Kind != PathKind::Directions) {
+      return Fail(UsageFault, answer.What + ": the place has no one direction to turn to");
+    }
+    RotatorSetup setup = ReadRotatorConfig(".");
+    if (setup.State == RotatorSetupState::None) {
+      return Fail(RotatorFault, "no rotator: there is no ROTATOR.CFG here, or it names none");
+    }
+    if (setup.State == RotatorSetupState::Fault) return Fail(RotatorFault, setup.Message);
+    // The place first, while the rotator turns; then where it stands, on
+    // standard output as a line of the text, on standard error beside CSV
+    // and JSON, which stay what their readers take.
+    OutputSettings settings{options.Format, options.Unit, std::nullopt, false};
+    if (!WriteOut(FormatAnswers({line}, settings))) return Fail(UsageFault, "the answer cannot be written");
+    int bearing = options.TurnLong ? line.Paths.LongBearing : line.Paths.ShortBearing;
+    TurnResult turn = TurnRotatorAndWait(setup.Config, bearing);
+    if (!turn.Arrived) return Fail(RotatorFault, turn.Line);
+    if (options.Format != AnswerFormat::Text) {
+      std::fprintf(stderr, "trvbeam: %s\n", turn.Line.c_str());
+    } else if (!WriteOut(turn.Line + "\n")) {
+      return Fail(UsageFault, "the answer cannot be written");
+    }
+    return Answered;
+  }
+
+  std::vector<AnswerLine> lines;
+  int status = Answered;
+  if (whats.empty()) whats.push_back("");
+  for (const std::string& what : whats) {
+    if (what.empty() && rows.empty()) {
+      status = Fail(NothingFound, prefixFile.string() + ": it holds no prefix");
+      continue;
+    }
+    WhatAnswer answer = AnswerWhat(what, rows, station, countryFile, sunDate);
+    if (answer.Lines.empty()) {
+      status = Fail(NothingFound, NothingFoundMessage(what, answer.NothingFound));
+      continue;
+    }
+    for (AnswerLine& line : answer.Lines) lines.push_back(std::move(line));
+  }
+  OutputSettings settings{options.Format, options.Unit, sunDate, isatty(STDOUT_FILENO) == 1};
+  if (!lines.empty() || options.Format != AnswerFormat::Text) {
+    if (!WriteOut(FormatAnswers(lines, settings))) return Fail(UsageFault, "the answer cannot be written");
+  }
+  return status;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) { return RunTrvbeam(argc, argv); }

@@ -1,0 +1,27 @@
+// trvmap's command line.
+#pragma once
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "model/geo/range_unit.h"
+#include "system/map_paper/paper_size.h"
+
+struct MapOptions {
+  std::optional<std::filesystem::path> Output;
+  std::optional<PaperSize> Paper;
+  bool Print = false;
+  RangeUnit Unit = RangeUnit::Miles;
+  bool Night = false;
+  std::optional<std::chrono::sys_seconds> NightMoment;  // none: now
+  bool Help = false;
+  bool Version = false;
+};
+
+// Reads the arguments (and TARVEK_UNITS, null when unset, which an option
+// overrides) into options; "" when they are right, else what is wrong.
+std::string ParseMapOptions(const std::vector<std::string>& arguments, const char* unitsVariable, MapOptions& options);

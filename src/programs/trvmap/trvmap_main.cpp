@@ -1,0 +1,134 @@
+// trvmap: the great-circle map of the world from the station in TRVMAIN.CFG,
+// with every prefix of QTH.DAT, as PDF, PNG or SVG, or on the printer.
+#include <chrono>
+#include <cstdlib>
+#include <iostream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "model/geo/geo_position.h"
+#include "model/map_model/map_model.h"
+#include "model/map_model/world.h"
+#include "model/records/output_file.h"
+#include "model/records/plain_file.h"
+#include "model/records/prefix_file.h"
+#include "model/records/station_file.h"
+#include "model/records/station_text.h"
+#include "model/typed/utc_date.h"
+#include "programs/trvmap/map_options.h"
+#include "system/map_paper/map_file.h"
+#include "system/map_paper/paper_size.h"
+#include "system/print_job/print_child.h"
+
+namespace {
+
+constexpr const char* Usage =
+    "usage: trvmap [-o FILE] [--paper a4|letter] [--print] [--km|--miles] [--night [YYYY-MM-DDTHH:MMZ]]\n"
+    "       trvmap --help | --version\n"
+    "\n"
+    "Draws the great-circle map of the world from the station in TRVMAIN.CFG (an\n"
+    "azimuthal equidistant projection centred on it) with every prefix of QTH.DAT.\n"
+    "\n"
+    "  -o FILE        write the map to FILE: PDF, PNG or SVG by its ending\n"
+    "                 (default TRVMAP.PDF in the current directory)\n"
+    "  --paper NAME   a4 or letter (default: the system's paper, /etc/papersize)\n"
+    "  --print        send the map (PDF) to the default print queue with lp;\n"
+    "                 with -o it is written to FILE as well\n"
+    "  --km, --miles  range rings every 5000 km, or every 2500 miles (default;\n"
+    "                 TARVEK_UNITS=km or miles sets it too)\n"
+    "  --night [WHEN] draw night and the grey line for WHEN (UTC) or now\n"
+    "  --help         show this text\n"
+    "  --version      show the version\n";
+
+int Fail(const std::string& message) {
+  std::cerr << "trvmap: " << message << "\n";
+  return 1;
+}
+
+// The whole run: the status trvmap ends with.
+int RunTrvmap(int argc, char** argv) {
+  MapOptions options;
+  std::string problem =
+      ParseMapOptions(std::vector<std::string>(argv + 1, argv + argc), std::getenv("TARVEK_UNITS"), options);
+  if (!problem.empty()) {
+    std::cerr << "trvmap: " << problem << " (try --help)\n";
+    return 2;
+  }
+  if (options.Help) {
+    std::cout << Usage;
+    return 0;
+  }
+  if (options.Version) {
+    std::cout << "trvmap (TARVEK) 1.0\n";
+    return 0;
+  }
+
+  // The station, as a listing takes it: nothing is created.
+  StationFileLook look = LookAtStationFile(StationFileName);
+  if (std::string refusal = StationFileRefusal(look); !refusal.empty()) return Fail(refusal);
+  const StationRecord& station = look.Reading.Record;
+
+  std::filesystem::path installed = ProgramDataDirectory();
+  std::string error;
+  std::filesystem::path worldFile = FindWorldFile(installed);
+  std::optional<WorldData> world = LoadWorld(worldFile, error);
+  if (!world) return Fail(worldFile.string() + ": " + error);
+
+  auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+  std::optional<std::chrono::sys_seconds> moment;
+  if (options.Night) moment = options.NightMoment.value_or(now);
+  MapModel model = MakeMapModel(FromWestLongitude(station.Latitude, station.Longitude), *world, options.Unit, moment);
+
+  std::filesystem::path prefixFile = FindDataFile(PrefixFileName, installed);
+  int read = ReadPrefixFile(prefixFile, [&model](const PrefixRecord& record, std::int64_t, std::int64_t) {
+    AddMapPlace(model, record.Prefix, record.Place, FromWestLongitude(record.Latitude, record.Longitude));
+    return true;
+  });
+  if (read != 0) return Fail(prefixFile.string() + ": " + ReadFailureText(read));
+
+  MapPageText text;
+  text.StationLine = StationLine(station);
+  text.LocatedAtLine = LocatedAtLine(station);
+  text.Date = UtcDayText(std::chrono::floor<std::chrono::days>(now));
+  text.WorldSource = world->Source;
+  text.PrefixSource = "QTH.DAT";
+  PaperSize paper;
+  if (options.Paper) {
+    paper = *options.Paper;
+  } else {
+    SystemPaperChoice system = SystemPaper();
+    if (!system.Error.empty()) return Fail(system.Error);
+    paper = system.Paper;
+  }
+
+  // The file: written whole or not at all, through links, into FIFOs.
+  bool writeFile = !options.Print || options.Output;
+  std::filesystem::path output = options.Output.value_or("TRVMAP.PDF");
+  std::optional<MapFormat> format = writeFile ? FormatOfFile(output) : MapFormat::Pdf;
+  if (!format) return Fail(output.string() + ": the file's ending names no format (.pdf, .png or .svg)");
+  MapFile file = RenderMapFile(*format, model, text, paper);
+  if (!file.Error.empty()) return Fail("the map cannot be drawn: " + file.Error);
+  // The print queue first: a run that fails leaves the file at -o as it was.
+  if (options.Print) {
+    // The printer always gets the PDF.
+    MapFile pdf = *format == MapFormat::Pdf ? file : RenderMapFile(MapFormat::Pdf, model, text, paper);
+    if (!pdf.Error.empty()) return Fail("the map cannot be drawn: " + pdf.Error);
+    // The queue prints on the paper the map is laid out for.
+    std::string media = paper.Name == "letter" ? "Letter" : paper.Name == "a4" ? "A4" : paper.Name;
+    std::string printed = PrintWithLp(pdf.Bytes, "TARVEK map", {"-o", "media=" + media});
+    if (!printed.empty()) return Fail("printing: " + printed);
+  }
+  if (writeFile) {
+    if (std::optional<std::string> failure = WriteOutputFile(output, file.Bytes, std::nullopt)) return Fail(*failure);
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  int status = RunTrvmap(argc, argv);
+  ReleaseDrawingCaches();
+  return status;
+}

@@ -1,0 +1,31 @@
+// The beam engine: one run over the prefix location file, each record's
+// bearing and range handed at once to an output.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "model/list_rows/beam_entry.h"
+#include "model/records/prefix_file.h"
+#include "model/records/station_file.h"
+
+enum class BeamAnswer { GoOn, ReturnToMenu };
+
+// An output takes one row at a time (and the run's station) and says
+// whether the run goes on.
+using BeamOutput = std::function<BeamAnswer(const BeamEntry&, const RunStation&)>;
+
+// What an output does instead when the file holds no whole record.
+using BeamEmptyOutput = std::function<void(const RunStation&)>;
+
+// Runs over the prefix location file in record order; stops when the output
+// answers ReturnToMenu or the records run out. A station file that is
+// missing, short or without a position on the globe is refused first: no
+// file is opened or created and no output is called. A prefix file without a
+// whole record calls no output, only whenEmpty (when given). Returns what the
+// look at the station file found; all files are closed on return.
+StationFileState RunBeam(const BeamOutput& output, const BeamEmptyOutput& whenEmpty = nullptr);
+
+// The prefix location file a run reads: "QTH.DAT" in the current directory,
+// or, when there is none, the one installed beside the programs.
+std::string PrefixFilePath();

@@ -1,0 +1,33 @@
+// The printed map as the bytes of a file: PDF, PNG or SVG, one page of the
+// paper's size, drawn by DrawMapPage whatever the surface.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "system/map_paper/map_page.h"
+#include "system/map_paper/paper_size.h"
+
+enum class MapFormat { Pdf, Png, Svg };
+
+// The format a file's ending names (.pdf, .png, .svg, in either case).
+std::optional<MapFormat> FormatOfFile(const std::filesystem::path& path);
+
+// A picture's resolution: dots per inch of the paper.
+inline constexpr double PictureDotsPerInch = 150;
+
+struct MapFile {
+  std::vector<std::uint8_t> Bytes;
+  MapPageLayout Layout;
+  std::string Error;  // cairo's words when the surface failed; Bytes is then empty
+};
+
+MapFile RenderMapFile(MapFormat format, const MapModel& model, const MapPageText& text, const PaperSize& paper);
+
+// Lets go of what cairo and fontconfig keep for the rest of the process once
+// text has been drawn (fonts, patterns, their caches), so that a memory
+// checker finds nothing left; no map may be drawn after it.
+void ReleaseDrawingCaches();

@@ -1,0 +1,130 @@
+// The map's model on the supplied world: land and water where they are,
+// seen from stations round the globe, the antipode's land round the rim,
+// day, night and the grey line, the rings and the paths.
+#include "model/map_model/map_model.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "model/geo/sun_position.h"
+#include "model/map_model/world.h"
+#include "tests/support/sun_meridian.h"
+#include "tests/support/supplied_world.h"
+
+using namespace std::chrono;
+
+namespace {
+
+struct Station {
+  const char* Name;
+  GeoPosition Position;
+};
+const Station Stations[] = {{"Chicago", {41.93, -87.82}},
+                            {"Sydney", {-33.87, 151.21}},
+                            {"Madrid", {40.42, -3.70}},
+                            {"the North Pole", {90, 0}}};
+
+}  // namespace
+
+// Points well inside land and sea, found where the projection puts them.
+TEST(MapModel, LandAndWaterWhereTheyAre) {
+  struct Point {
+    const char* Name;
+    GeoPosition Position;
+    GroundKind Ground;
+  };
+  const Point points[] = {
+      {"the Sahara", {23, 13}, GroundKind::Land},
+      {"Australia", {-25, 134}, GroundKind::Land},
+      {"Greenland", {75, -40}, GroundKind::Land},
+      {"Antarctica", {-80, 0}, GroundKind::Land},
+      {"the Pacific", {0, -150}, GroundKind::Sea},
+      {"the Atlantic", {30, -40}, GroundKind::Sea},
+      {"the Indian Ocean", {-20, 80}, GroundKind::Sea},
+      {"the Caspian Sea, a lake", {42, 51}, GroundKind::Sea},
+      {"Madrid's antipode (New Zealand)", {-40.42, 176.30}, GroundKind::Land},
+  };
+  for (const Station& station : Stations) {
+    MapModel model = MakeMapModel(station.Position, SuppliedWorld(), RangeUnit::Miles, std::nullopt);
+    for (const Point& point : points) {
+      SCOPED_TRACE(std::string(station.Name) + ": " + point.Name);
+      Surface surface = SurfaceAt(model, ProjectAzimuthal(model.Centre, point.Position));
+      EXPECT_EQ(surface.Ground, point.Ground);
+      EXPECT_EQ(surface.Light, LightKind::Day) << "no moment, no night";
+    }
+    EXPECT_EQ(SurfaceAt(model, {0.8, 0.8}).Ground, GroundKind::Outside);
+  }
+}
+
+// Land that reaches round the antipode is drawn round the rim: from Madrid,
+// New Zealand fills much of the last stretch; from Chicago the rim is sea.
+TEST(MapModel, TheAntipodesLandLiesRoundTheRim) {
+  auto landOnTheRim = [](const GeoPosition& station) {
+    MapModel model = MakeMapModel(station, SuppliedWorld(), RangeUnit::Miles, std::nullopt);
+    int land = 0;
+    for (int degree = 0; degree < 360; ++degree) {
+      land += SurfaceAt(model, PointAt(degree, 0.999)).Ground == GroundKind::Land;
+    }
+    return land;
+  };
+  EXPECT_GT(landOnTheRim({40.42, -3.70}), 180);
+  EXPECT_EQ(landOnTheRim({41.93, -87.82}), 0);
+}
+
+// The light of a moment: the Sun well above the horizon is day, well below
+// it night, 3 degrees below it the grey line; at the equinoxes and
+// solstices, at 00:00 and 12:00 UTC.
+TEST(MapModel, DayNightAndTheGreyLine) {
+  const sys_seconds moments[] = {
+      sys_days{year{2024} / March / 20},     sys_days{year{2024} / March / 20} + hours{12},
+      sys_days{year{2024} / June / 20},      sys_days{year{2024} / June / 20} + hours{12},
+      sys_days{year{2024} / September / 22}, sys_days{year{2024} / September / 22} + hours{12},
+      sys_days{year{2024} / December / 21},  sys_days{year{2024} / December / 21} + hours{12},
+  };
+  for (sys_seconds moment : moments) {
+    MapModel model = MakeMapModel(Stations[0].Position, SuppliedWorld(), RangeUnit::Miles, moment);
+    GeoPosition sun = SubsolarPoint(moment);
+    auto along = [&](double arc) { return AlongSunMeridian(sun, arc); };
+    SCOPED_TRACE(moment.time_since_epoch().count());
+    EXPECT_EQ(LightAt(model, along(20)), LightKind::Day);       // 70 degrees up
+    EXPECT_EQ(LightAt(model, along(85)), LightKind::Day);       // 5 degrees up
+    EXPECT_EQ(LightAt(model, along(93)), LightKind::GreyLine);  // 3 degrees down
+    EXPECT_EQ(LightAt(model, along(100)), LightKind::Night);    // 10 degrees down
+    EXPECT_EQ(LightAt(model, along(160)), LightKind::Night);
+    // The same through the map's own points.
+    EXPECT_EQ(SurfaceAt(model, ProjectAzimuthal(model.Centre, along(93))).Light, LightKind::GreyLine);
+  }
+}
+
+TEST(MapModel, RingsPlacesAndPaths) {
+  std::vector<MapRing> miles = RangeRings(RangeUnit::Miles);
+  ASSERT_EQ(miles.size(), 4u);  // 2500 to 10000 miles inside the rim of 12441
+  EXPECT_EQ(miles[0].Figure, 2500);
+  EXPECT_NEAR(miles[3].Distance, 10000 / 12441.7, 1e-4);
+  std::vector<MapRing> km = RangeRings(RangeUnit::Kilometres);
+  ASSERT_EQ(km.size(), 4u);  // 5000 to 20000 km inside the rim of 20023 km
+  EXPECT_EQ(km[3].Figure, 20000);
+  EXPECT_LT(km[3].Distance, 1);
+
+  MapModel model = MakeMapModel(Stations[0].Position, SuppliedWorld(), RangeUnit::Miles, std::nullopt);
+  AddMapPlace(model, "W6   ", "Los Angeles" + std::string(34, ' '), {34.05, -118.24});
+  const MapPlace& place = model.Places.back();
+  EXPECT_EQ(place.Prefix, "W6");
+  EXPECT_EQ(place.Place, "Los Angeles");
+  EXPECT_EQ(place.Beam.Bearing, 262);
+  EXPECT_EQ(place.Beam.Range, 1733);
+  MapPaths paths = PathsTo(place);
+  EXPECT_NEAR(std::hypot(paths.LongFromCentre[1].X, paths.LongFromCentre[1].Y), 1, 1e-12);
+  // The long path leaves the centre the other way and comes back on the place's side.
+  EXPECT_LT(paths.LongFromCentre[1].X * place.Point.X + paths.LongFromCentre[1].Y * place.Point.Y, 0);
+  EXPECT_GT(paths.LongToPlace[0].X * place.Point.X + paths.LongToPlace[0].Y * place.Point.Y, 0);
+
+  // Shorelines are broken where they would jump across the disc.
+  for (const MapLine& line : ProjectedShores(model)) {
+    for (std::size_t i = 1; i < line.size(); ++i) {
+      ASSERT_LE(std::hypot(line[i].X - line[i - 1].X, line[i].Y - line[i - 1].Y), 0.1);
+    }
+  }
+  EXPECT_FALSE(Graticule(model, 30).empty());
+}
