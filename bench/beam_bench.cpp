@@ -9,6 +9,8 @@
 #include "runtime/console/console.h"
 #include "runtime/record_loop/record_loop.h"
 
+namespace tarvek {
+
 namespace {
 
 constexpr std::size_t RecordCount = 1'000'000;
@@ -134,3 +136,5 @@ BENCHMARK(BM_ComputeOnly)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_ReadOnly)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_NaiveFormula)->Unit(benchmark::kMillisecond)->MinTime(2);
 BENCHMARK(BM_NaivePerRow)->Unit(benchmark::kMillisecond)->MinTime(2);
+
+}  // namespace tarvek

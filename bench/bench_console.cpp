@@ -8,6 +8,8 @@
 #include "model/records/station_file.h"
 #include "runtime/console/console_session.h"
 
+namespace tarvek {
+
 std::vector<Position> GeneratePositions(std::size_t count) {
   std::mt19937_64 random(1234);
   std::uniform_real_distribution<double> latitude(-89.9, 89.9);
@@ -77,3 +79,5 @@ void StartBenchConsole() {
   parts.Backend = std::make_unique<NullBackend>();
   StartConsole("BENCH", std::move(parts));
 }
+
+}  // namespace tarvek

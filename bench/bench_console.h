@@ -11,6 +11,8 @@
 #include "model/records/prefix_file.h"
 #include "runtime/console/console_backend.h"
 
+namespace tarvek {
+
 // Shows nothing, reads nothing; time stands still.
 class NullBackend : public ConsoleBackend {
  public:
@@ -65,3 +67,5 @@ class BenchDirectory {
 
 // Starts the console on a NullBackend for the length of a benchmark.
 void StartBenchConsole();
+
+}  // namespace tarvek

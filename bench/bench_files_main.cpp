@@ -9,6 +9,11 @@
 
 #include "bench/bench_console.h"
 
+namespace tarvek {}  // namespace tarvek
+
+// The entry point stands outside the namespace and takes its names.
+using namespace tarvek;
+
 int main(int argc, char** argv) {
   std::size_t count = 0;
   if (argc < 3 || argc > 4 || (argc == 4 && std::strcmp(argv[3], "--no-station") != 0)) {

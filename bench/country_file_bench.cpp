@@ -9,6 +9,8 @@
 #include "model/country/country_file.h"
 #include "model/country/country_file_path.h"
 
+namespace tarvek {
+
 namespace {
 
 std::string ReadWhole(const char* path) {
@@ -54,3 +56,5 @@ void BM_ResolveCallsign(benchmark::State& state) {
 BENCHMARK(BM_ResolveCallsign)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+}  // namespace tarvek

@@ -2,6 +2,8 @@
 
 #include "model/records/cp437.h"
 
+namespace tarvek {
+
 void FrameBackend::Present(const ScreenGrid& screen, const CursorState& cursor) {
   std::string bytes = RenderFrame(screen, cursor, renderer_, mode_);
   BytesSent += bytes.size();
@@ -24,3 +26,5 @@ std::size_t VisibleGlyphBytes(const ScreenGrid& screen) {
   }
   return bytes;
 }
+
+}  // namespace tarvek

@@ -13,6 +13,8 @@
 #include "system/terminal/key_decoder.h"
 #include "system/terminal/terminal_renderer.h"
 
+namespace tarvek {
+
 // The program waits for a key after the script has run out.
 struct ScriptEnd {};
 
@@ -54,3 +56,5 @@ class FrameBackend : public ConsoleBackend {
 // The UTF-8 bytes of a screen's visible glyphs: every cell whose character is
 // not a blank (space, 0 or 255), each counted as its glyph's UTF-8 length.
 std::size_t VisibleGlyphBytes(const ScreenGrid& screen);
+
+}  // namespace tarvek

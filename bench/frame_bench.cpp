@@ -14,6 +14,8 @@
 #include "runtime/console/console_session.h"
 #include "screens/listings/screen_list.h"
 
+namespace tarvek {
+
 namespace {
 
 struct Place {
@@ -140,3 +142,5 @@ void BM_MenuMove(benchmark::State& state) {
 
 BENCHMARK(BM_PageFrame)->ArgName("truecolor")->Arg(0)->Arg(1);
 BENCHMARK(BM_MenuMove)->ArgName("truecolor")->Arg(0)->Arg(1);
+
+}  // namespace tarvek

@@ -10,6 +10,8 @@
 #include "screens/map_screen/map_cells.h"
 #include "system/terminal/terminal_renderer.h"
 
+namespace tarvek {
+
 namespace {
 
 void BM_MapFrame(benchmark::State& state) {
@@ -36,3 +38,5 @@ void BM_MapFrame(benchmark::State& state) {
 BENCHMARK(BM_MapFrame)->Args({25, 80})->Args({67, 240})->Unit(benchmark::kMillisecond);
 
 }  // namespace
+
+}  // namespace tarvek

@@ -7,6 +7,8 @@
 
 #include "model/geo/great_circle.h"
 
+namespace tarvek {
+
 // Positions as the data files write them: longitudes west positive.
 inline BearingAndRange NaiveBeam(double stationLatitude, double stationLongitude, double latitude, double longitude) {
   using namespace list_beam_constants;
@@ -33,3 +35,5 @@ inline BearingAndRange NaiveBeam(double stationLatitude, double stationLongitude
   result.Bearing = bearing >= FullTurn ? 0 : static_cast<int>(bearing);
   return result;
 }
+
+}  // namespace tarvek

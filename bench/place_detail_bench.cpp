@@ -8,6 +8,8 @@
 #include "model/geo/long_path.h"
 #include "model/geo/sun_times.h"
 
+namespace tarvek {
+
 namespace {
 
 using Place = GeoPosition;
@@ -52,3 +54,5 @@ void BM_BothPaths(benchmark::State& state) {
 BENCHMARK(BM_BothPaths);
 
 }  // namespace
+
+}  // namespace tarvek

@@ -32,6 +32,8 @@
 #include "model/records/station_file.h"
 #include "tests/support/file_positions.h"
 
+namespace tarvek {
+
 namespace {
 
 constexpr std::size_t MostPrefixRecords = 16;
@@ -90,6 +92,11 @@ void CheckBeam(const StationRecord& station, const ListStation& prepared, double
 }
 
 }  // namespace
+
+}  // namespace tarvek
+
+// The entry point stands outside the namespace and takes its names.
+using namespace tarvek;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::span<const std::uint8_t> input(data, size);

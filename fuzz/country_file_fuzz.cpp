@@ -52,6 +52,8 @@
 #include "model/country/country_file.h"
 #include "runtime/record_loop/record_loop.h"
 
+namespace tarvek {
+
 namespace {
 
 bool SameDouble(double a, double b) {
@@ -402,6 +404,11 @@ void CheckCalls(const CountryTable& table) {
 }
 
 }  // namespace
+
+}  // namespace tarvek
+
+// The entry point stands outside the namespace and takes its names.
+using namespace tarvek;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view input(reinterpret_cast<const char*>(data), size);

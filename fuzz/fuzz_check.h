@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+namespace tarvek {
+
 // Bytes as a C string literal would write them.
 inline std::string Quoted(std::string_view bytes) {
   std::string text = "\"";
@@ -45,3 +47,5 @@ void Require(bool holds, const char* invariant, Detail&& detail) {
 inline void Require(bool holds, const char* invariant) {
   Require(holds, invariant, [] { return std::string(); });
 }
+
+}  // namespace tarvek

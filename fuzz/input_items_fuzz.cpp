@@ -31,6 +31,8 @@
 #include "fuzz/fuzz_check.h"
 #include "model/typed/input_items.h"
 
+namespace tarvek {
+
 namespace {
 
 bool IsBlankOrTab(char ch) { return ch == ' ' || ch == '\t'; }
@@ -111,6 +113,11 @@ void CheckNumberItem(std::string_view line) {
 }
 
 }  // namespace
+
+}  // namespace tarvek
+
+// The entry point stands outside the namespace and takes its names.
+using namespace tarvek;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   // Typed lines are at most 255 characters; longer ones only slow the

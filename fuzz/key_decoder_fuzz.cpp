@@ -28,6 +28,8 @@
 #include "runtime/console/keys.h"
 #include "system/terminal/key_decoder.h"
 
+namespace tarvek {
+
 namespace {
 
 std::string KeysText(const std::vector<std::string>& keys) {
@@ -126,6 +128,11 @@ std::vector<std::string> DecodeWithTimeouts(std::string_view bytes, const std::v
 }
 
 }  // namespace
+
+}  // namespace tarvek
+
+// The entry point stands outside the namespace and takes its names.
+using namespace tarvek;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view bytes(reinterpret_cast<const char*>(data), size);

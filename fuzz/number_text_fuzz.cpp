@@ -40,6 +40,8 @@
 #include "model/typed/input_items.h"
 #include "model/typed/number_text.h"
 
+namespace tarvek {
+
 namespace {
 
 // A decimal number: Digits (no leading or trailing zero, at least one digit)
@@ -262,6 +264,11 @@ void CheckToSingle(double value) {
 }
 
 }  // namespace
+
+}  // namespace tarvek
+
+// The entry point stands outside the namespace and takes its names.
+using namespace tarvek;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::uint8_t bytes[8] = {};

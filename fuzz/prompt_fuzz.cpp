@@ -32,6 +32,8 @@
 #include "runtime/console/console_session.h"
 #include "system/terminal/key_decoder.h"
 
+namespace tarvek {
+
 namespace {
 
 // Hands the typed line over on the first read and the empty line on the
@@ -104,6 +106,11 @@ void RequireNothingAfterOutput(const std::string& line) {
 }
 
 }  // namespace
+
+}  // namespace tarvek
+
+// The entry point stands outside the namespace and takes its names.
+using namespace tarvek;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::uint8_t header[3] = {0, 0, 0};

@@ -28,6 +28,8 @@
 #include "model/records/prefix_file.h"
 #include "model/records/record_fields.h"
 
+namespace tarvek {
+
 namespace {
 
 bool SameBits(double a, double b) { return std::bit_cast<std::uint64_t>(a) == std::bit_cast<std::uint64_t>(b); }
@@ -94,6 +96,11 @@ std::string AsSpreadsheetSaves(const std::string& dump) {
 }
 
 }  // namespace
+
+}  // namespace tarvek
+
+// The entry point stands outside the namespace and takes its names.
+using namespace tarvek;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view input(reinterpret_cast<const char*>(data), size);

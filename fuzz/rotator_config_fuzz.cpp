@@ -28,6 +28,8 @@
 #include "fuzz/fuzz_check.h"
 #include "system/rotator/rotator_config.h"
 
+namespace tarvek {
+
 namespace {
 
 constexpr std::string_view ByteOrderMark = "\xEF\xBB\xBF";
@@ -151,6 +153,11 @@ void CheckSameAs(const RotatorSetup& setup, const RotatorSetup& other, const cha
 }
 
 }  // namespace
+
+}  // namespace tarvek
+
+// The entry point stands outside the namespace and takes its names.
+using namespace tarvek;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view text(reinterpret_cast<const char*>(data), size);

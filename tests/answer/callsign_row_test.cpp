@@ -12,6 +12,8 @@
 #include "model/records/prefix_file.h"
 #include "model/records/record_fields.h"
 
+namespace tarvek {
+
 namespace {
 
 // Rows as the lookup receives them: the prefix blank-padded to 5 characters.
@@ -200,3 +202,5 @@ TEST(CallsignRow, KeptRowsAnswerAsAllRowsWould) {
     EXPECT_EQ(Answer(load.Table, call, kept), Answer(load.Table, call, all));
   }
 }
+
+}  // namespace tarvek

@@ -9,6 +9,8 @@
 #include "model/country/country_file.h"
 #include "model/country/country_file_path.h"
 
+namespace tarvek {
+
 namespace {
 
 CallsignResult Result(const char* call, CallResolution how, const char* matched, const char* entity,
@@ -120,3 +122,5 @@ TEST(CallsignText, EveryDebianEntityFitsTheLine) {
     }
   }
 }
+
+}  // namespace tarvek

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+namespace tarvek {
+
 namespace {
 
 // Rows from a station at 0, 0 to places on the equator and the meridian:
@@ -113,3 +115,5 @@ TEST(LookupAnswer, RefusedBearingsAnswerNothingAndCallsignsAskTheCountryFile) {
   EXPECT_NE(call.Callsign->Line.find("country file"), std::string::npos) << call.Callsign->Line;
   EXPECT_FALSE(call.Place.has_value());
 }
+
+}  // namespace tarvek

@@ -9,6 +9,8 @@
 #include "runtime/console/keys.h"
 #include "tests/support/console_test.h"
 
+namespace tarvek {
+
 using ConsoleProgram = ConsoleTest;
 
 TEST_F(ConsoleProgram, PauseEndsAtAKeyAndLeavesIt) {
@@ -287,3 +289,5 @@ TEST_F(ConsoleProgram, TimedPauseWithoutAKeySleepsItsWholeTime) {
   EXPECT_LT(backend->Now - start, 30100);
   EXPECT_LE(backend->Reads - reads, 2);
 }
+
+}  // namespace tarvek

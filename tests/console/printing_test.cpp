@@ -4,6 +4,8 @@
 #include "runtime/console/console_errors.h"
 #include "tests/support/console_test.h"
 
+namespace tarvek {
+
 using Printing = ConsoleTest;
 
 TEST_F(Printing, StartsBlankInLightGreyOnBlack) {
@@ -182,3 +184,5 @@ TEST_F(Printing, ControlBytesInPrinterTextAreCharacters) {
   EXPECT_EQ(printer->LineEnds, 2);
   EXPECT_EQ(printer->FormFeeds, 0);
 }
+
+}  // namespace tarvek

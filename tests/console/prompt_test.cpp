@@ -4,6 +4,8 @@
 #include "runtime/console/keys.h"
 #include "tests/support/console_test.h"
 
+namespace tarvek {
+
 using Prompting = ConsoleTest;
 
 TEST_F(Prompting, TextPromptShowsQuestionMarkAndTakesTheItem) {
@@ -119,3 +121,5 @@ TEST_F(Prompting, TypedUtf8BecomesPcCharacters) {
   Type("Jos\xc3\xa9 \xe2\x82\xac\r");
   EXPECT_EQ(PromptText("", NoQuestionMark, WithLineEnd), "Jos\x82 ?");
 }
+
+}  // namespace tarvek

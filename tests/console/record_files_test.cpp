@@ -8,6 +8,8 @@
 #include "runtime/console/console_errors.h"
 #include "tests/support/console_test.h"
 
+namespace tarvek {
+
 using RecordFiles = ConsoleTest;
 
 namespace {
@@ -147,3 +149,5 @@ TEST(ErrnoMessages, MapToTheConsoleMessages) {
   EXPECT_EQ(MessageForErrno(ETIMEDOUT), "Device timeout");
   EXPECT_EQ(MessageForErrno(ENXIO), "Disk not ready");
 }
+
+}  // namespace tarvek

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace tarvek {
+
 TEST(Melody, ErrorSoundIsTwoShortLowNotesWithARestBetween) {
   std::vector<Sound> sounds;
   ASSERT_TRUE(ParseMelody("L60 N1 N0 N1", sounds));
@@ -41,3 +43,5 @@ TEST(SilentSpeaker, EachSoundWaitsForTheOneBefore) {
   speaker.Stop();
   EXPECT_EQ(speaker.MillisecondsUntilReady(3000), 0);
 }
+
+}  // namespace tarvek

@@ -8,6 +8,8 @@
 #include "model/country/country_file.h"
 #include "model/country/country_file_path.h"
 
+namespace tarvek {
+
 namespace {
 
 const CountryTable& DebianTable() {
@@ -244,3 +246,5 @@ TEST(Callsign, LocatedIsOneCallOfWhereTheStationIs) {
     EXPECT_EQ(ResolveCallsign(load.Table, c.Typed).Located, c.Located);
   }
 }
+
+}  // namespace tarvek

@@ -8,6 +8,8 @@
 #include "tests/country/special_file.h"
 #include "tests/support/temp_directory.h"
 
+namespace tarvek {
+
 namespace fs = std::filesystem;
 
 TEST(CountryFilePath, LooksHereThenBesideTheProgramsThenInThePackage) {
@@ -77,3 +79,5 @@ TEST(CountryFilePath, AFileInTheCurrentDirectoryComesFirst) {
   EXPECT_EQ(withoutOwn, fs::exists(PackagedCountryFile) ? fs::path(PackagedCountryFile) : fs::path());
   EXPECT_EQ(withOwn, fs::path("CTY.DAT"));
 }
+
+}  // namespace tarvek

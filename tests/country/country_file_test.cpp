@@ -17,6 +17,8 @@
 #include "tests/country/special_file.h"
 #include "tests/support/temp_directory.h"
 
+namespace tarvek {
+
 using namespace std::string_literals;
 
 namespace {
@@ -324,3 +326,5 @@ TEST(CountryFile, ReadsTheDebianFileWhole) {
   EXPECT_EQ(load.Table.Version.size(), 8u);
   ExpectSoundTable(load.Table);
 }
+
+}  // namespace tarvek

@@ -13,6 +13,8 @@
 #include <fstream>
 #include <string>
 
+namespace tarvek {
+
 enum class SpecialFile { Directory, Fifo, Socket, DanglingLink, LinkToFile };
 
 inline const char* SpecialFileName(SpecialFile kind) {
@@ -58,3 +60,5 @@ inline bool MakeSpecialFile(SpecialFile kind, const std::filesystem::path& path,
   }
   return false;
 }
+
+}  // namespace tarvek

@@ -9,6 +9,8 @@
 #include "model/data_text/qth_csv.h"
 #include "model/records/record_fields.h"
 
+namespace tarvek {
+
 namespace {
 
 TEST(Degrees, ReadsPlainDecimalsOnly) {
@@ -205,3 +207,5 @@ TEST(QthCsv, DescribesAnErrorLikeACompiler) {
 }
 
 }  // namespace
+
+}  // namespace tarvek

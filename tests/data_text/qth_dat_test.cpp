@@ -16,6 +16,8 @@
 #include "model/data_text/qth_file.h"
 #include "model/records/record_fields.h"
 
+namespace tarvek {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -170,3 +172,5 @@ TEST(QthCsvList, PlacesRowsWhereTheyAreSeenFromChicago) {
 }
 
 }  // namespace
+
+}  // namespace tarvek

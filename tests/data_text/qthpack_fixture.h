@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+namespace tarvek {
+
 inline std::string ReadText(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -86,3 +88,5 @@ class QthPack : public ::testing::Test {
 
   std::filesystem::path dir;
 };
+
+}  // namespace tarvek

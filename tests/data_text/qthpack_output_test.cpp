@@ -21,6 +21,8 @@
 #include "model/data_text/qth_file.h"
 #include "tests/data_text/qthpack_fixture.h"
 
+namespace tarvek {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -326,3 +328,5 @@ TEST_F(QthPackOutput, DumpWritesItsOutputFileByTheSameRules) {
 }
 
 }  // namespace
+
+}  // namespace tarvek

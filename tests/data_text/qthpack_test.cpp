@@ -7,6 +7,8 @@
 
 #include "tests/data_text/qthpack_fixture.h"
 
+namespace tarvek {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -132,3 +134,5 @@ TEST_F(QthPack, ExplainsItsUse) {
 }
 
 }  // namespace
+
+}  // namespace tarvek

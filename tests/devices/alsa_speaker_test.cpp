@@ -21,6 +21,8 @@
 
 #include "tests/devices/sound_measure.h"
 
+namespace tarvek {
+
 namespace {
 
 class AlsaDevice : public ::testing::Test {
@@ -250,3 +252,5 @@ TEST(LazySpeakerOpening, OpensAtTheFirstSoundOnly) {
   EXPECT_EQ(opened, 1);
   EXPECT_EQ(speaker.MillisecondsUntilReady(1000), 1000);
 }
+
+}  // namespace tarvek

@@ -14,6 +14,8 @@
 #include "runtime/console/console_errors.h"
 #include "tests/support/process_group.h"
 
+namespace tarvek {
+
 namespace {
 
 // A directory with a fake `lp` first on PATH.
@@ -260,3 +262,5 @@ TEST_F(LpPrinter, WithdrawEndsAnLpThatIgnoresSigterm) {
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(2));
   EXPECT_EQ(LiveProcessesInGroup(lp), 0) << "lp and the child it started are gone";
 }
+
+}  // namespace tarvek

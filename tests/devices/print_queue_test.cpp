@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace tarvek {
+
 // What lpoptions prints for the default queue, and what kind of queue that is.
 TEST(PrintQueue, KindFromTheOptionsOfTheDefaultQueue) {
   struct Case {
@@ -37,3 +39,5 @@ TEST(PrintQueue, KindFromTheOptionsOfTheDefaultQueue) {
     EXPECT_EQ(QueueKindFromOptions(c.Options), c.Kind);
   }
 }
+
+}  // namespace tarvek

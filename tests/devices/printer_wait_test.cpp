@@ -16,6 +16,8 @@
 #include "tests/support/fake_lp.h"
 #include "tests/support/process_group.h"
 
+namespace tarvek {
+
 namespace {
 
 class PrinterWait : public ConsoleTest {
@@ -105,3 +107,5 @@ TEST_F(PrinterWait, SignalsEndTheWaitForLp) {
     EXPECT_TRUE(LpGroupGone(lp)) << "lp and its children are ended";
   }
 }
+
+}  // namespace tarvek

@@ -6,6 +6,8 @@
 #include <fstream>
 #include <iterator>
 
+namespace tarvek {
+
 std::vector<double> ZeroCrossings(const Samples& samples, std::size_t begin, std::size_t end) {
   std::vector<double> crossings;
   std::size_t last = end;  // the last sample that was not zero
@@ -116,3 +118,5 @@ bool ReadWav(const std::string& path, WavFile& wav) {
   }
   return false;
 }
+
+}  // namespace tarvek

@@ -10,6 +10,8 @@
 #include "runtime/console/speaker.h"
 #include "system/devices/square_wave.h"
 
+namespace tarvek {
+
 using Samples = std::vector<std::int16_t>;
 
 // Positions (in samples, between two samples) where the wave changes sign in [begin, end).
@@ -44,3 +46,5 @@ inline constexpr double StartToneSeconds = 9.75 / 18.2;
 // Renders a run of sounds on a fresh wave and fades out its end; bounds gets
 // where each sound begins, and the end.
 Samples RenderRun(const std::vector<Sound>& sounds, std::vector<std::size_t>* bounds = nullptr);
+
+}  // namespace tarvek

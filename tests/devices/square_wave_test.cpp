@@ -8,6 +8,8 @@
 
 #include "tests/devices/sound_measure.h"
 
+namespace tarvek {
+
 namespace {
 
 constexpr int Rate = SquareWaveRate;
@@ -143,3 +145,5 @@ TEST(SquareWave, SampleCountsAddUpOverARun) {
     EXPECT_LE(std::abs(static_cast<double>(samples.size()) - exact), 0.5 + 1e-6) << c.Name;
   }
 }
+
+}  // namespace tarvek

@@ -12,6 +12,8 @@
 #include "tests/support/file_positions.h"
 #include "tests/support/program_session.h"
 
+namespace tarvek {
+
 namespace {
 
 class CallsignTerminal : public TerminalTest<> {
@@ -124,3 +126,5 @@ TEST_F(CallsignTerminal, ACallInACallAreaShowsTheStoredRowOfItsArea) {
 
   LeaveThroughEscAndY(tmux);
 }
+
+}  // namespace tarvek

@@ -11,6 +11,8 @@
 #include "tests/support/program_session.h"
 #include "tests/support/trvmain_screen.h"
 
+namespace tarvek {
+
 namespace {
 
 const std::string TwoRecords = ChicagoStation() + std::string(98, 'S');
@@ -63,3 +65,5 @@ INSTANTIATE_TEST_SUITE_P(
                       EndingCase{"RTMINp1", SIGRTMIN + 1, "trvsetup"}, EndingCase{"RTMIN", SIGRTMIN, "trvmain"},
                       EndingCase{"RTMAXm1", SIGRTMAX - 1, "trvsetup"}, EndingCase{"RTMAX", SIGRTMAX, "trvsetup"}),
     [](const ::testing::TestParamInfo<EndingCase>& info) { return info.param.Program + "_" + info.param.Name; });
+
+}  // namespace tarvek

@@ -10,6 +10,8 @@
 #include "tests/support/program_session.h"
 #include "tests/support/trvmain_screen.h"
 
+namespace tarvek {
+
 namespace {
 
 constexpr int SampleSeconds = 3;
@@ -99,3 +101,5 @@ INSTANTIATE_TEST_SUITE_P(EveryWaitForAKey, IdleWakeups,
                                            WaitCase{"SetupNameQuestion", "trvsetup", AtNameQuestion},
                                            WaitCase{"SetupConfirmation", "trvsetup", AtConfirmation}),
                          [](const ::testing::TestParamInfo<WaitCase>& info) { return info.param.Name; });
+
+}  // namespace tarvek

@@ -9,6 +9,8 @@
 #include "tests/support/program_session.h"
 #include "tests/support/temp_directory.h"
 
+namespace tarvek {
+
 TEST(Installed, TrvmainReadsThePrefixListInstalledBesideIt) {
   ASSERT_TRUE(TmuxSession::Available()) << "tmux is needed for the terminal tests";
   TempDirectory prefixPlace("tarvek-install-");
@@ -38,3 +40,5 @@ TEST(Installed, TrvmainReadsThePrefixListInstalledBesideIt) {
   }
   EXPECT_FALSE(std::filesystem::exists(place.Work / "QTH.DAT")) << "no empty list is made where one is installed";
 }
+
+}  // namespace tarvek

@@ -21,6 +21,8 @@
 #include "tests/support/program_session.h"
 #include "tests/support/trvmain_screen.h"
 
+namespace tarvek {
+
 namespace {
 
 bool Raw(const termios& settings) { return (settings.c_lflag & (ICANON | ECHO)) == 0; }
@@ -272,3 +274,5 @@ TEST(OrphanedProcessGroup, StopThatCannotHappenTakesTheTerminalBackAndRepaints) 
   EXPECT_EQ(WEXITSTATUS(status), 0);
   EXPECT_TRUE(SameSettings(program.Settings(), program.Original)) << "the terminal's settings are given back";
 }
+
+}  // namespace tarvek

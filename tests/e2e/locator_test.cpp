@@ -7,6 +7,8 @@
 #include "model/records/station_file.h"
 #include "tests/support/program_session.h"
 
+namespace tarvek {
+
 TEST(LocatorTerminal, GridLocatorAtTheLatitudeQuestionIsStored) {
   ASSERT_TRUE(TmuxSession::Available()) << "tmux is needed for the terminal tests";
   ProgramPlace place;
@@ -36,3 +38,5 @@ TEST(LocatorTerminal, GridLocatorAtTheLatitudeQuestionIsStored) {
   EXPECT_EQ(stored.Longitude, 87.625);
   tmux.Keys({"C-c"});
 }
+
+}  // namespace tarvek

@@ -15,6 +15,8 @@
 #include "tests/support/program_session.h"
 #include "tests/support/trvmain_screen.h"
 
+namespace tarvek {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -95,3 +97,5 @@ INSTANTIATE_TEST_SUITE_P(CtrlCAndEndingSignals, LongRun,
                          ::testing::Values(LongRunCase{"CtrlC", 0}, LongRunCase{"SIGTERM", SIGTERM},
                                            LongRunCase{"SIGHUP", SIGHUP}, LongRunCase{"SIGUSR1", SIGUSR1}),
                          [](const ::testing::TestParamInfo<LongRunCase>& info) { return info.param.Name; });
+
+}  // namespace tarvek

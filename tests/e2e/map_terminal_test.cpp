@@ -19,6 +19,8 @@
 #include "screens/map_screen/map_cells.h"
 #include "tests/support/program_session.h"
 
+namespace tarvek {
+
 namespace fs = std::filesystem;
 using namespace std::chrono;
 
@@ -322,3 +324,5 @@ TEST_F(MapTerminal, AfterCtrlZAResizeAndFgTheMapIsDrawnAnewAndAPasteReturnsOnce)
   tmux.Type("y");
   tmux.ExpectGivenBack("status=0\n");
 }
+
+}  // namespace tarvek

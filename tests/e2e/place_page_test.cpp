@@ -11,6 +11,8 @@
 #include "tests/rotator/rotator_processes.h"
 #include "tests/support/program_session.h"
 
+namespace tarvek {
+
 namespace {
 
 const std::string Continue = ".....Press any key to continue.....";
@@ -113,3 +115,5 @@ TEST_F(PlacePageTerminal, RTurnsARealRotctldAndAGoneDaemonIsOneLine) {
   EXPECT_EQ(screen.TextAt(13, 3, static_cast<int>(gone.size())), gone);
   Leave(tmux);
 }
+
+}  // namespace tarvek

@@ -13,6 +13,8 @@
 #include "tests/support/program_session.h"
 #include "tests/support/trvmain_screen.h"
 
+namespace tarvek {
+
 namespace {
 
 struct Case {
@@ -176,3 +178,5 @@ TEST(PrintQueueKilled, WhatLpStartedEndsWithIt) {
   tmux.Keys({"x"});
   EXPECT_TRUE(EndsWithin(pid, 3000));
 }
+
+}  // namespace tarvek

@@ -19,6 +19,8 @@
 
 extern char** environ;
 
+namespace tarvek {
+
 namespace {
 
 const std::string ContinueText = ".....Press any key to continue.....";
@@ -494,3 +496,5 @@ TEST_F(Programs, EachListingRefusesAStationFileThatCannotServeAndCreatesNothing)
   tmux.End();
   EXPECT_EQ(ReadWholeFile(directory / "TRVMAIN.CFG"), noPosition) << "trvsetup stored nothing";
 }
+
+}  // namespace tarvek

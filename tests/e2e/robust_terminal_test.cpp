@@ -12,6 +12,8 @@
 #include "tests/support/program_session.h"
 #include "tests/support/trvmain_screen.h"
 
+namespace tarvek {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -336,3 +338,5 @@ TEST_F(RobustTerminal, CtrlCDuringTheStartToneIsABreak) {
   EXPECT_TRUE(EndsWithin(pid, 5000));
   tmux.ExpectGivenBack("status=130\n");
 }
+
+}  // namespace tarvek

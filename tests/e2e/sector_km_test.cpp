@@ -13,6 +13,8 @@
 #include "tests/support/program_session.h"
 #include "tests/support/trvmain_screen.h"
 
+namespace tarvek {
+
 namespace {
 
 const std::string Continue = ".....Press any key to continue.....";
@@ -147,3 +149,5 @@ TEST_F(SectorAndKilometresTerminal, KmGivesEveryRangeInKilometres) {
     tmux.ExpectGivenBack("status=130\n");
   }
 }
+
+}  // namespace tarvek

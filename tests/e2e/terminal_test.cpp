@@ -6,6 +6,8 @@
 
 #include "tests/support/program_session.h"
 
+namespace tarvek {
+
 namespace {
 
 class Terminal : public TerminalTest<> {
@@ -116,3 +118,5 @@ TEST_F(Terminal, CtrlZSuspendsAndForegroundRepaints) {
   EXPECT_EQ(end.Status, "status=0\n");
   EXPECT_EQ(end.Before, end.After);
 }
+
+}  // namespace tarvek

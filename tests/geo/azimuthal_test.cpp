@@ -6,6 +6,8 @@
 
 #include "model/geo/great_circle.h"
 
+namespace tarvek {
+
 namespace {
 
 // Chicago as the station file holds it (west positive there).
@@ -95,3 +97,5 @@ TEST(Azimuthal, UnprojectingAPointGivesItsPlace) {
   }
   EXPECT_NEAR(DistanceOfMiles(12441.7), 1.0, 1e-4);
 }
+
+}  // namespace tarvek

@@ -6,6 +6,8 @@
 
 #include <limits>
 
+namespace tarvek {
+
 TEST(BearingSector, BearingsInASectorClockwiseFromItsFirst) {
   struct Case {
     BearingSector sector;
@@ -49,3 +51,5 @@ TEST(BearingSector, PlacesSeenFromTheStation) {
   EXPECT_EQ(PlaceInSector({100, 110, false}, station, antipode, 0), std::nullopt);
   EXPECT_EQ(PlaceInSector({170, 190, true}, station, antipode, 0), 10);
 }
+
+}  // namespace tarvek

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace tarvek {
+
 TEST(GridLocator, CentresOfSquares) {
   struct Case {
     const char* locator;
@@ -35,3 +37,5 @@ TEST(GridLocator, RefusedForms) {
     EXPECT_FALSE(ParseGridLocator(text)) << "[" << text << "]";
   }
 }
+
+}  // namespace tarvek

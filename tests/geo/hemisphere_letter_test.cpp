@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace tarvek {
+
 TEST(HemisphereLetter, TheLastLetterSaysTheSide) {
   struct Case {
     const char* line;
@@ -31,3 +33,5 @@ TEST(HemisphereLetter, TheLastLetterSaysTheSide) {
     EXPECT_EQ(split.Negative, c.negativeSide) << c.line;
   }
 }
+
+}  // namespace tarvek

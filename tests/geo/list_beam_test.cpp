@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+namespace tarvek {
+
 namespace {
 
 // The station as the set-up program stores it: single-precision values widened.
@@ -164,3 +166,5 @@ TEST(BeamComputation, PreparedStationGivesTheSameBits) {
     }
   }
 }
+
+}  // namespace tarvek

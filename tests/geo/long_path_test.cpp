@@ -4,6 +4,8 @@
 
 #include <limits>
 
+namespace tarvek {
+
 using namespace long_path_constants;
 
 namespace {
@@ -169,3 +171,5 @@ TEST(LongPath, BothWaysMakeTheFullCircleEverywhere) {
     }
   }
 }
+
+}  // namespace tarvek

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace tarvek {
+
 using namespace std::chrono;
 
 // The Sun overhead at the equinoxes and solstices: its declination and the
@@ -38,3 +40,5 @@ TEST(SunPosition, AltitudeOverAPlace) {
   EXPECT_NEAR(SunAltitude({0, 113}, equinox), -3, 1e-9);
   EXPECT_NEAR(SunAltitude({60, 20}, equinox), 30, 1e-9);
 }
+
+}  // namespace tarvek

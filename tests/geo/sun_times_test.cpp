@@ -11,6 +11,8 @@
 #include <string_view>
 #include <tuple>
 
+namespace tarvek {
+
 using namespace std::chrono;
 
 namespace {
@@ -239,3 +241,5 @@ TEST(SunTimes, AnyPlaceAndDayGivesTimesWithinTheDay) {
     }
   }
 }
+
+}  // namespace tarvek

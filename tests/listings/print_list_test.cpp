@@ -6,6 +6,8 @@
 #include "tests/support/beam_output_test.h"
 #include "tests/support/private_cups.h"
 
+namespace tarvek {
+
 namespace {
 
 class PrintedListing : public BeamOutputTest {
@@ -357,3 +359,5 @@ TEST_F(PrintedListing, RawQueueGetsTheJobWithItsLastFormFeed) {
   // next sheet.
   EXPECT_EQ(device.Received(), listing.substr(0, listing.size() - 2)) << cups.ErrorLog();
 }
+
+}  // namespace tarvek

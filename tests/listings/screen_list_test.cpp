@@ -3,6 +3,8 @@
 #include "runtime/windows/frame_glyphs.h"
 #include "tests/support/beam_output_test.h"
 
+namespace tarvek {
+
 namespace {
 
 using ScreenListing = BeamOutputTest;
@@ -136,3 +138,5 @@ TEST_F(ScreenListing, PagesOf19HoldEveryRecordToTheLast) {
     EXPECT_EQ(ConsoleScreen(), pages.back());
   }
 }
+
+}  // namespace tarvek

@@ -17,6 +17,8 @@
 #include "tests/support/file_positions.h"
 #include "tests/support/temp_directory.h"
 
+namespace tarvek {
+
 namespace {
 
 // A small country file with what the page tests need: a plain prefix, an
@@ -416,3 +418,5 @@ TEST_F(CallsignLookupRun, AnEmptyPrefixFileStillGetsTheCallsignAnswer) {
   ASSERT_EQ(pages.size(), 1u);
   ExpectPage(pages.back(), {});
 }
+
+}  // namespace tarvek

@@ -8,6 +8,8 @@
 #include "tests/support/beam_output_test.h"
 #include "tests/support/file_positions.h"
 
+namespace tarvek {
+
 namespace {
 
 using namespace std::chrono;
@@ -205,3 +207,5 @@ TEST_F(PlacePage, RAndLTurnTheRotatorAndTheRowTellsIt) {
         << line;
   }
 }
+
+}  // namespace tarvek

@@ -3,6 +3,8 @@
 #include "runtime/windows/frame_glyphs.h"
 #include "tests/support/beam_output_test.h"
 
+namespace tarvek {
+
 namespace {
 
 class PrefixLookupRun : public BeamOutputTest {
@@ -161,3 +163,5 @@ TEST(PrefixMatching, BeginsWithOnTheStoredFiveCharacters) {
   EXPECT_FALSE(PrefixMatches("KW1  ", "W1"));
   EXPECT_EQ(UpperCaseLetters("az09AZ-\x84{`"), "AZ09AZ-\x84{`");
 }
+
+}  // namespace tarvek

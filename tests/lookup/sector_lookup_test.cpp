@@ -11,6 +11,8 @@
 #include "screens/lookup/prefix_lookup.h"
 #include "tests/support/beam_output_test.h"
 
+namespace tarvek {
+
 namespace {
 
 // A place at a bearing and a distance (a fraction of half the globe) from
@@ -165,3 +167,5 @@ TEST_F(SectorLookupRun, ASectorOfMoreThanAPageGoesOnOverPages) {
   ExpectPage(pages[0], "Long path bearings 0 to 359 degrees: 25 prefixes", first);
   ExpectPage(pages[1], "Long path bearings 0 to 359 degrees: 25 prefixes", second);
 }
+
+}  // namespace tarvek

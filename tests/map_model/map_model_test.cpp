@@ -12,6 +12,8 @@
 #include "tests/support/sun_meridian.h"
 #include "tests/support/supplied_world.h"
 
+namespace tarvek {
+
 using namespace std::chrono;
 
 namespace {
@@ -128,3 +130,5 @@ TEST(MapModel, RingsPlacesAndPaths) {
   }
   EXPECT_FALSE(Graticule(model, 30).empty());
 }
+
+}  // namespace tarvek

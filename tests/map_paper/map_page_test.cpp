@@ -23,6 +23,8 @@
 #include "tests/support/supplied_world.h"
 #include "tests/support/temp_directory.h"
 
+namespace tarvek {
+
 using namespace std::chrono;
 
 namespace {
@@ -274,3 +276,5 @@ TEST(MapPage, NightAndTheGreyLineOnThePicture) {
     cairo_surface_destroy(image);
   }
 }
+
+}  // namespace tarvek

@@ -23,6 +23,8 @@
 #include "tests/support/run_command.h"
 #include "tests/support/temp_directory.h"
 
+namespace tarvek {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -292,3 +294,5 @@ TEST_F(Trvmap, CtrlCWhileLpHangsEndsLpFirst) {
   EXPECT_TRUE(state.empty() || state.find(") Z") != std::string::npos) << "lp is gone: " << state;
   EXPECT_FALSE(fs::exists(place / "TRVMAP.PDF"));
 }
+
+}  // namespace tarvek

@@ -12,6 +12,8 @@
 #include "tests/support/sun_meridian.h"
 #include "tests/support/supplied_world.h"
 
+namespace tarvek {
+
 using namespace std::chrono;
 
 namespace {
@@ -177,3 +179,5 @@ TEST(MapCells, MonochromeTellsLandFromSeaByShade) {
   EXPECT_EQ(sea.find('\xB1'), std::string::npos);
   for (const Cell& cell : picture.Cells) EXPECT_LT(cell.Attribute, 0x100) << "no colour backgrounds";
 }
+
+}  // namespace tarvek

@@ -8,6 +8,8 @@
 #include "runtime/console/console.h"
 #include "tests/support/console_test.h"
 
+namespace tarvek {
+
 namespace {
 
 class BeamEngine : public ConsoleTest {
@@ -112,3 +114,5 @@ TEST_F(BeamEngine, SignalDuringARunThatShowsNothingEndsTheRunAtOnce) {
     backend->Script.clear();
   }
 }
+
+}  // namespace tarvek

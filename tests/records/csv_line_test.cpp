@@ -6,6 +6,8 @@
 
 #include "model/records/csv_line.h"
 
+namespace tarvek {
+
 namespace {
 
 struct SplitCase {
@@ -65,3 +67,5 @@ TEST(CsvLine, QuotesOnlyWhenNeededAndSplitsBackToTheSameField) {
 }
 
 }  // namespace
+
+}  // namespace tarvek

@@ -17,6 +17,8 @@
 #include "model/records/station_file.h"
 #include "tests/support/temp_directory.h"
 
+namespace tarvek {
+
 namespace {
 
 std::string Records(int count, const std::string& tail = "") {
@@ -124,3 +126,5 @@ TEST(PlainFile, DataFilesFromTheCurrentDirectoryThenTheInstalledOnes) {
   std::filesystem::current_path(old);
   EXPECT_EQ(ProgramDataDirectory().filename(), "tarvek");
 }
+
+}  // namespace tarvek

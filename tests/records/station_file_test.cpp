@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+namespace tarvek {
+
 TEST(StationRecordLayout, FieldsAtTheirOffsets) {
   StationRecord record =
       MakeStationRecord("A very long operator name here", "W9XYZ", "Chicago", "Illinois", "USA", 41.93f, 87.82f);
@@ -29,3 +31,5 @@ TEST(StationRecordLayout, EmptyTextsAreBlanksAndSouthIsNegative) {
   EXPECT_LT(DecodeStationRecord(bytes).Latitude, 0);
   EXPECT_EQ(DecodeStationRecord(bytes).Latitude, static_cast<double>(-33.87f));
 }
+
+}  // namespace tarvek

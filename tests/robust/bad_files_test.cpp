@@ -19,6 +19,8 @@
 #include "tests/robust/child_run.h"
 #include "tests/support/console_test.h"
 
+namespace tarvek {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -332,3 +334,5 @@ TEST_F(BadFiles, MissingSiblingProgramIsNotFound) {
   EXPECT_NE(ReportRow(ReportLine("File not found", "RunProgram TRVMAIN")), "");
   EXPECT_EQ(ReadFile("TRVMAIN.CFG"), NewRecord) << "the record was stored before the hand-over";
 }
+
+}  // namespace tarvek

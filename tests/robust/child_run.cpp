@@ -19,6 +19,8 @@
 
 #include "runtime/console/console.h"
 
+namespace tarvek {
+
 namespace {
 
 void WriteAll(int fd, const std::string& bytes) {
@@ -195,3 +197,5 @@ ChildRun RunInChild(const ChildLimits& limits, const std::function<ProgramOutcom
   }
   return run;
 }
+
+}  // namespace tarvek

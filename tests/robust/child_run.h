@@ -11,6 +11,8 @@
 
 #include "runtime/console/console_session.h"
 
+namespace tarvek {
+
 struct ChildRun {
   std::string Skipped;            // why the scenario could not run (no way to drop privileges); empty when it ran
   std::string Error;              // an exception that escaped the scenario, or how the child died
@@ -35,3 +37,5 @@ struct ChildLimits {
 inline constexpr int NobodyId = 65534;
 
 ChildRun RunInChild(const ChildLimits& limits, const std::function<ProgramOutcome()>& scenario);
+
+}  // namespace tarvek

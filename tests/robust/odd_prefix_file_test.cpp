@@ -21,6 +21,8 @@
 #include "tests/support/console_test.h"
 #include "tests/support/file_positions.h"
 
+namespace tarvek {
+
 namespace {
 
 constexpr int LargestRange = 12441;  // half the globe: floor(3.141592654 * 60 * 57.29577951308238 * 1.151998)
@@ -233,3 +235,5 @@ TEST(OddPositions, AnyBitPatternGivesABearingAndARangeInRange) {
         << v[0] << " " << v[1] << " " << v[2] << " " << v[3] << ": " << result.Bearing << " " << result.Range;
   }
 }
+
+}  // namespace tarvek

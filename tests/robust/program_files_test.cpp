@@ -12,6 +12,8 @@
 #include "tests/support/program_session.h"
 #include "tests/support/trvmain_screen.h"
 
+namespace tarvek {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -181,3 +183,5 @@ TEST_F(ProgramFiles, SiblingThatIsNoProgramIsAnAccessErrorAndTheTerminalComesBac
   ExpectReport(ending, "Path/File access error in module TRVSETUP at address RunProgram TRVMAIN");
   EXPECT_FALSE(ending.Report.CursorVisible);
 }
+
+}  // namespace tarvek

@@ -6,6 +6,8 @@
 #include "programs/trvmain/startup_sequence.h"
 #include "tests/support/console_test.h"
 
+namespace tarvek {
+
 using StartToneBreak = ConsoleTest;
 
 TEST_F(StartToneBreak, CtrlCDuringTheToneStopsItAndEndsInTheBreakReport) {
@@ -27,3 +29,5 @@ TEST_F(StartToneBreak, CtrlCDuringTheToneStopsItAndEndsInTheBreakReport) {
   EXPECT_EQ(TextAt(23, 1, 31), "Hit any key to return to system");
   EXPECT_TRUE(backend->Script.empty()) << "the report waited for its key";
 }
+
+}  // namespace tarvek

@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+namespace tarvek {
+
 namespace {
 
 struct RangeCase {
@@ -62,3 +64,5 @@ TEST(BearingOfAzimuth, ReportedAzimuthIsAWholeBearing) {
 }
 
 }  // namespace
+
+}  // namespace tarvek

@@ -12,6 +12,8 @@
 
 #include "tests/support/temp_directory.h"
 
+namespace tarvek {
+
 namespace {
 
 struct EntryCase {
@@ -231,3 +233,5 @@ TEST(RotatorConfigExample, IsNoRotatorAndEachExampleLineIsReady) {
 }
 
 }  // namespace
+
+}  // namespace tarvek

@@ -7,6 +7,8 @@
 #include "system/rotator/rotator_session.h"
 #include "tests/rotator/rotator_polling.h"
 
+namespace tarvek {
+
 namespace {
 
 using std::chrono::seconds;
@@ -115,3 +117,5 @@ TEST(DummyRotator, BearingsOutsideTheRangeOrRefusedByHamlibAreOneLineFaults) {
 }
 
 }  // namespace
+
+}  // namespace tarvek

@@ -4,6 +4,8 @@
 
 #include "system/rotator/rotator_bearing.h"
 
+namespace tarvek {
+
 namespace {
 
 RotatorReport Report(RotatorStep step, int bearing, bool sent, double azimuth, std::optional<double> position) {
@@ -55,3 +57,5 @@ TEST(RotatorLine, ReportShowsTheBearingSentThenWhereTheRotatorStands) {
 }
 
 }  // namespace
+
+}  // namespace tarvek

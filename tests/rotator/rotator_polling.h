@@ -8,6 +8,8 @@
 
 #include "system/rotator/rotator_session.h"
 
+namespace tarvek {
+
 struct Polled {
   RotatorReport Report;
   bool Reached = false;                  // the condition held before the limit
@@ -34,3 +36,5 @@ inline Polled PollUntil(RotatorSession& session, const std::function<bool(const 
 
 inline bool Settled(const RotatorReport& report) { return report.Step != RotatorStep::Turning; }
 inline bool SentOrFailed(const RotatorReport& report) { return report.Sent || report.Step == RotatorStep::Fault; }
+
+}  // namespace tarvek

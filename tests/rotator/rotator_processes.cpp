@@ -17,6 +17,8 @@
 #include <sstream>
 #include <thread>
 
+namespace tarvek {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -182,3 +184,5 @@ std::optional<double> ReadBackAzimuth(const std::string& address) {
   if (end == run.Out.c_str()) return std::nullopt;
   return azimuth;
 }
+
+}  // namespace tarvek

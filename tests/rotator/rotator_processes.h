@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace tarvek {
+
 // A port on 127.0.0.1 that nothing listens on just now.
 int FreeLoopbackPort();
 
@@ -62,3 +64,5 @@ ProgramRun RunProgram(const std::vector<std::string>& arguments, std::chrono::mi
 
 // `rotctl -m 2 -r address p`: the azimuth a rotctld says its rotator stands at.
 std::optional<double> ReadBackAzimuth(const std::string& address);
+
+}  // namespace tarvek

@@ -20,6 +20,8 @@
 #include "tests/rotator/rotator_polling.h"
 #include "tests/rotator/rotator_processes.h"
 
+namespace tarvek {
+
 namespace {
 
 using std::chrono::milliseconds;
@@ -413,3 +415,5 @@ TEST(Rotctld, EndingTheSessionDuringAWaitReturnsAtOnce) {
 }
 
 }  // namespace
+
+}  // namespace tarvek

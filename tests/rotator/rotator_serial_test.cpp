@@ -15,6 +15,8 @@
 #include "tests/rotator/rotator_polling.h"
 #include "tests/support/temp_directory.h"
 
+namespace tarvek {
+
 namespace {
 
 using std::chrono::seconds;
@@ -115,3 +117,5 @@ TEST(SerialRotator, EverySpeedTheFileTakesOpensThePort) {
 }
 
 }  // namespace
+
+}  // namespace tarvek

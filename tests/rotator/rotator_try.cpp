@@ -12,6 +12,11 @@
 #include "system/rotator/rotator_line.h"
 #include "system/rotator/rotator_session.h"
 
+namespace tarvek {}  // namespace tarvek
+
+// The entry point stands outside the namespace and takes its names.
+using namespace tarvek;
+
 int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr, "usage: rotator_try BEARING [SECONDS]\n");

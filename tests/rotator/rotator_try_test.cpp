@@ -16,6 +16,8 @@
 #include "tests/rotator/rotator_processes.h"
 #include "tests/support/temp_directory.h"
 
+namespace tarvek {
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -204,3 +206,5 @@ TEST_F(RotatorTry, DummyNeedsNoDevice) {
 }
 
 }  // namespace
+
+}  // namespace tarvek

@@ -8,6 +8,8 @@
 #include "runtime/console/console.h"
 #include "tests/support/console_test.h"
 
+namespace tarvek {
+
 using StationFile = ConsoleTest;
 
 namespace {
@@ -106,3 +108,5 @@ TEST_F(StationFile, RewritingRecordOneLeavesTheSecondRecord) {
   EXPECT_EQ(back.Callsign, "K1AA      ");
   EXPECT_EQ(back.Latitude, static_cast<double>(42.36f));
 }
+
+}  // namespace tarvek

@@ -32,6 +32,8 @@
 #include "tests/support/fake_lp.h"
 #include "tests/support/file_positions.h"
 
+namespace tarvek {
+
 // The station of the set-up program's example: Chicago, 41.93 N 87.82 W.
 inline StationRecord ChicagoStation() {
   return MakeStationRecord("Op", "W9XYZ", "Chicago", "IL", "USA", 41.93f, 87.82f);
@@ -190,3 +192,5 @@ class BeamOutputTest : public ConsoleTest {
  private:
   std::string oldPath_;
 };
+
+}  // namespace tarvek

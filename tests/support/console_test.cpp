@@ -7,6 +7,8 @@
 #include "runtime/console/console.h"
 #include "runtime/console/keys.h"
 
+namespace tarvek {
+
 void ConsoleTest::SetUp() {
   previousDirectory_ = std::filesystem::current_path();
   std::random_device random;
@@ -98,3 +100,5 @@ std::string TrimTrailing(const std::string& text) {
   std::size_t end = text.find_last_not_of(' ');
   return end == std::string::npos ? "" : text.substr(0, end + 1);
 }
+
+}  // namespace tarvek

@@ -15,6 +15,8 @@
 #include "runtime/console/speaker.h"
 #include "tests/support/scripted_backend.h"
 
+namespace tarvek {
+
 // Keeps every sound it is given and takes as long as a silent speaker.
 class RecordingSpeaker : public SilentSpeaker {
  public:
@@ -73,3 +75,5 @@ std::string TrimTrailing(const std::string& text);
 
 // The bytes a terminal sends for a key value.
 std::string BytesForKey(const std::string& key);
+
+}  // namespace tarvek

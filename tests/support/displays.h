@@ -8,6 +8,8 @@
 #include "runtime/console/screen.h"
 #include "runtime/windows/layout.h"
 
+namespace tarvek {
+
 struct Display {
   bool Monochrome;
   const char* Name;
@@ -21,3 +23,5 @@ inline std::uint8_t AttrOf(ColorPair pair) { return MakeAttribute(pair.Foregroun
 
 // The column where CenterText starts a text.
 inline int CentreColumn(std::string_view text) { return (ScreenColumns - static_cast<int>(text.size())) / 2; }
+
+}  // namespace tarvek

@@ -4,6 +4,8 @@
 
 #include <fstream>
 
+namespace tarvek {
+
 void WriteFakeLp(const std::filesystem::path& bin, const std::string& body) {
   std::filesystem::create_directories(bin);
   std::ofstream(bin / "lp") << "#!/bin/sh\n" << body;
@@ -11,3 +13,5 @@ void WriteFakeLp(const std::filesystem::path& bin, const std::string& body) {
   chmod((bin / "lp").c_str(), 0755);
   chmod((bin / "lpoptions").c_str(), 0755);
 }
+
+}  // namespace tarvek

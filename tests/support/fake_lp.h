@@ -5,6 +5,10 @@
 #include <filesystem>
 #include <string>
 
+namespace tarvek {
+
 // Writes bin/lp (the script's body after its shebang) and bin/lpoptions,
 // both executable; bin is made when missing.
 void WriteFakeLp(const std::filesystem::path& bin, const std::string& body);
+
+}  // namespace tarvek

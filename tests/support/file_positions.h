@@ -6,6 +6,8 @@
 #include "model/geo/great_circle.h"
 #include "model/geo/long_path.h"
 
+namespace tarvek {
+
 inline BearingAndRange BeamBetweenFilePositions(double stationLatitude, double stationWestLongitude, double latitude,
                                                 double westLongitude) {
   return ListBearingAndRange(FromWestLongitude(stationLatitude, stationWestLongitude),
@@ -17,3 +19,5 @@ inline BothPaths PathsBetweenFilePositions(double stationLatitude, double statio
   return ComputeBothPaths(FromWestLongitude(stationLatitude, stationWestLongitude),
                           FromWestLongitude(latitude, westLongitude));
 }
+
+}  // namespace tarvek

@@ -23,6 +23,8 @@
 
 extern char** environ;
 
+namespace tarvek {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -346,3 +348,5 @@ void SocketPrinter::Serve() {
     close(connection);
   }
 }
+
+}  // namespace tarvek

@@ -18,6 +18,8 @@
 
 #include "tests/support/temp_directory.h"
 
+namespace tarvek {
+
 class PrivateCups {
  public:
   PrivateCups();
@@ -85,3 +87,5 @@ std::string RunTool(const std::vector<std::string>& arguments, int& status);
 // The pages of a PostScript file, counted by pdfinfo once ghostscript has made
 // a PDF of it (as a PDF printer does); -1 and a message when that fails.
 int PostScriptPages(const std::filesystem::path& file, std::string& failure);
+
+}  // namespace tarvek

@@ -9,6 +9,8 @@
 #include <string>
 #include <thread>
 
+namespace tarvek {
+
 int LiveProcessesInGroup(int group) {
   int live = 0;
   std::error_code error;
@@ -44,3 +46,5 @@ bool GroupEndsWithin(int group, int timeoutMs) {
   }
   return true;
 }
+
+}  // namespace tarvek

@@ -11,6 +11,8 @@
 #include <sstream>
 #include <thread>
 
+namespace tarvek {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -120,3 +122,5 @@ bool TerminalSettingsOf(int pid, termios& settings) {
   close(fd);
   return read;
 }
+
+}  // namespace tarvek

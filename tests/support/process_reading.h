@@ -7,6 +7,8 @@
 
 #include <string>
 
+namespace tarvek {
+
 // The process named name that is top itself or runs below it (a child, or
 // a child's child ...); 0 when there is none at this moment.
 int ProcessBelow(int top, const std::string& name);
@@ -29,3 +31,5 @@ long Wakeups(int pid);
 
 // The settings of the terminal on the process's standard input.
 bool TerminalSettingsOf(int pid, termios& settings);
+
+}  // namespace tarvek

@@ -9,6 +9,8 @@
 #include "tests/support/fake_lp.h"
 #include "tests/support/temp_directory.h"
 
+namespace tarvek {
+
 namespace fs = std::filesystem;
 
 const std::string& ChicagoStation() {
@@ -79,3 +81,5 @@ std::string ProgramPlace::PutFakeLp(const std::string& body) const {
   WriteFakeLp(folder, body);
   return folder.string();
 }
+
+}  // namespace tarvek

@@ -7,6 +7,8 @@
 #include <filesystem>
 #include <string>
 
+namespace tarvek {
+
 // Which programs bin/ holds copies of.
 enum class Copies { BothPrograms, TrvmainOnly, TrvsetupOnly, None };
 
@@ -53,3 +55,5 @@ class ProgramPlace {
 
   std::filesystem::path Root, Bin, Work, Out;
 };
+
+}  // namespace tarvek

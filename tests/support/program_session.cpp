@@ -11,6 +11,8 @@
 #include "tests/support/process_reading.h"
 #include "tests/support/temp_directory.h"
 
+namespace tarvek {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -143,3 +145,5 @@ void ProgramSession::WaitForLine(const fs::path& file) {
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
   }
 }
+
+}  // namespace tarvek

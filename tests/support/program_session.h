@@ -13,6 +13,8 @@
 #include "tests/support/program_place.h"
 #include "tests/support/tmux_session.h"
 
+namespace tarvek {
+
 // How the program comes to run in the terminal.
 enum class Launch {
   FromShell,       // typed at the pane's interactive shell, as a user does: a job of its own
@@ -92,3 +94,5 @@ class TerminalTest : public Base {
     if (!TmuxSession::Available()) GTEST_FAIL() << "tmux is needed for the terminal tests";
   }
 };
+
+}  // namespace tarvek

@@ -10,6 +10,8 @@
 
 extern char** environ;
 
+namespace tarvek {
+
 std::string RunCommand(const std::vector<std::string>& arguments, CommandOutput output, int* status) {
   if (status) *status = -1;
   int pipeFds[2];
@@ -48,3 +50,5 @@ std::string RunCommand(const std::vector<std::string>& arguments, CommandOutput 
   close(pipeFds[0]);
   return out;
 }
+
+}  // namespace tarvek

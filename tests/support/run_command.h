@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace tarvek {
+
 enum class CommandOutput {
   Printed,    // what it writes to stdout and stderr is returned
   OutOnly,    // stdout is returned, stderr goes where the tests' goes
@@ -15,3 +17,5 @@ enum class CommandOutput {
 // for it. status: its exit status, -1 when it could not be started or did
 // not exit; on a failed start the text says why.
 std::string RunCommand(const std::vector<std::string>& arguments, CommandOutput output, int* status = nullptr);
+
+}  // namespace tarvek

@@ -3,6 +3,8 @@
 #include "runtime/console/console_errors.h"
 #include "runtime/console/console_events.h"
 
+namespace tarvek {
+
 void ScriptedBackend::Present(const ScreenGrid& screen, const CursorState& cursor) {
   ++Presents;
   LastCursor = cursor;
@@ -62,3 +64,5 @@ int ScriptedBackend::ExecProgram(const std::string& path) {
   if (ExecError != 0) return ExecError;
   throw ProgramExit{0, false};
 }
+
+}  // namespace tarvek

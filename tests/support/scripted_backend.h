@@ -10,6 +10,8 @@
 #include "runtime/console/console_backend.h"
 #include "system/terminal/key_decoder.h"
 
+namespace tarvek {
+
 // The program waited for input that the script does not have.
 struct ScriptExhausted : std::runtime_error {
   ScriptExhausted() : std::runtime_error("the program waits for a key the test script does not give") {}
@@ -71,3 +73,5 @@ class ScriptedBackend : public ConsoleBackend {
   KeyDecoder decoder_;
   std::int64_t idleSince_ = 0;
 };
+
+}  // namespace tarvek

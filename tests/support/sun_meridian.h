@@ -6,6 +6,8 @@
 
 #include "model/geo/geo_position.h"
 
+namespace tarvek {
+
 // The place `arc` degrees north of the point under the Sun along its
 // meridian, on over the pole down the opposite one: the Sun stands 90 less
 // the arc above the horizon there.
@@ -18,3 +20,5 @@ inline GeoPosition AlongSunMeridian(const GeoPosition& sun, double arc) {
   }
   return GeoPosition{latitude, std::remainder(longitude, 360.0)};
 }
+
+}  // namespace tarvek

@@ -9,6 +9,8 @@
 
 #include "model/map_model/world.h"
 
+namespace tarvek {
+
 inline const WorldData& SuppliedWorld() {
   static const WorldData world = [] {
     std::string error;
@@ -18,3 +20,5 @@ inline const WorldData& SuppliedWorld() {
   }();
   return world;
 }
+
+}  // namespace tarvek

@@ -4,6 +4,8 @@
 #include <iterator>
 #include <random>
 
+namespace tarvek {
+
 TempDirectory::TempDirectory(const std::string& prefix) {
   std::random_device random;
   path_ = std::filesystem::temp_directory_path() / (prefix + std::to_string(random()));
@@ -26,3 +28,5 @@ std::string ReadWholeFile(const std::filesystem::path& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
+
+}  // namespace tarvek

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string>
 
+namespace tarvek {
+
 class TempDirectory {
  public:
   explicit TempDirectory(const std::string& prefix);
@@ -24,3 +26,5 @@ class TempDirectory {
 
 // The file's bytes; empty when it cannot be read.
 std::string ReadWholeFile(const std::filesystem::path& path);
+
+}  // namespace tarvek

@@ -16,6 +16,8 @@
 
 extern char** environ;
 
+namespace tarvek {
+
 namespace {
 
 void ApplySgr(const std::string& params, CapturedCell& pen) {
@@ -257,3 +259,5 @@ bool SameCells(const CapturedScreen& a, const CapturedScreen& b, int fromRow, in
 int TmuxSession::ShellPid() {
   return std::stoi(std::string("0").append(Tmux({"display-message", "-p", "#{pane_pid}"})));
 }
+
+}  // namespace tarvek

@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+namespace tarvek {
+
 struct CapturedCell {
   char32_t Glyph = U' ';
   int Foreground = -1;  // ANSI colour number 0-15, -1 the terminal's default
@@ -69,3 +71,5 @@ bool SameCells(const CapturedScreen& a, const CapturedScreen& b, int fromRow = 1
 
 // Parses the output of `capture-pane -p -e` into cells.
 CapturedScreen ParseCapture(const std::string& escaped, int columns, int rows);
+
+}  // namespace tarvek

@@ -1,5 +1,7 @@
 #include "tests/support/trvmain_screen.h"
 
+namespace tarvek {
+
 CapturedScreen ReachMainMenu(TmuxSession& tmux) {
   tmux.WaitForText(TitlePrompt, std::chrono::seconds(15));
   tmux.Keys({"Enter"});
@@ -24,3 +26,5 @@ int HighlightedItem(const CapturedScreen& screen) {
   }
   return found;
 }
+
+}  // namespace tarvek

@@ -6,6 +6,8 @@
 
 #include "tests/support/tmux_session.h"
 
+namespace tarvek {
+
 // The title screen's prompt, which trvmain's main menu follows.
 inline const std::string TitlePrompt = ".....Press any key to continue.....";
 
@@ -15,3 +17,5 @@ CapturedScreen ReachMainMenu(TmuxSession& tmux);
 // The main-menu item (1 to 4) that carries the highlight bar; 0 unless
 // exactly one does and the others show the window's colours.
 int HighlightedItem(const CapturedScreen& screen);
+
+}  // namespace tarvek

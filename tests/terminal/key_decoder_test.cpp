@@ -4,6 +4,8 @@
 
 #include "runtime/console/keys.h"
 
+namespace tarvek {
+
 namespace {
 
 std::vector<std::string> Decode(const std::string& bytes) {
@@ -131,3 +133,5 @@ TEST(KeyDecoder, SequencesSplitAnywhereDecodeTheSame) {
     }
   }
 }
+
+}  // namespace tarvek

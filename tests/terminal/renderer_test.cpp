@@ -5,6 +5,8 @@
 #include "model/records/cp437.h"
 #include "system/terminal/terminal_backend.h"
 
+namespace tarvek {
+
 namespace {
 
 ScreenGrid Blank() {
@@ -134,3 +136,5 @@ TEST(Renderer, MovesAlongARowForwardWhenThatIsShorter) {
   grid.At(3, 79) = Cell{'c', 0x07};
   EXPECT_EQ(RenderFrame(grid, {}, state, ColorMode::Palette16), "\x1b[3;5Ha\x1b[14Cb\x1b[58Cc");
 }
+
+}  // namespace tarvek

@@ -11,6 +11,8 @@
 
 #include "system/terminal/terminal_backend.h"
 
+namespace tarvek {
+
 namespace {
 
 // Runs body in a child process with standard input and output on /dev/null
@@ -58,3 +60,5 @@ TEST(TerminalSession, RefusedTakeOverLeavesTheProcessAsItWas) {
   });
   EXPECT_EQ(status, 0) << "1: taken over; 2: another reason; 3: a handler left behind";
 }
+
+}  // namespace tarvek

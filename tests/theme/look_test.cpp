@@ -5,6 +5,8 @@
 #include "runtime/console/console.h"
 #include "tests/support/console_test.h"
 
+namespace tarvek {
+
 using Look = ConsoleTest;
 
 TEST_F(Look, TitleBarFillsRowOneInItsColours) {
@@ -34,3 +36,5 @@ TEST(ColorScheme, MonochromeHighlightBlinksAndPagePromptIsTheSame) {
   EXPECT_EQ(SchemeColors(SchemeElement::MenuScreen, true), (ColorPair{4, 1}));
   EXPECT_EQ(SchemeColors(SchemeElement::TitlePrompt, false), (ColorPair{31, 0}));
 }
+
+}  // namespace tarvek

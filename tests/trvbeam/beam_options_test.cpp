@@ -7,6 +7,8 @@
 
 #include "programs/trvbeam/station_option.h"
 
+namespace tarvek {
+
 TEST(BeamOptions, WhatsOptionsAndTheirValues) {
   BeamOptions options;
   ASSERT_EQ(
@@ -88,3 +90,5 @@ TEST(StationOption, PositionsAsTrvsetupTakesThemAndLocators) {
     EXPECT_FALSE(station.Error.empty()) << wrong;
   }
 }
+
+}  // namespace tarvek

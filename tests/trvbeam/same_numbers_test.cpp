@@ -15,6 +15,8 @@
 #include "tests/rotator/rotator_processes.h"
 #include "tests/support/beam_output_test.h"
 
+namespace tarvek {
+
 namespace {
 
 using namespace std::chrono;
@@ -167,3 +169,5 @@ TEST_F(SameNumbers, EveryPrefixAndACallsignTableAsTrvmainShowsThem) {
     Compare(what, byWhat[what]);
   }
 }
+
+}  // namespace tarvek

@@ -19,6 +19,8 @@
 #include "tests/support/run_command.h"
 #include "tests/support/temp_directory.h"
 
+namespace tarvek {
+
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
@@ -281,3 +283,5 @@ TEST_F(TrvbeamRun, TurnTurnsTheRotatorAndWaitsForIt) {
   EXPECT_TRUE(gone.Errors.starts_with("trvbeam: ")) << gone.Errors;
   EXPECT_EQ(std::count(gone.Errors.begin(), gone.Errors.end(), '\n'), 1) << gone.Errors;
 }
+
+}  // namespace tarvek

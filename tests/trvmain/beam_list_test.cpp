@@ -4,6 +4,8 @@
 
 #include "tests/support/beam_output_test.h"
 
+namespace tarvek {
+
 using BeamListChoice = BeamOutputTest;
 
 TEST_F(BeamListChoice, OtherChoicesDoNothing) {
@@ -125,3 +127,5 @@ TEST_F(BeamListChoice, StationFileThatCannotServeIsRefusedByEveryChoice) {
   EXPECT_FALSE(std::filesystem::exists(PrefixFileName));
   EXPECT_FALSE(std::filesystem::exists(StationFileName));
 }
+
+}  // namespace tarvek

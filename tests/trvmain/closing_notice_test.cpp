@@ -9,6 +9,8 @@
 #include "runtime/windows/frame_glyphs.h"
 #include "tests/trvmain/main_test.h"
 
+namespace tarvek {
+
 namespace {
 
 using Notice = MainProgramTest;
@@ -148,3 +150,5 @@ TEST_F(Notice, MakerTextsFitTheirRowsAndNameTheProject) {
     EXPECT_NE(text.find("README.DOC"), std::string::npos) << text;
   }
 }
+
+}  // namespace tarvek

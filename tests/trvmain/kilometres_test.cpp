@@ -10,6 +10,8 @@
 #include "screens/listings/screen_list.h"
 #include "tests/support/beam_output_test.h"
 
+namespace tarvek {
+
 namespace {
 
 class Kilometres : public BeamOutputTest {
@@ -137,3 +139,5 @@ TEST_F(Kilometres, ThePanelAndTheCoverSayKilometresAndFiveDigitsKeepTheColumn) {
     EXPECT_EQ(antipode->substr(71), km ? " 20022 " : " 12441 ");
   }
 }
+
+}  // namespace tarvek

@@ -11,6 +11,8 @@
 #include "runtime/windows/frame_glyphs.h"
 #include "tests/trvmain/main_test.h"
 
+namespace tarvek {
+
 namespace {
 
 const std::string HintLine = std::string("Use ") + '\x18' + " & " + '\x19' + " to choose";
@@ -227,3 +229,5 @@ TEST_F(Menu, WithAnEmptyPrefixFileEachOutputShowsTheMenuAgain) {
   }
   EXPECT_EQ(drawn, 4);
 }
+
+}  // namespace tarvek

@@ -20,6 +20,8 @@
 #include "tests/support/console_test.h"
 #include "tests/support/displays.h"
 
+namespace tarvek {
+
 // A frame's text from a column, as many characters as asked for.
 inline std::string TextOf(const ScreenGrid& frame, int row, int column, std::size_t length) {
   return RowText(frame, row).substr(static_cast<std::size_t>(column - 1), length);
@@ -105,3 +107,5 @@ inline bool IsMenuScreen(const ScreenGrid& frame) {
   return TextOf(frame, 8, 29, 9) == "Main Menu" && TextOf(frame, 13, 34, 11) == "EXIT to DOS" &&
          TextOf(frame, 16, 30, 3) == "Use" && RowText(frame, 23) == std::string(ScreenColumns, ' ');
 }
+
+}  // namespace tarvek

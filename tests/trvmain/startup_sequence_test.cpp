@@ -11,6 +11,8 @@
 #include "runtime/windows/frame_glyphs.h"
 #include "tests/trvmain/main_test.h"
 
+namespace tarvek {
+
 namespace {
 
 using Startup = MainProgramTest;
@@ -239,3 +241,5 @@ TEST_F(Startup, AKeyDuringThePauseOrTheToneIsTheKeyThatLeadsToTheMenu) {
     }
   }
 }
+
+}  // namespace tarvek

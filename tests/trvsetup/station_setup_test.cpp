@@ -11,6 +11,8 @@
 #include "runtime/console/keys.h"
 #include "tests/support/console_test.h"
 
+namespace tarvek {
+
 namespace {
 
 class Setup : public ConsoleTest {
@@ -369,3 +371,5 @@ TEST_F(Setup, MissingTrvmainEndsInFileNotFound) {
   EXPECT_TRUE(found);
   EXPECT_EQ(Stored().Name.substr(0, 2), "Op");  // the record was written before
 }
+
+}  // namespace tarvek

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace tarvek {
+
 TEST(BearingText, BearingsSectorsAndTheLongPath) {
   struct Case {
     const char* typed;
@@ -45,3 +47,5 @@ TEST(BearingText, TheHeadingNamesWhatWasAsked) {
   EXPECT_EQ(SectorHeading({60, 120, true}), "Long path bearings 60 to 120 degrees");
   EXPECT_LE(std::string(BearingTextHelp).size(), 78u);
 }
+
+}  // namespace tarvek

@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace tarvek {
+
 TEST(HemisphereNumber, LettersGiveTheSignTheyMean) {
   struct Case {
     const char* line;
@@ -47,3 +49,5 @@ TEST(HemisphereNumber, LettersGiveTheSignTheyMean) {
   }
   EXPECT_FALSE(std::signbit(ParseHemisphereNumber("0S", 'N', 'S').Value)) << "0S is 0, not a negative zero";
 }
+
+}  // namespace tarvek

@@ -4,6 +4,8 @@
 
 #include <limits>
 
+namespace tarvek {
+
 TEST(TextItem, TakesOneItemOrNone) {
   struct Case {
     const char* line;
@@ -81,3 +83,5 @@ TEST(NumberItem, LargestSingleStillFits) {
   EXPECT_EQ(ParseNumberItem("3.4028234e38").Value, std::numeric_limits<float>::max());
   EXPECT_EQ(ParseNumberItem("3.4028236e38").Status, NumberStatus::Overflow);
 }
+
+}  // namespace tarvek

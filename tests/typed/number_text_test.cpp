@@ -5,6 +5,8 @@
 #include <cmath>
 #include <limits>
 
+namespace tarvek {
+
 TEST(NumberText, IntegersGetABlankOrAMinusSign) {
   EXPECT_EQ(NumberText(std::int64_t{0}), " 0");
   EXPECT_EQ(NumberText(std::int64_t{7}), " 7");
@@ -67,3 +69,5 @@ TEST(NumberText, ToSingleSaturatesInsteadOfOverflowing) {
   EXPECT_TRUE(std::isnan(ToSingle(std::nan(""))));
   EXPECT_EQ(ToSingle(static_cast<double>(std::numeric_limits<float>::max())), std::numeric_limits<float>::max());
 }
+
+}  // namespace tarvek

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+namespace tarvek {
+
 using namespace std::chrono;
 
 TEST(UtcDate, WrittenAndTakenBack) {
@@ -32,3 +34,5 @@ TEST(UtcDate, WhatIsNoDayOrMomentIsRefused) {
     EXPECT_FALSE(ParseUtcMinute(text)) << text;
   }
 }
+
+}  // namespace tarvek

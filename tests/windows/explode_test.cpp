@@ -11,6 +11,8 @@
 #include "tests/support/console_test.h"
 #include "tests/windows/ui_checks.h"
 
+namespace tarvek {
+
 namespace {
 
 TEST(ExplodeStep, ThreeModesAndTheCasesWithoutAUsableRatio) {
@@ -110,3 +112,5 @@ TEST_F(Explode, NarrowAndOneRowWindowsFinish) {
 }
 
 }  // namespace
+
+}  // namespace tarvek

@@ -5,6 +5,8 @@
 #include "runtime/console/console.h"
 #include "tests/support/console_test.h"
 
+namespace tarvek {
+
 using Layout = ConsoleTest;
 
 TEST_F(Layout, CenterTextDropsTheHalfColumn) {
@@ -76,3 +78,5 @@ TEST(RoundToEven, HalvesGoToTheEvenNeighbour) {
   EXPECT_EQ(RoundToEven(28.5), 28);
   EXPECT_EQ(RoundToEven(29.4), 29);
 }
+
+}  // namespace tarvek

@@ -13,6 +13,8 @@
 #include "tests/support/console_test.h"
 #include "tests/windows/ui_checks.h"
 
+namespace tarvek {
+
 namespace {
 
 const std::vector<std::string> MainItems = {"Print list to screen ", "Print hard copy", "Choose a prefix",
@@ -303,3 +305,5 @@ TEST_F(Menu, PiecesPastTheScreenEdgesAreCut) {
 }
 
 }  // namespace
+
+}  // namespace tarvek

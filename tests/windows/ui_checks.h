@@ -6,6 +6,8 @@
 
 #include "runtime/console/console.h"
 
+namespace tarvek {
+
 // The characters of the given codes.
 inline std::string Pc(std::initializer_list<int> codes) {
   std::string text;
@@ -28,3 +30,5 @@ inline void MarkScreen(char marker) {
   }
   MoveCursor(1, 1);
 }
+
+}  // namespace tarvek

@@ -10,6 +10,8 @@
 #include "tests/support/console_test.h"
 #include "tests/windows/ui_checks.h"
 
+namespace tarvek {
+
 namespace {
 
 using WindowEdges = ConsoleTest;
@@ -136,3 +138,5 @@ TEST_F(WindowEdges, TooSmallLayoutsKeepTheirBorders) {
 }
 
 }  // namespace
+
+}  // namespace tarvek

@@ -10,6 +10,8 @@
 #include "tests/support/console_test.h"
 #include "tests/windows/ui_checks.h"
 
+namespace tarvek {
+
 namespace {
 
 using WindowLayouts = ConsoleTest;
@@ -185,3 +187,5 @@ TEST_F(WindowLayouts, MiddleLineForHeightsNineAndTen) {
 }
 
 }  // namespace
+
+}  // namespace tarvek

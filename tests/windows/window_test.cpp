@@ -8,6 +8,8 @@
 #include "tests/support/console_test.h"
 #include "tests/windows/ui_checks.h"
 
+namespace tarvek {
+
 namespace {
 
 class Window : public ConsoleTest {
@@ -280,3 +282,5 @@ TEST_F(Window, ColourPairOfTheWindowIsLeftSet) {
 }
 
 }  // namespace
+
+}  // namespace tarvek

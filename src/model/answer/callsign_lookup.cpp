@@ -7,6 +7,8 @@
 #include "model/country/callsign.h"
 #include "model/country/country_file.h"
 
+namespace tarvek {
+
 namespace {
 
 // A text from the country file made safe for the screen: anything but
@@ -89,3 +91,5 @@ BeamEntry CallsignAnswerRow(const CallsignAnswer& answer) {
   row.Kilometres = WholeKilometres(answer.Beam.Miles);
   return row;
 }
+
+}  // namespace tarvek

@@ -13,6 +13,8 @@
 #include "model/geo/great_circle.h"
 #include "model/list_rows/beam_entry.h"
 
+namespace tarvek {
+
 // The widths of the row's two texts: the matched entry fits before the place
 // column (15) with a blank between, the entity name in the place field.
 inline constexpr std::size_t CallsignRowPrefixWidth = 10;
@@ -50,3 +52,5 @@ CallsignAnswer AnswerCallsign(std::string_view typedText, const std::filesystem:
 // An answer that found an entity as a row of the list: its prefix, place
 // and position with the figures the answer computed.
 BeamEntry CallsignAnswerRow(const CallsignAnswer& answer);
+
+}  // namespace tarvek

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace tarvek {
+
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -115,3 +117,5 @@ StoredRowChoice ChooseStoredRow(const CountryTable& table, const CallsignResult&
   if (havePrefix) return {StoredRowWay::Prefix, prefixRow};
   return choice;
 }
+
+}  // namespace tarvek

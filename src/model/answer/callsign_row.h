@@ -11,6 +11,8 @@
 #include "model/country/country_file.h"
 #include "model/list_rows/beam_entry.h"
 
+namespace tarvek {
+
 enum class StoredRowWay {
   None,      // no stored row fits: the country file's position answers
   Prefix,    // the longest stored prefix that the call begins with
@@ -66,3 +68,5 @@ bool MayAnswerCallsign(std::string_view storedPrefix, std::string_view typedText
 // country, get no row.
 StoredRowChoice ChooseStoredRow(const CountryTable& table, const CallsignResult& result,
                                 std::span<const BeamEntry> rows);
+
+}  // namespace tarvek

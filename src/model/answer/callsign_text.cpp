@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace tarvek {
+
 namespace {
 
 constexpr std::string_view Ellipsis = "...";
@@ -88,3 +90,5 @@ std::string DescribeMissingCountryFile() { return "No country file (CTY.DAT) was
 std::string DescribeUnusableCountryFile(std::string_view reason) {
   return Fit("The country file was found but not used: " + Printable(reason) + ".", ResolutionLineWidth);
 }
+
+}  // namespace tarvek

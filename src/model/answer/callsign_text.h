@@ -9,6 +9,8 @@
 #include "model/answer/callsign_row.h"
 #include "model/country/callsign.h"
 
+namespace tarvek {
+
 inline constexpr std::size_t ResolutionLineWidth = 78;
 
 // "DJ1ABC: Fed. Rep. of Germany, by prefix DJ (CTY.DAT 2023-05-02)", with
@@ -38,3 +40,5 @@ std::string DescribeMissingCountryFile();
 
 // "The country file was found but not used: <reason>", cut to 78 characters.
 std::string DescribeUnusableCountryFile(std::string_view reason);
+
+}  // namespace tarvek

@@ -5,6 +5,8 @@
 #include "model/answer/callsign_row.h"
 #include "model/typed/bearing_text.h"
 
+namespace tarvek {
+
 namespace {
 
 std::string PrefixCount(std::size_t count) {
@@ -90,3 +92,5 @@ LookupEnd FinishLookupAnswer(const LookupAnswer& answer, const std::function<std
   }
   return end;
 }
+
+}  // namespace tarvek

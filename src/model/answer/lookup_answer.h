@@ -17,6 +17,8 @@
 #include "model/geo/bearing_sector.h"
 #include "model/list_rows/beam_entry.h"
 
+namespace tarvek {
+
 // The typed text as the answer takes it.
 struct LookupQuery {
   std::string Typed;                    // as typed (blanks around it taken away), a to z made capitals
@@ -83,3 +85,5 @@ struct LookupEnd {
 // the country file only when a callsign is to be answered (an empty path:
 // none was found).
 LookupEnd FinishLookupAnswer(const LookupAnswer& answer, const std::function<std::filesystem::path()>& countryFile);
+
+}  // namespace tarvek

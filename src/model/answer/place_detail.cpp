@@ -5,6 +5,8 @@
 
 #include "model/typed/utc_date.h"
 
+namespace tarvek {
+
 namespace {
 
 // HH:MM of a time in minutes after 00:00 UTC of the day; a time on the next
@@ -79,3 +81,5 @@ PlaceDetail DescribePlace(const ListStation& station, const GeoPosition& place, 
   detail.Lines.push_back("Sun at the station" + day + SunLine(ComputeSunTimes(station.Position, date)));
   return detail;
 }
+
+}  // namespace tarvek

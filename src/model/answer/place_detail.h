@@ -12,6 +12,8 @@
 #include "model/geo/range_unit.h"
 #include "model/geo/sun_times.h"
 
+namespace tarvek {
+
 struct PlaceDetail {
   BothPaths Paths;
   // The rows below the lookup's own, in order; "" is an empty row. Empty
@@ -32,3 +34,5 @@ std::string PathLine(const char* name, int bearing, int miles, int kilometres, R
 
 // "rises 14:01, sets 00:52", "midnight sun, up all day", "polar night, down all day".
 std::string SunLine(const SunTimes& sun);
+
+}  // namespace tarvek

@@ -5,6 +5,8 @@
 #include <span>
 #include <vector>
 
+namespace tarvek {
+
 namespace {
 
 // Suffixes that say how, not where: portable, mobile, alternative address,
@@ -217,3 +219,5 @@ CallsignResult ResolveCallsign(const CountryTable& table, std::string_view typed
   if (!TryPrefix(table, form.Home, CallResolution::LongestPrefix, result)) result.Searched = form.Home;
   return locatedBy(form.Home);
 }
+
+}  // namespace tarvek

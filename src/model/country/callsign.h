@@ -8,6 +8,8 @@
 
 #include "model/country/country_file.h"
 
+namespace tarvek {
+
 enum class CallResolution {
   ExactCall,           // the whole call (or the call without its portable suffix) is listed as "=CALL"
   LongestPrefix,       // the longest prefix of the file that the call begins with
@@ -78,3 +80,5 @@ inline constexpr std::size_t LongestCallsign = 20;
 // 7. Otherwise the home call resolves as an exact call, else by the longest
 //    prefix that it begins with.
 CallsignResult ResolveCallsign(const CountryTable& table, std::string_view typedText);
+
+}  // namespace tarvek

@@ -10,6 +10,8 @@
 #include <cmath>
 #include <limits>
 
+namespace tarvek {
+
 namespace {
 
 constexpr std::size_t HeaderFieldCount = 8;
@@ -406,3 +408,5 @@ const CountryEntry* FindLongestPrefix(const CountryTable& table, std::string_vie
 bool IsListedPrefix(const CountryTable& table, std::string_view text) {
   return FindText(table, table.Prefixes, text) != nullptr;
 }
+
+}  // namespace tarvek

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+namespace tarvek {
+
 // One entity of the file: its header line. Positions in decimal degrees,
 // latitude north positive, longitude west positive (as in QTH.DAT).
 struct CountryEntity {
@@ -87,3 +89,5 @@ const CountryEntry* FindLongestPrefix(const CountryTable& table, std::string_vie
 
 // Whether a text is itself one of the file's prefixes.
 bool IsListedPrefix(const CountryTable& table, std::string_view text);
+
+}  // namespace tarvek

@@ -2,6 +2,8 @@
 
 #include <system_error>
 
+namespace tarvek {
+
 std::vector<std::filesystem::path> CountryFileCandidates(const std::filesystem::path& installedDirectory) {
   std::vector<std::filesystem::path> candidates{CountryFileName};
   if (!installedDirectory.empty()) {
@@ -28,3 +30,5 @@ std::filesystem::path FirstExistingFile(const std::vector<std::filesystem::path>
 std::filesystem::path FindCountryFile(const std::filesystem::path& installedDirectory) {
   return FirstExistingFile(CountryFileCandidates(installedDirectory));
 }
+
+}  // namespace tarvek

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <vector>
 
+namespace tarvek {
+
 inline constexpr const char* CountryFileName = "CTY.DAT";
 inline constexpr const char* PackagedCountryFile = "/usr/share/hamradio-files/cty.dat";
 
@@ -23,3 +25,5 @@ std::filesystem::path FirstExistingFile(const std::vector<std::filesystem::path>
 
 // The country file this program reads, or an empty path when there is none.
 std::filesystem::path FindCountryFile(const std::filesystem::path& installedDirectory);
+
+}  // namespace tarvek

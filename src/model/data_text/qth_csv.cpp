@@ -7,6 +7,8 @@
 #include "model/records/csv_line.h"
 #include "model/records/record_fields.h"
 
+namespace tarvek {
+
 namespace {
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -213,3 +215,5 @@ std::string FormatQthCsv(const std::vector<PrefixRecord>& records) {
 std::string DescribeQthCsvError(std::string_view where, const QthCsvError& error) {
   return std::string(where) + ":" + std::to_string(error.Line) + ": " + error.Reason;
 }
+
+}  // namespace tarvek

@@ -8,6 +8,8 @@
 
 #include "model/records/prefix_file.h"
 
+namespace tarvek {
+
 // The first line of every prefix list.
 inline constexpr std::string_view QthCsvHeader = "prefix,place,latitude,longitude";
 
@@ -41,3 +43,5 @@ std::string FormatDegrees(double degrees);
 
 // "where:line: reason", the form in which refusals are shown.
 std::string DescribeQthCsvError(std::string_view where, const QthCsvError& error);
+
+}  // namespace tarvek

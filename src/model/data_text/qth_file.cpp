@@ -8,6 +8,8 @@
 #include <cstring>
 #include <span>
 
+namespace tarvek {
+
 std::vector<std::uint8_t> PackPrefixFile(const std::vector<PrefixRecord>& records) {
   std::vector<std::uint8_t> bytes;
   bytes.reserve(records.size() * PrefixRecordLength);
@@ -61,3 +63,5 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::pa
   ::close(fd);
   return bytes;
 }
+
+}  // namespace tarvek

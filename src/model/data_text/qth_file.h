@@ -10,6 +10,8 @@
 
 #include "model/records/prefix_file.h"
 
+namespace tarvek {
+
 // The bytes of a prefix location file holding the records in order.
 std::vector<std::uint8_t> PackPrefixFile(const std::vector<PrefixRecord>& records);
 
@@ -26,3 +28,5 @@ inline constexpr std::size_t MostInputBytes = 64u << 20;
 // MostInputBytes, or the system's own words.
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path,
                                                        std::string* reason = nullptr);
+
+}  // namespace tarvek

@@ -3,6 +3,8 @@
 #include <charconv>
 #include <vector>
 
+namespace tarvek {
+
 namespace {
 
 // The text's lines without comments and line ends, each with its number.
@@ -152,3 +154,5 @@ std::optional<WorldData> ParseWorldText(std::string_view landText, std::string_v
   error.clear();
   return world;
 }
+
+}  // namespace tarvek

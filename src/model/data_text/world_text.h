@@ -8,6 +8,8 @@
 
 #include "model/records/world_file.h"
 
+namespace tarvek {
+
 // The world of the two texts, or nothing with "file:line: reason" in error.
 // land: "TARVEK land", then "source S", "step D", "columns C", "rows R" and
 // one line a row of runs (water first) that add up to C. shores: "TARVEK
@@ -15,3 +17,5 @@
 // point and the differences to each next one, in hundredths of a degree.
 // Lines starting with '#' are comments; CR LF line ends are taken.
 std::optional<WorldData> ParseWorldText(std::string_view land, std::string_view shores, std::string& error);
+
+}  // namespace tarvek

@@ -5,6 +5,8 @@
 
 #include "model/geo/great_circle.h"
 
+namespace tarvek {
+
 namespace {
 
 constexpr double Radian = std::numbers::pi / 180;
@@ -84,3 +86,5 @@ double DistanceOfMiles(double miles) {
   double halfCircle = ((HalfTurn * MinutesPerDegree) * DegreesPerRadian) * MilesPerNauticalMile;
   return miles / halfCircle;
 }
+
+}  // namespace tarvek

@@ -8,6 +8,8 @@
 
 #include "model/geo/geo_position.h"
 
+namespace tarvek {
+
 // A point of the map in units of the disc's radius: the centre 0, the rim
 // at distance 1; X east (to the right), Y north (up).
 struct MapPoint {
@@ -41,3 +43,5 @@ MapPoint PointAt(double bearingDegrees, double distance);
 // The distance from the centre of a range in statute miles as the list
 // counts them (the rim at half the list's great circle, 12441 miles).
 double DistanceOfMiles(double miles);
+
+}  // namespace tarvek

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace tarvek {
+
 namespace {
 
 int Clockwise(int from, int to) { return ((to - from) % 360 + 360) % 360; }
@@ -25,3 +27,5 @@ std::optional<int> PlaceInSector(const BearingSector& sector, const ListStation&
   if (!InSector(sector, bearing)) return std::nullopt;
   return Clockwise(sector.First, bearing);
 }
+
+}  // namespace tarvek

@@ -7,6 +7,8 @@
 
 #include "model/geo/great_circle.h"
 
+namespace tarvek {
+
 // How far a small Yagi's beam reaches either side of its bearing: its
 // half-power width.
 inline constexpr int BeamHalfWidth = 30;
@@ -35,3 +37,5 @@ bool InSector(const BearingSector& sector, int bearing);
 // of that sector.
 std::optional<int> PlaceInSector(const BearingSector& sector, const ListStation& station, const GeoPosition& place,
                                  int shortBearing);
+
+}  // namespace tarvek

@@ -2,6 +2,8 @@
 // writing longitudes.
 #pragma once
 
+namespace tarvek {
+
 // Decimal degrees: latitude north positive, longitude EAST positive, as
 // geography counts them everywhere in this room.
 struct GeoPosition {
@@ -15,3 +17,5 @@ struct GeoPosition {
 // turned by negation alone, which is exact.
 inline GeoPosition FromWestLongitude(double latitude, double westLongitude) { return {latitude, -westLongitude}; }
 inline double WestLongitude(const GeoPosition& position) { return -position.Longitude; }
+
+}  // namespace tarvek

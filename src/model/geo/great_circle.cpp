@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace tarvek {
+
 using namespace list_beam_constants;
 
 namespace {
@@ -128,3 +130,5 @@ BearingAndRange ListBearingAndRange(const ListStation& station, const GeoPositio
 BearingAndRange ListBearingAndRange(const GeoPosition& station, const GeoPosition& place) {
   return ListBearingAndRange(PrepareListStation(station), place);
 }
+
+}  // namespace tarvek

@@ -6,6 +6,8 @@
 
 #include "model/geo/geo_position.h"
 
+namespace tarvek {
+
 namespace list_beam_constants {
 inline constexpr double DegreesPerRadian = 57.29577951308238;
 inline constexpr double HalfTurn = 3.141592654;  // as written, not the full-precision value
@@ -60,3 +62,5 @@ bool IsStationsAntipode(const ListStation& station, const GeoPosition& place);
 // (12441 miles, exactly HalfCircleMilesExactly).
 BearingAndRange ListBearingAndRange(const ListStation& station, const GeoPosition& place);
 BearingAndRange ListBearingAndRange(const GeoPosition& station, const GeoPosition& place);
+
+}  // namespace tarvek

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+namespace tarvek {
+
 std::optional<GeoPosition> ParseGridLocator(std::string_view text) {
   const std::size_t length = text.size();
   // Field and square at least, as loggers take locators: two letters alone
@@ -36,3 +38,5 @@ std::optional<GeoPosition> ParseGridLocator(std::string_view text) {
   north += height / 2;
   return GeoPosition{north, east};
 }
+
+}  // namespace tarvek

@@ -2,6 +2,8 @@
 
 #include <cctype>
 
+namespace tarvek {
+
 HemisphereLetter SplitHemisphereLetter(std::string_view line, char positiveLetter, char negativeLetter) {
   HemisphereLetter split;
   std::size_t last = line.find_last_not_of(" \t");
@@ -20,3 +22,5 @@ HemisphereLetter SplitHemisphereLetter(std::string_view line, char positiveLette
   split.Negative = letter == negativeLetter;
   return split;
 }
+
+}  // namespace tarvek

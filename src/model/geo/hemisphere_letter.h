@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+namespace tarvek {
+
 enum class HemisphereLetterKind {
   None,      // the line does not end in one of the two letters
   Lettered,  // Number is the number's text; Negative for the second letter
@@ -22,3 +24,5 @@ struct HemisphereLetter {
 // "151.21", negative (east is negative where longitudes are written west
 // positive).
 HemisphereLetter SplitHemisphereLetter(std::string_view line, char positiveLetter, char negativeLetter);
+
+}  // namespace tarvek

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace tarvek {
+
 using namespace long_path_constants;
 
 BothPaths LongPathOf(const BearingAndRange& shortPath, PathKind kind) {
@@ -36,3 +38,5 @@ BothPaths ComputeBothPaths(const ListStation& station, const GeoPosition& place)
 BothPaths ComputeBothPaths(const GeoPosition& station, const GeoPosition& place) {
   return ComputeBothPaths(PrepareListStation(station), place);
 }
+
+}  // namespace tarvek

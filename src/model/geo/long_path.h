@@ -5,6 +5,8 @@
 #include "model/geo/great_circle.h"
 #include "model/geo/range_unit.h"
 
+namespace tarvek {
+
 namespace long_path_constants {
 // Half the globe in the list's own arithmetic: what ListBearingAndRange gives for the
 // antipode, with its constants in its order of operations (12441 miles).
@@ -50,3 +52,5 @@ BothPaths LongPathOf(const BearingAndRange& shortPath, PathKind kind);
 // Both paths from the station to a place, by ListBearingAndRange.
 BothPaths ComputeBothPaths(const ListStation& station, const GeoPosition& place);
 BothPaths ComputeBothPaths(const GeoPosition& station, const GeoPosition& place);
+
+}  // namespace tarvek

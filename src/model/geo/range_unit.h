@@ -4,6 +4,8 @@
 
 #include <cmath>
 
+namespace tarvek {
+
 enum class RangeUnit { Miles, Kilometres };
 
 // A statute mile, exactly.
@@ -13,3 +15,5 @@ inline constexpr double KilometresPerMile = 1.609344;
 // in whole kilometres, its fraction dropped as the whole miles drop theirs:
 // the exact miles times 1.609344, not the whole miles times it.
 inline int WholeKilometres(double miles) { return static_cast<int>(std::floor(miles * KilometresPerMile)); }
+
+}  // namespace tarvek

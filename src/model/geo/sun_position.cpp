@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace tarvek {
+
 namespace {
 
 constexpr double Radian = std::numbers::pi / 180;
@@ -72,3 +74,5 @@ double SunAltitude(const GeoPosition& place, const GeoPosition& subsolar) {
   double cosArc = sinLatitude * sinDeclination + cosLatitude * cosDeclination * std::cos(hourAngle);
   return 90 - std::atan2(std::hypot(north, east), cosArc) / Radian;
 }
+
+}  // namespace tarvek

@@ -7,6 +7,8 @@
 
 #include "model/geo/geo_position.h"
 
+namespace tarvek {
+
 struct SolarPosition {
   double SinDeclination = 0;
   double CosDeclination = 1;
@@ -26,3 +28,5 @@ GeoPosition SubsolarPoint(std::chrono::sys_seconds moment);
 // The Sun's centre in degrees above the horizon of a place (below it:
 // negative) when it stands overhead at subsolar, without refraction.
 double SunAltitude(const GeoPosition& place, const GeoPosition& subsolar);
+
+}  // namespace tarvek

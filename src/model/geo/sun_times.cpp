@@ -6,6 +6,8 @@
 #include <numbers>
 #include <utility>
 
+namespace tarvek {
+
 // The event times follow from the hour angle at which the Sun's centre
 // stands 0.833 degrees below the horizon, the Sun taken from its solar
 // coordinates (sun_position.h) at each pass.
@@ -108,3 +110,5 @@ SunTimes ComputeSunTimes(const GeoPosition& position, std::chrono::sys_days date
   }
   return times;
 }
+
+}  // namespace tarvek

@@ -5,6 +5,8 @@
 
 #include "model/geo/geo_position.h"
 
+namespace tarvek {
+
 enum class SunState {
   NoAnswer,     // the position is no place on Earth (not a number, or beyond a pole)
   RisesOrSets,  // a sunrise or a sunset, or both, fall within the day
@@ -33,3 +35,5 @@ struct SunTimes {
 // Within a minute of an ephemeris between 65 degrees south and north, and
 // close to it beyond; a Sun that only grazes the horizon may be missed there.
 SunTimes ComputeSunTimes(const GeoPosition& place, std::chrono::sys_days date);
+
+}  // namespace tarvek

@@ -1,5 +1,7 @@
 #include "model/list_rows/beam_entry.h"
 
+namespace tarvek {
+
 RunStation PrepareRunStation(const StationRecord& record) {
   return {record, PrepareListStation(FromWestLongitude(record.Latitude, record.Longitude))};
 }
@@ -25,3 +27,5 @@ void FillBeamEntry(BeamEntry& entry, const PrefixRecord& record, const ListStati
   entry.Position = FromWestLongitude(record.Latitude, record.Longitude);
   ComputeBeamEntry(entry, station);
 }
+
+}  // namespace tarvek

@@ -12,6 +12,8 @@
 #include "model/records/prefix_file.h"
 #include "model/records/station_file.h"
 
+namespace tarvek {
+
 // One computed row, as every output receives it.
 struct BeamEntry {
   std::string Prefix;    // 5 characters as stored
@@ -44,3 +46,5 @@ void ComputeBeamEntry(BeamEntry& entry, const ListStation& station);
 void FillBeamEntry(BeamEntry& entry, std::span<const std::uint8_t, PrefixRecordLength> bytes,
                    const ListStation& station);
 void FillBeamEntry(BeamEntry& entry, const PrefixRecord& record, const ListStation& station);
+
+}  // namespace tarvek

@@ -5,6 +5,8 @@
 #include "model/geo/sun_position.h"
 #include "model/map_model/world.h"
 
+namespace tarvek {
+
 namespace {
 
 // How far apart two neighbouring points of a line may lie on the map before
@@ -124,3 +126,5 @@ MapPaths PathsTo(const MapPlace& place) {
   paths.LongToPlace = {PointAt(bearing, 1), place.Point};
   return paths;
 }
+
+}  // namespace tarvek

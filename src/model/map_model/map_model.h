@@ -15,6 +15,8 @@
 #include "model/geo/range_unit.h"
 #include "model/records/world_file.h"
 
+namespace tarvek {
+
 // A place on the map: its prefix and name as QTH.DAT keeps them (trailing
 // blanks removed), its position, the list's bearing and range to it, and its
 // point.
@@ -88,3 +90,5 @@ MapPaths PathsTo(const MapPlace& place);
 // Whether the place has its two paths, or is the station itself or its
 // antipode, where no one direction leads.
 PathKind PathKindOf(const MapModel& model, const MapPlace& place);
+
+}  // namespace tarvek

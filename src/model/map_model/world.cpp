@@ -5,6 +5,8 @@
 
 #include "model/records/plain_file.h"
 
+namespace tarvek {
+
 std::filesystem::path FindWorldFile(const std::filesystem::path& installedDirectory) {
   return FindDataFile(WorldFileName, installedDirectory);
 }
@@ -36,3 +38,5 @@ bool IsLand(const WorldData& world, const GeoPosition& place) {
   if (!(column <= world.Columns - 1)) column = world.Columns - 1;
   return world.LandNode(static_cast<int>(row), static_cast<int>(column));
 }
+
+}  // namespace tarvek

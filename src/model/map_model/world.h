@@ -10,6 +10,8 @@
 #include "model/geo/geo_position.h"
 #include "model/records/world_file.h"
 
+namespace tarvek {
+
 // The world file a map reads: WORLD.DAT in the current directory, else the
 // one installed in installedDirectory.
 std::filesystem::path FindWorldFile(const std::filesystem::path& installedDirectory);
@@ -25,3 +27,5 @@ std::optional<WorldData> LoadWorld(const std::filesystem::path& path, std::strin
 // Whether the place is land, by the nearest node of the world's grid (lakes
 // are water, islands in lakes land).
 bool IsLand(const WorldData& world, const GeoPosition& place);
+
+}  // namespace tarvek

@@ -4,6 +4,8 @@
 #include <array>
 #include <utility>
 
+namespace tarvek {
+
 namespace {
 
 constexpr std::array<char32_t, 256> glyphs = {
@@ -122,3 +124,5 @@ void AppendUtf8(std::string& out, char32_t codePoint) {
     out.push_back(static_cast<char>(0x80 | (codePoint & 0x3F)));
   }
 }
+
+}  // namespace tarvek

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace tarvek {
+
 // The Unicode code point drawn for a PC character; control bytes 1-31 and 127
 // get their PC glyphs (smileys, arrows, ...), byte 0 is a blank.
 char32_t PcGlyph(std::uint8_t pcCharacter);
@@ -21,3 +23,5 @@ std::string PcTextToUtf8(std::string_view pcText, bool keepControls);
 
 // Appends the UTF-8 encoding of a code point.
 void AppendUtf8(std::string& out, char32_t codePoint);
+
+}  // namespace tarvek

@@ -1,5 +1,7 @@
 #include "model/records/csv_line.h"
 
+namespace tarvek {
+
 CsvLine SplitCsvLine(std::string_view line) {
   CsvLine result;
   std::size_t at = 0;
@@ -56,3 +58,5 @@ std::string QuoteCsvField(std::string_view field) {
   quoted += '"';
   return quoted;
 }
+
+}  // namespace tarvek

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace tarvek {
+
 // The fields of one line, or the reason the line is not well-formed CSV.
 struct CsvLine {
   std::vector<std::string> Fields;
@@ -19,3 +21,5 @@ CsvLine SplitCsvLine(std::string_view line);
 // The field as it must be written: enclosed in quotes, inner quotes doubled,
 // when it holds a comma, a quote or a line break; otherwise unchanged.
 std::string QuoteCsvField(std::string_view field);
+
+}  // namespace tarvek

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+namespace tarvek {
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -186,3 +188,5 @@ std::optional<std::string> WriteOutputFile(const fs::path& path, std::span<const
   }
   return ReplaceFile(end.Path, bytes, &info);
 }
+
+}  // namespace tarvek

@@ -9,6 +9,8 @@
 #include <span>
 #include <string>
 
+namespace tarvek {
+
 // What tells a file apart however it is named: its device and inode.
 struct FileIdentity {
   std::uint64_t Device = 0;
@@ -34,3 +36,5 @@ std::optional<FileIdentity> InputIdentity(int descriptor);
 // The reason, without the program's name, when nothing could be written.
 std::optional<std::string> WriteOutputFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                                            std::optional<FileIdentity> input);
+
+}  // namespace tarvek

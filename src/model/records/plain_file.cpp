@@ -9,6 +9,8 @@
 #include <climits>
 #include <cstring>
 
+namespace tarvek {
+
 namespace {
 
 bool Exists(const std::filesystem::path& path) {
@@ -83,3 +85,5 @@ std::filesystem::path FindDataFile(std::string_view name, const std::filesystem:
   std::filesystem::path installed = installedDirectory / name;
   return Exists(installed) ? installed : here;
 }
+
+}  // namespace tarvek

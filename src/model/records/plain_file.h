@@ -10,6 +10,8 @@
 #include <string_view>
 #include <vector>
 
+namespace tarvek {
+
 // Opens the plain file at path for reading, without waiting: 0 with the
 // descriptor (the caller closes it) and the file's size, or the errno of the
 // failure: ENOENT when nothing is there, EISDIR for a directory, EINVAL for
@@ -34,3 +36,5 @@ std::filesystem::path ProgramDataDirectory();
 // there under its name, else from the installed directory when it is there;
 // else the bare name (which will not be found).
 std::filesystem::path FindDataFile(std::string_view name, const std::filesystem::path& installedDirectory);
+
+}  // namespace tarvek

@@ -9,6 +9,8 @@
 #include "model/records/plain_file.h"
 #include "model/records/record_fields.h"
 
+namespace tarvek {
+
 PrefixRecordBytes EncodePrefixRecord(const PrefixRecord& record) {
   PrefixRecordBytes bytes{};
   std::span<std::uint8_t> all(bytes);
@@ -75,3 +77,5 @@ int ReadPrefixFile(const std::filesystem::path& path,
   ::close(fd);
   return error;
 }
+
+}  // namespace tarvek

@@ -8,6 +8,8 @@
 #include <span>
 #include <string>
 
+namespace tarvek {
+
 // The prefix location file's name, in the current directory or installed.
 inline constexpr const char* PrefixFileName = "QTH.DAT";
 inline constexpr int PrefixRecordLength = 66;
@@ -42,3 +44,5 @@ int ReadPrefixFile(const std::filesystem::path& path,
 // The two positions straight from a record's bytes.
 double PrefixLatitude(std::span<const std::uint8_t, PrefixRecordLength> bytes);
 double PrefixLongitude(std::span<const std::uint8_t, PrefixRecordLength> bytes);
+
+}  // namespace tarvek

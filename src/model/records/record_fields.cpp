@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstring>
 
+namespace tarvek {
+
 std::string FitField(std::string_view text, std::size_t width) {
   std::string field(text.substr(0, std::min(text.size(), width)));
   field.resize(width, ' ');
@@ -24,3 +26,5 @@ std::string TrimTrailingBlanks(std::string_view text) {
   std::size_t end = text.find_last_not_of(' ');
   return std::string(end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1));
 }
+
+}  // namespace tarvek

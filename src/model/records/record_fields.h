@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+namespace tarvek {
+
 // Left-aligns text in a field of the given width: cut to the width, padded with blanks.
 std::string FitField(std::string_view text, std::size_t width);
 
@@ -35,3 +37,5 @@ inline double GetDoubleField(std::span<const std::uint8_t, 8> field) {
 
 // The text with its trailing blanks removed.
 std::string TrimTrailingBlanks(std::string_view text);
+
+}  // namespace tarvek

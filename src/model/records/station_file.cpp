@@ -8,6 +8,8 @@
 #include "model/records/plain_file.h"
 #include "model/records/record_fields.h"
 
+namespace tarvek {
+
 StationRecordBytes EncodeStationRecord(const StationRecord& record) {
   StationRecordBytes bytes{};
   std::span<std::uint8_t> all(bytes);
@@ -87,3 +89,5 @@ std::string StationFileRefusal(const StationFileLook& look) {
   }
   return "";
 }
+
+}  // namespace tarvek

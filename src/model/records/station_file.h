@@ -7,6 +7,8 @@
 #include <span>
 #include <string>
 
+namespace tarvek {
+
 inline constexpr const char* StationFileName = "TRVMAIN.CFG";
 inline constexpr int StationRecordLength = 98;
 
@@ -70,3 +72,5 @@ StationFileLook LookAtStationFile(const std::filesystem::path& path);
 // in one line that names the file and what to do ("TRVMAIN.CFG does not
 // exist; start trvsetup to enter your station"); "" when it can.
 std::string StationFileRefusal(const StationFileLook& look);
+
+}  // namespace tarvek

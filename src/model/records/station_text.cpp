@@ -3,6 +3,8 @@
 #include "model/records/record_fields.h"
 #include "model/typed/number_text.h"
 
+namespace tarvek {
+
 namespace {
 
 // A position's number as the cover prints it: the letter beside it gives
@@ -28,3 +30,5 @@ std::string LocatedAtLine(const StationRecord& station) {
   return "Located at " + DegreesText(station.Latitude) + " Degrees " + latitudeLetter + DegreesText(station.Longitude) +
          " Degrees " + longitudeLetter;
 }
+
+}  // namespace tarvek

@@ -6,6 +6,8 @@
 
 #include "model/records/station_file.h"
 
+namespace tarvek {
+
 // The station line: the five texts without their trailing blanks, joined by
 // one blank each.
 std::string StationLine(const StationRecord& station);
@@ -14,3 +16,5 @@ std::string StationLine(const StationRecord& station);
 // without its sign (a blank in the sign's place) with "Degrees" and its
 // hemisphere letter: "Located at  33.87 Degrees S 151.21 Degrees E".
 std::string LocatedAtLine(const StationRecord& station);
+
+}  // namespace tarvek

@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+namespace tarvek {
+
 namespace {
 
 constexpr char Magic[16] = "TARVEK WORLD 1\n";
@@ -152,3 +154,5 @@ std::optional<WorldData> DecodeWorld(std::span<const std::uint8_t> bytes, std::s
   error.clear();
   return world;
 }
+
+}  // namespace tarvek

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+namespace tarvek {
+
 inline constexpr const char* WorldFileName = "WORLD.DAT";
 
 // One shoreline: its points in hundredths of a degree, longitude east
@@ -44,3 +46,5 @@ std::vector<std::uint8_t> EncodeWorld(const WorldData& world);
 // The world of a file's bytes, or nothing with the reason in error when the
 // bytes are no whole world file (every length and count is checked).
 std::optional<WorldData> DecodeWorld(std::span<const std::uint8_t> bytes, std::string& error);
+
+}  // namespace tarvek

@@ -2,6 +2,8 @@
 
 #include <optional>
 
+namespace tarvek {
+
 namespace {
 
 bool IsDigit(char ch) { return ch >= '0' && ch <= '9'; }
@@ -73,3 +75,5 @@ std::string SectorHeading(const BearingSector& sector) {
   return std::string(sector.LongPath ? "Long path bearings " : "Bearings ") + std::to_string(sector.First) + " to " +
          std::to_string(sector.Last) + " degrees";
 }
+
+}  // namespace tarvek

@@ -11,6 +11,8 @@
 
 #include "model/geo/bearing_sector.h"
 
+namespace tarvek {
+
 enum class BearingTextKind {
   NoBearing,  // not meant as a bearing: the beginning of a prefix or a callsign
   Sector,     // a bearing or a sector
@@ -32,3 +34,5 @@ inline constexpr const char* BearingTextHelp =
 
 // "Bearings 240 to 300 degrees", "Long path bearings 90 to 90 degrees".
 std::string SectorHeading(const BearingSector& sector);
+
+}  // namespace tarvek

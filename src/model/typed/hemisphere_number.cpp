@@ -2,6 +2,8 @@
 
 #include "model/geo/hemisphere_letter.h"
 
+namespace tarvek {
+
 NumberItem ParseHemisphereNumber(std::string_view line, char positiveLetter, char negativeLetter) {
   NumberItem plain = ParseNumberItem(line);
   if (plain.Status != NumberStatus::Redo) return plain;
@@ -13,3 +15,5 @@ NumberItem ParseHemisphereNumber(std::string_view line, char positiveLetter, cha
   if (item.Status == NumberStatus::Accepted && split.Negative && item.Value != 0) item.Value = -item.Value;
   return item;
 }
+
+}  // namespace tarvek

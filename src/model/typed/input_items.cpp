@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace tarvek {
+
 namespace {
 
 bool IsBlank(char ch) { return ch == ' ' || ch == '\t'; }
@@ -70,3 +72,5 @@ NumberItem ParseNumberItem(std::string_view line) {
   if (std::isinf(value)) return {NumberStatus::Overflow, 0.0f};
   return {NumberStatus::Accepted, value};
 }
+
+}  // namespace tarvek

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace tarvek {
+
 // The text item of a line: leading blanks and tabs skipped; a double-quoted
 // item runs to the next quote (commas included), otherwise up to the first
 // comma with trailing blanks removed. Nothing but blanks may follow the item:
@@ -22,3 +24,5 @@ struct NumberItem {
 // fraction, exponent E or D) between blanks; an empty line gives 0.
 // A number beyond single precision is an overflow.
 NumberItem ParseNumberItem(std::string_view line);
+
+}  // namespace tarvek

@@ -5,6 +5,8 @@
 #include <limits>
 #include <string_view>
 
+namespace tarvek {
+
 std::string NumberText(std::int64_t value) {
   std::string digits =
       std::to_string(value < 0 ? -static_cast<std::uint64_t>(value) : static_cast<std::uint64_t>(value));
@@ -96,3 +98,5 @@ float ToSingle(double value) {
   }
   return static_cast<float>(value);
 }
+
+}  // namespace tarvek

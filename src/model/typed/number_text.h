@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+namespace tarvek {
+
 // A blank or "-", then the digits: 7 gives " 7", -12 gives "-12".
 std::string NumberText(std::int64_t value);
 inline std::string NumberText(int value) { return NumberText(std::int64_t{value}); }
@@ -16,3 +18,5 @@ std::string NumberText(float value);
 // Narrows a double to single precision the way a single-precision variable
 // takes it, without undefined behaviour outside the single range.
 float ToSingle(double value);
+
+}  // namespace tarvek

@@ -8,6 +8,8 @@
 
 #include "model/geo/range_unit.h"
 
+namespace tarvek {
+
 // The unit named as TARVEK_UNITS and the programs' options name it: "km" or
 // "miles"; nothing for any other text.
 inline std::optional<RangeUnit> RangeUnitNamed(std::string_view name) {
@@ -33,3 +35,5 @@ inline std::string ReadUnitsVariable(const char* value, RangeUnit& unit) {
   unit = *named;
   return "";
 }
+
+}  // namespace tarvek

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdio>
 
+namespace tarvek {
+
 namespace {
 
 // The digits at [at, at + length) as a number; -1 when one is no digit.
@@ -58,3 +60,5 @@ std::optional<std::chrono::sys_seconds> ParseUtcMinute(std::string_view text) {
   if (!day || hour < 0 || hour > 23 || minute < 0 || minute > 59) return std::nullopt;
   return *day + std::chrono::hours{hour} + std::chrono::minutes{minute};
 }
+
+}  // namespace tarvek

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+namespace tarvek {
+
 // YYYY-MM-DD.
 std::string UtcDayText(std::chrono::sys_days day);
 
@@ -22,3 +24,5 @@ std::optional<std::chrono::sys_days> ParseDay(std::string_view text);
 
 // A moment written YYYY-MM-DDTHH:MMZ, likewise; none otherwise.
 std::optional<std::chrono::sys_seconds> ParseUtcMinute(std::string_view text);
+
+}  // namespace tarvek

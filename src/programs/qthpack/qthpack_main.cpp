@@ -13,6 +13,8 @@
 #include "model/data_text/qth_file.h"
 #include "model/records/output_file.h"
 
+namespace tarvek {
+
 namespace {
 
 constexpr std::string_view Usage =
@@ -88,6 +90,11 @@ int Dump(const std::string& input, const std::optional<std::string>& output) {
 }
 
 }  // namespace
+
+}  // namespace tarvek
+
+// The entry point stands outside the namespace and takes its names.
+using namespace tarvek;
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);

@@ -9,6 +9,8 @@
 #include "model/records/record_fields.h"
 #include "model/typed/utc_date.h"
 
+namespace tarvek {
+
 namespace {
 
 // One place's fields, as text.
@@ -230,3 +232,5 @@ std::string FormatAnswers(const std::vector<AnswerLine>& lines, const OutputSett
   }
   return "";
 }
+
+}  // namespace tarvek

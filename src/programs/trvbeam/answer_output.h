@@ -11,6 +11,8 @@
 #include "programs/trvbeam/beam_answers.h"
 #include "programs/trvbeam/beam_options.h"
 
+namespace tarvek {
+
 struct OutputSettings {
   AnswerFormat Format = AnswerFormat::Text;
   RangeUnit Unit = RangeUnit::Miles;
@@ -22,3 +24,5 @@ struct OutputSettings {
 // their glyphs): text with one line a place in columns two blanks apart;
 // CSV with a header row and CR LF line ends; one JSON array of objects.
 std::string FormatAnswers(const std::vector<AnswerLine>& lines, const OutputSettings& settings);
+
+}  // namespace tarvek

@@ -2,6 +2,8 @@
 
 #include "model/records/record_fields.h"
 
+namespace tarvek {
+
 namespace {
 
 AnswerLine LineFor(const std::string& what, const BeamEntry& row, const ListStation& station,
@@ -45,3 +47,5 @@ WhatAnswer AnswerWhat(const std::string& what, const std::vector<BeamEntry>& row
   }
   return answer;
 }
+
+}  // namespace tarvek

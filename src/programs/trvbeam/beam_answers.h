@@ -16,6 +16,8 @@
 #include "model/geo/sun_times.h"
 #include "model/list_rows/beam_entry.h"
 
+namespace tarvek {
+
 // One place of an answer.
 struct AnswerLine {
   std::string Query;  // the WHAT it answers, as given ("" for the whole list)
@@ -40,3 +42,5 @@ struct WhatAnswer {
 WhatAnswer AnswerWhat(const std::string& what, const std::vector<BeamEntry>& rows, const ListStation& station,
                       const std::function<std::filesystem::path()>& countryFile,
                       std::optional<std::chrono::sys_days> sunDate);
+
+}  // namespace tarvek

@@ -3,6 +3,8 @@
 #include "model/typed/unit_setting.h"
 #include "model/typed/utc_date.h"
 
+namespace tarvek {
+
 namespace {
 
 std::optional<AnswerFormat> FormatNamed(std::string_view name) {
@@ -84,3 +86,5 @@ std::string ParseBeamOptions(const std::vector<std::string>& arguments, const ch
   if (!unitGiven && !options.Help && !options.Version) return ReadUnitsVariable(unitsVariable, options.Unit);
   return "";
 }
+
+}  // namespace tarvek

@@ -9,6 +9,8 @@
 
 #include "model/geo/range_unit.h"
 
+namespace tarvek {
+
 enum class AnswerFormat { Text, Csv, Json };
 
 struct BeamOptions {
@@ -30,3 +32,5 @@ struct BeamOptions {
 // stand after "=" (--format=csv); "--" ends the options.
 std::string ParseBeamOptions(const std::vector<std::string>& arguments, const char* unitsVariable,
                              BeamOptions& options);
+
+}  // namespace tarvek

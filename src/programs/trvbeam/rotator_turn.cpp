@@ -7,6 +7,8 @@
 #include "system/rotator/rotator_line.h"
 #include "system/rotator/rotator_session.h"
 
+namespace tarvek {
+
 TurnResult TurnRotatorAndWait(const RotatorConfig& config, int bearing) {
   RotatorSession session(config);
   session.Turn(bearing);
@@ -39,3 +41,5 @@ TurnResult TurnRotatorAndWait(const RotatorConfig& config, int bearing) {
     }
   }
 }
+
+}  // namespace tarvek

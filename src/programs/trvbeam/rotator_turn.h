@@ -7,6 +7,8 @@
 
 #include "system/rotator/rotator_config.h"
 
+namespace tarvek {
+
 struct TurnResult {
   bool Arrived = false;
   std::string Line;  // where it stands ("Rotator: sent 262 degrees, stands at 262"), or the fault
@@ -19,3 +21,5 @@ inline constexpr std::chrono::seconds RotatorStallLimit{10};
 // Turns the rotator of setup (which is Ready) to bearing (0 to 359) and
 // waits, asking where it stands every few hundred milliseconds.
 TurnResult TurnRotatorAndWait(const RotatorConfig& config, int bearing);
+
+}  // namespace tarvek

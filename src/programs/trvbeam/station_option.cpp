@@ -6,6 +6,8 @@
 #include "model/typed/hemisphere_number.h"
 #include "model/typed/number_text.h"
 
+namespace tarvek {
+
 namespace {
 
 std::string_view Trimmed(std::string_view text) {
@@ -65,3 +67,5 @@ StationOption ReadStationOption(std::string_view text) {
   station.Position = FromWestLongitude(*latitude, *longitude);
   return station;
 }
+
+}  // namespace tarvek

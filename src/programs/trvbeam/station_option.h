@@ -8,6 +8,8 @@
 
 #include "model/geo/geo_position.h"
 
+namespace tarvek {
+
 struct StationOption {
   std::optional<GeoPosition> Position;  // in the station file's single precision
   std::string Error;                    // what is wrong, when there is no position
@@ -19,3 +21,5 @@ struct StationOption {
 // characters (EN61, JO62qm), the centre of its square. The numbers are
 // held in single precision, as the station file would hold them.
 StationOption ReadStationOption(std::string_view text);
+
+}  // namespace tarvek

@@ -24,6 +24,8 @@
 #include "programs/trvbeam/station_option.h"
 #include "system/rotator/rotator_config.h"
 
+namespace tarvek {
+
 namespace {
 
 constexpr const char* Usage =
@@ -223,5 +225,10 @@ int RunTrvbeam(int argc, char** argv) {
 }
 
 }  // namespace
+
+}  // namespace tarvek
+
+// The entry point stands outside the namespace and takes its names.
+using namespace tarvek;
 
 int main(int argc, char** argv) { return RunTrvbeam(argc, argv); }

@@ -7,6 +7,8 @@
 #include "screens/listings/screen_list.h"
 #include "screens/lookup/prefix_lookup.h"
 
+namespace tarvek {
+
 void BeamList(BeamChoice choice, RangeUnit unit) {
   StationFileState stationFile = StationFileState::Usable;
   switch (choice) {
@@ -40,3 +42,5 @@ void BeamList(BeamChoice choice, RangeUnit unit) {
   // A station file that cannot serve was refused before anything was shown.
   if (stationFile != StationFileState::Usable) StationFileRefusal(stationFile);
 }
+
+}  // namespace tarvek

@@ -3,6 +3,8 @@
 
 #include "model/geo/range_unit.h"
 
+namespace tarvek {
+
 // The outputs by their main-menu item numbers.
 enum class BeamChoice { ScreenList = 1, PrintedList = 2, PrefixLookup = 3 };
 
@@ -12,3 +14,5 @@ enum class BeamChoice { ScreenList = 1, PrintedList = 2, PrefixLookup = 3 };
 // to the printer when the run ends. A station file that cannot serve is
 // refused on a screen of its own, before any row.
 void BeamList(BeamChoice choice, RangeUnit unit);
+
+}  // namespace tarvek

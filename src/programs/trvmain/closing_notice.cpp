@@ -8,6 +8,8 @@
 #include "runtime/theme/theme.h"
 #include "runtime/windows/window.h"
 
+namespace tarvek {
+
 void ClosingNotice() {
   bool colorFlag = ColorFlag();
   SetColorPair(SchemeColors(SchemeElement::NoticeScreen, colorFlag));
@@ -37,3 +39,5 @@ void ClosingNotice() {
   for (int line = 7; line <= 18; ++line) CenterText(noticeLines[line - 1], line + 4);
   PauseForKey(2);
 }
+
+}  // namespace tarvek

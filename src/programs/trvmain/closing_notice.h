@@ -2,4 +2,8 @@
 // program on, shown for two seconds or until a key.
 #pragma once
 
+namespace tarvek {
+
 void ClosingNotice();
+
+}  // namespace tarvek

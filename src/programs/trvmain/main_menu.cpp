@@ -7,6 +7,8 @@
 #include "runtime/windows/menu.h"
 #include "runtime/windows/window.h"
 
+namespace tarvek {
+
 namespace {
 
 // The item that leaves the program; the three before it are the outputs.
@@ -63,3 +65,5 @@ void MainMenu(RangeUnit unit) {
     }
   }
 }
+
+}  // namespace tarvek

@@ -11,6 +11,8 @@
 #include "runtime/theme/theme.h"
 #include "runtime/windows/window.h"
 
+namespace tarvek {
+
 namespace {
 
 using IntroLines = std::array<std::string_view, 18>;
@@ -80,3 +82,5 @@ void StartupSequence(RangeUnit unit) {
   TitleScreen();
   MainMenu(unit);
 }
+
+}  // namespace tarvek

@@ -4,5 +4,9 @@
 
 #include "model/geo/range_unit.h"
 
+namespace tarvek {
+
 // Never returns: it ends in the main menu, or by handing over to trvsetup.
 [[noreturn]] void StartupSequence(RangeUnit unit);
+
+}  // namespace tarvek

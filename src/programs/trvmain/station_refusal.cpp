@@ -6,6 +6,8 @@
 #include "runtime/theme/theme.h"
 #include "runtime/windows/window.h"
 
+namespace tarvek {
+
 namespace {
 
 std::string_view ReasonLine(StationFileState state) {
@@ -36,3 +38,5 @@ void StationFileRefusal(StationFileState state) {
   DrawTitleBar(colorFlag);
   WaitForKey();
 }
+
+}  // namespace tarvek

@@ -4,6 +4,10 @@
 
 #include "model/records/station_file.h"
 
+namespace tarvek {
+
 // Shows why no bearing can be computed from the station file in that state
 // (any state but Usable) and waits for a key. Creates and changes nothing.
 void StationFileRefusal(StationFileState state);
+
+}  // namespace tarvek

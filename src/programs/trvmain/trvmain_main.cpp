@@ -8,6 +8,11 @@
 #include "system/devices/lp_printer.h"
 #include "system/terminal/terminal_program.h"
 
+namespace tarvek {}  // namespace tarvek
+
+// The entry point stands outside the namespace and takes its names.
+using namespace tarvek;
+
 int main(int argc, char** argv) {
   TrvmainOptions options;
   int status = ReadTrvmainOptions({argv + 1, argv + argc}, std::getenv("TARVEK_UNITS"), options, stdout, stderr);

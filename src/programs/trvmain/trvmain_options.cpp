@@ -2,6 +2,8 @@
 
 #include "model/typed/unit_setting.h"
 
+namespace tarvek {
+
 namespace {
 
 constexpr const char* Usage =
@@ -43,3 +45,5 @@ int ReadTrvmainOptions(const std::vector<std::string>& arguments, const char* un
   }
   return -1;
 }
+
+}  // namespace tarvek

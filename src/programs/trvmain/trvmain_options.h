@@ -8,6 +8,8 @@
 
 #include "model/geo/range_unit.h"
 
+namespace tarvek {
+
 struct TrvmainOptions {
   RangeUnit Unit = RangeUnit::Miles;
 };
@@ -18,3 +20,5 @@ struct TrvmainOptions {
 // out (0, or 1 when it could not be) or a fault to err as one line (2).
 int ReadTrvmainOptions(const std::vector<std::string>& arguments, const char* unitsVariable, TrvmainOptions& options,
                        std::FILE* out, std::FILE* err);
+
+}  // namespace tarvek

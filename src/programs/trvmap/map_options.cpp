@@ -3,6 +3,8 @@
 #include "model/typed/unit_setting.h"
 #include "model/typed/utc_date.h"
 
+namespace tarvek {
+
 std::string ParseMapOptions(const std::vector<std::string>& arguments, const char* unitsVariable, MapOptions& options) {
   bool unitGiven = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
@@ -41,3 +43,5 @@ std::string ParseMapOptions(const std::vector<std::string>& arguments, const cha
   if (!unitGiven && !options.Help && !options.Version) return ReadUnitsVariable(unitsVariable, options.Unit);
   return "";
 }
+
+}  // namespace tarvek

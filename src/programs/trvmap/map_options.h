@@ -11,6 +11,8 @@
 #include "model/geo/range_unit.h"
 #include "system/map_paper/paper_size.h"
 
+namespace tarvek {
+
 struct MapOptions {
   std::optional<std::filesystem::path> Output;
   std::optional<PaperSize> Paper;
@@ -25,3 +27,5 @@ struct MapOptions {
 // Reads the arguments (and TARVEK_UNITS, null when unset, which an option
 // overrides) into options; "" when they are right, else what is wrong.
 std::string ParseMapOptions(const std::vector<std::string>& arguments, const char* unitsVariable, MapOptions& options);
+
+}  // namespace tarvek

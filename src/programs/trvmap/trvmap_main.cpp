@@ -21,6 +21,8 @@
 #include "system/map_paper/paper_size.h"
 #include "system/print_job/print_child.h"
 
+namespace tarvek {
+
 namespace {
 
 constexpr const char* Usage =
@@ -126,6 +128,11 @@ int RunTrvmap(int argc, char** argv) {
 }
 
 }  // namespace
+
+}  // namespace tarvek
+
+// The entry point stands outside the namespace and takes its names.
+using namespace tarvek;
 
 int main(int argc, char** argv) {
   int status = RunTrvmap(argc, argv);

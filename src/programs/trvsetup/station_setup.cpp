@@ -15,6 +15,8 @@
 #include "runtime/station_access/station_access.h"
 #include "runtime/windows/layout.h"
 
+namespace tarvek {
+
 namespace {
 
 constexpr const char* LatitudePrompt = "Enter your Latitude such as:41.93. Use - if South Latitude";
@@ -191,3 +193,5 @@ void StationSetup() {
   CloseFile(1);
   RunProgram("TRVMAIN");
 }
+
+}  // namespace tarvek

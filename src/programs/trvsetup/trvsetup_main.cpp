@@ -8,6 +8,11 @@
 #include "runtime/console/program_arguments.h"
 #include "system/terminal/terminal_program.h"
 
+namespace tarvek {}  // namespace tarvek
+
+// The entry point stands outside the namespace and takes its names.
+using namespace tarvek;
+
 int main(int argc, char** argv) {
   int status = HandleCommandLine(argc, argv, "trvsetup",
                                  "Stores your station's name, place and position in TRVMAIN.CFG; starts trvmain.");

@@ -9,6 +9,8 @@
 #include "model/records/output_file.h"
 #include "model/records/world_file.h"
 
+namespace tarvek {
+
 namespace {
 
 constexpr std::string_view Usage =
@@ -18,6 +20,11 @@ constexpr std::string_view Usage =
     "LAND.txt and SHORES.txt are the texts data/refresh_world.py takes from GSHHG.\n";
 
 }  // namespace
+
+}  // namespace tarvek
+
+// The entry point stands outside the namespace and takes its names.
+using namespace tarvek;
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);

@@ -10,6 +10,8 @@
 #include "runtime/console/console_backend.h"
 #include "runtime/console/screen.h"
 
+namespace tarvek {
+
 enum class Target { Screen, Printer };
 enum LineEnd : bool { NoLineEnd = false, WithLineEnd = true };
 enum QuestionMark : bool { NoQuestionMark = false, WithQuestionMark = true };
@@ -117,3 +119,5 @@ int OutputColumn();  // 81 while a wrap is pending
 int CurrentForeground();
 int CurrentBackground();
 int PrinterColumn();
+
+}  // namespace tarvek

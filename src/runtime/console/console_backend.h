@@ -9,6 +9,8 @@
 
 #include "runtime/console/screen.h"
 
+namespace tarvek {
+
 // Signals that end the program, noticed between console operations.
 enum class ConsoleEvent { None, Break, Terminate, Hangup };
 
@@ -74,3 +76,5 @@ class ConsoleBackend {
   // silent: the terminal is gone, nothing is to be written.
   virtual void Finish(bool silent) = 0;
 };
+
+}  // namespace tarvek

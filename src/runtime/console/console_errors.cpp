@@ -2,6 +2,8 @@
 
 #include <cerrno>
 
+namespace tarvek {
+
 std::string MessageForErrno(int error) {
   switch (error) {
     case ENOENT: return "File not found";
@@ -34,3 +36,5 @@ std::string MessageForErrno(int error) {
 void FailWithErrno(int error, const std::string& location) { throw ConsoleFailure(MessageForErrno(error), location); }
 
 void Fail(const std::string& message, const std::string& location) { throw ConsoleFailure(message, location); }
+
+}  // namespace tarvek

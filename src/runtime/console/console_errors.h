@@ -4,6 +4,8 @@
 #include <stdexcept>
 #include <string>
 
+namespace tarvek {
+
 // A failing console, file or printer operation; ends the program with the
 // fatal error report. Message is one of the console's messages ("Disk full").
 class ConsoleFailure : public std::runtime_error {
@@ -30,3 +32,5 @@ std::string MessageForErrno(int error);
 [[noreturn]] void FailWithErrno(int error, const std::string& location);
 
 [[noreturn]] void Fail(const std::string& message, const std::string& location);
+
+}  // namespace tarvek

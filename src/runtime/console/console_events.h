@@ -4,6 +4,8 @@
 
 #include <atomic>
 
+namespace tarvek {
+
 // Raised by the backend as soon as an event (a signal) arrives, from a
 // signal handler too; lowered as the console takes the events.
 inline std::atomic<bool> ConsoleEventArrived{false};
@@ -19,3 +21,5 @@ inline void NoticeEvents() {
   if (ConsoleEventArrived.load(std::memory_order_relaxed)) [[unlikely]]
     CheckEvents();
 }
+
+}  // namespace tarvek

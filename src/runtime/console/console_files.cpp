@@ -11,6 +11,8 @@
 #include "runtime/console/console_errors.h"
 #include "runtime/console/console_state.h"
 
+namespace tarvek {
+
 namespace {
 
 constexpr std::int64_t ReadAheadBytes = 64 * 1024;
@@ -191,3 +193,5 @@ void CloseFile() {
   }
   if (error != 0) FailWithErrno(error, "CloseFile");
 }
+
+}  // namespace tarvek

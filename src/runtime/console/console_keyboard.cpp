@@ -6,6 +6,8 @@
 #include "runtime/console/console_state.h"
 #include "runtime/console/keys.h"
 
+namespace tarvek {
+
 namespace {
 
 // Ceiling on the keys held at once; a flood beyond it is dropped.
@@ -161,3 +163,5 @@ std::string WaitForKeyOrResize(int milliseconds, bool& resized) {
   c.Keys.pop_front();
   return key;
 }
+
+}  // namespace tarvek

@@ -13,6 +13,8 @@
 #include "runtime/console/console_session.h"
 #include "runtime/console/console_state.h"
 
+namespace tarvek {
+
 namespace {
 
 std::string ExecutableDirectory() {
@@ -259,3 +261,5 @@ ProgramOutcome RunConsoleProgram(std::string programName, ConsoleParts parts, co
   StopConsole(silent);
   return outcome;
 }
+
+}  // namespace tarvek

@@ -8,6 +8,8 @@
 #include "runtime/console/console_state.h"
 #include "runtime/console/keys.h"
 
+namespace tarvek {
+
 namespace {
 
 // The typed line as it stands on the screen: from a start cell, wrapping at
@@ -156,3 +158,5 @@ float PromptNumber(std::string_view prompt, QuestionMark questionMark, LineEnd l
     RedoFromStart(lineEndAfterEnter, item.Status == NumberStatus::Overflow);
   }
 }
+
+}  // namespace tarvek

@@ -7,6 +7,8 @@
 #include "runtime/console/console_errors.h"
 #include "runtime/console/console_state.h"
 
+namespace tarvek {
+
 namespace {
 
 std::uint16_t CurrentAttribute() { return MakeAttribute(Console().Foreground, Console().Background); }
@@ -209,3 +211,5 @@ int OutputColumn() { return Console().Column; }
 int CurrentForeground() { return Console().Foreground; }
 int CurrentBackground() { return Console().Background; }
 int PrinterColumn() { return Console().PrinterColumn; }
+
+}  // namespace tarvek

@@ -9,6 +9,8 @@
 #include "runtime/console/printer.h"
 #include "runtime/console/speaker.h"
 
+namespace tarvek {
+
 struct ConsoleParts {
   std::unique_ptr<ConsoleBackend> Backend;
   std::unique_ptr<Speaker> Sound;        // a silent one when empty
@@ -44,3 +46,5 @@ ProgramOutcome RunProgramBody(const std::function<void()>& body, bool& silent);
 
 // Starts the console, runs the body and stops the console again.
 ProgramOutcome RunConsoleProgram(std::string programName, ConsoleParts parts, const std::function<void()>& body);
+
+}  // namespace tarvek

@@ -7,6 +7,8 @@
 #include "runtime/console/console_errors.h"
 #include "runtime/console/console_state.h"
 
+namespace tarvek {
+
 namespace {
 
 constexpr double TicksPerSecond = 18.2;
@@ -39,3 +41,5 @@ void PlayMelody(std::string_view melody) {
   if (!ParseMelody(melody, sounds)) Fail("Illegal function call", "PlayMelody");
   for (const Sound& sound : sounds) Play(sound);
 }
+
+}  // namespace tarvek

@@ -15,6 +15,8 @@
 #include "runtime/console/screen.h"
 #include "runtime/console/speaker.h"
 
+namespace tarvek {
+
 inline constexpr int MaxFileNumber = 15;
 
 struct RecordFile {
@@ -77,3 +79,5 @@ void ScreenLineEnd();
 
 // Prints one item on the screen with the wrapping rules.
 void PrintScreenItem(std::string_view text);
+
+}  // namespace tarvek

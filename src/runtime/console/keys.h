@@ -3,6 +3,8 @@
 
 #include <string>
 
+namespace tarvek {
+
 inline const std::string KeyEnter = "\r";
 inline const std::string KeyEscape = "\x1b";
 inline const std::string KeyBackspace = "\b";
@@ -52,3 +54,5 @@ inline const std::string KeyDelete = ExtendedKey(ScanDelete);
 
 // True for the scan codes the decoder produces.
 bool IsKnownScanCode(int scanCode);
+
+}  // namespace tarvek

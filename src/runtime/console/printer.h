@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace tarvek {
+
 // The console hands a job over in pieces and does the waiting itself, in
 // short slices between which it takes keys and signals: no call here blocks
 // for longer than a few milliseconds. A failing printer throws
@@ -53,3 +55,5 @@ class MemoryPrinterSink : public PrinterSink {
   int JobsFinished = 0;
   int JobsWithdrawn = 0;
 };
+
+}  // namespace tarvek

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <string>
 
+namespace tarvek {
+
 int HandleCommandLine(int argc, char** argv, std::string_view programFile, std::string_view purpose) {
   if (argc <= 1) return -1;
   std::string name(programFile);
@@ -23,3 +25,5 @@ int HandleCommandLine(int argc, char** argv, std::string_view programFile, std::
   std::fprintf(stderr, "%s: unexpected argument '%s' (it takes none; try --help)\n", name.c_str(), unexpected);
   return 2;
 }
+
+}  // namespace tarvek

@@ -1,5 +1,7 @@
 #include "runtime/console/screen.h"
 
+namespace tarvek {
+
 std::uint16_t MakeAttribute(int foreground, int background) {
   int blink = (foreground & 0x10) ? 0x80 : 0;
   return static_cast<std::uint16_t>(blink | ((background & 0x07) << 4) | (foreground & 0x0F));
@@ -17,3 +19,5 @@ std::string RowText(const ScreenGrid& grid, int row) {
   }
   return text;
 }
+
+}  // namespace tarvek

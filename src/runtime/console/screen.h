@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+namespace tarvek {
+
 inline constexpr int ScreenRows = 25;
 inline constexpr int ScreenColumns = 80;
 
@@ -67,3 +69,5 @@ struct CursorState {
   int Row = 1;
   int Column = 1;
 };
+
+}  // namespace tarvek

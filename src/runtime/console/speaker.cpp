@@ -4,6 +4,8 @@
 #include <cctype>
 #include <cmath>
 
+namespace tarvek {
+
 void SilentSpeaker::Start(const Sound& sound, std::int64_t nowMs) {
   endMs_ = std::max(endMs_, static_cast<double>(nowMs)) + sound.Seconds * 1000.0;
 }
@@ -154,3 +156,5 @@ bool ParseMelody(std::string_view melody, std::vector<Sound>& sounds) {
   sounds.insert(sounds.end(), parsed.begin(), parsed.end());
   return true;
 }
+
+}  // namespace tarvek

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace tarvek {
+
 // One tone or rest (frequency 0) of a length in seconds.
 struct Sound {
   double FrequencyHz = 0;
@@ -43,3 +45,5 @@ bool ParseMelody(std::string_view melody, std::vector<Sound>& sounds);
 
 // The frequency of note n (1-84) of the PC's scale; note 1 is the C of 65.4 Hz.
 double NoteFrequency(int note);
+
+}  // namespace tarvek

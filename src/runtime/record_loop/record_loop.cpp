@@ -6,6 +6,8 @@
 #include "runtime/console/console_events.h"
 #include "runtime/station_access/station_access.h"
 
+namespace tarvek {
+
 namespace {
 
 constexpr int StationFileNumber = 2;
@@ -50,3 +52,5 @@ StationFileState RunBeam(const BeamOutput& output, const BeamEmptyOutput& whenEm
   CloseFile();
   return StationFileState::Usable;
 }
+
+}  // namespace tarvek

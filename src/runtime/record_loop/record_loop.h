@@ -9,6 +9,8 @@
 #include "model/records/prefix_file.h"
 #include "model/records/station_file.h"
 
+namespace tarvek {
+
 enum class BeamAnswer { GoOn, ReturnToMenu };
 
 // An output takes one row at a time (and the run's station) and says
@@ -29,3 +31,5 @@ StationFileState RunBeam(const BeamOutput& output, const BeamEmptyOutput& whenEm
 // The prefix location file a run reads: "QTH.DAT" in the current directory,
 // or, when there is none, the one installed beside the programs.
 std::string PrefixFilePath();
+
+}  // namespace tarvek

@@ -2,6 +2,8 @@
 
 #include "runtime/console/console.h"
 
+namespace tarvek {
+
 namespace {
 
 // Reads record 1 of the open station file and says whether it can serve.
@@ -28,3 +30,5 @@ void WriteStationRecord(int fileNumber, const StationRecord& record) {
   StationRecordBytes bytes = EncodeStationRecord(record);
   WriteRecord(fileNumber, bytes);
 }
+
+}  // namespace tarvek

@@ -5,6 +5,8 @@
 
 #include "model/records/station_file.h"
 
+namespace tarvek {
+
 // The start-up's look: opens the station file as fileNumber, created empty
 // when missing (as trvsetup will fill it), and reads record 1 when there is
 // one. Never Missing; the file stays open.
@@ -17,3 +19,5 @@ StationReading ReadStationFile(int fileNumber);
 // Writes the record at the current record of the open station file (record 1
 // right after opening); bytes after it are left as they are.
 void WriteStationRecord(int fileNumber, const StationRecord& record);
+
+}  // namespace tarvek

@@ -6,6 +6,8 @@
 #include <array>
 #include <string_view>
 
+namespace tarvek {
+
 // Lines 2 to 6 of the title screen and the closing notice (rows 4 to 8),
 // at most 21 characters each: a by-line of two lines and a notice of three.
 inline constexpr std::array<std::string_view, 5> MakerLines = {
@@ -27,3 +29,5 @@ inline constexpr std::array<std::string_view, 4> CoverMakerLines = {
     "free software: pass it on freely",
     "see README.DOC for more information",
 };
+
+}  // namespace tarvek

@@ -2,6 +2,8 @@
 
 #include "runtime/console/console.h"
 
+namespace tarvek {
+
 ColorPair SchemeColors(SchemeElement element, bool colorFlag) {
   for (const SchemeEntry& entry : ColorScheme) {
     if (entry.Element == element) return colorFlag ? entry.Color : entry.Monochrome;
@@ -23,3 +25,5 @@ void ContinuePrompt(int row, ColorPair pair) {
   ShowContinuePrompt(row);
   WaitForKey();
 }
+
+}  // namespace tarvek

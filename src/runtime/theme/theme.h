@@ -6,6 +6,8 @@
 
 #include "runtime/windows/layout.h"
 
+namespace tarvek {
+
 // Every element of every screen that takes its colours from the scheme.
 enum class SchemeElement {
   TitleScreen,      // start-up: cleared screen and rows 3 to 8
@@ -63,3 +65,5 @@ void ContinuePrompt(int row, ColorPair pair);
 
 inline constexpr std::string_view TitleText = "TARVEK Version 1.0";
 inline constexpr std::string_view ContinueText = ".....Press any key to continue.....";
+
+}  // namespace tarvek

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace tarvek {
+
 int ExplodeStep(ExplodeMode explodeMode, int top, int left, int bottom, int right) {
   int step = 0;
   switch (explodeMode) {
@@ -46,3 +48,5 @@ std::vector<ExplodeBox> ExplodeBoxes(ExplodeMode explodeMode, int top, int left,
   }
   return boxes;
 }
+
+}  // namespace tarvek

@@ -3,6 +3,8 @@
 
 #include <vector>
 
+namespace tarvek {
+
 enum class ExplodeMode {
   NoExplode,
   ProportionalStep,
@@ -34,3 +36,5 @@ int ExplodeStep(ExplodeMode explodeMode, int top, int left, int bottom, int righ
 // It never reaches beyond the window: a side that would pass the window's
 // border stops on it.
 std::vector<ExplodeBox> ExplodeBoxes(ExplodeMode explodeMode, int top, int left, int bottom, int right);
+
+}  // namespace tarvek

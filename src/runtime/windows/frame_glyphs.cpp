@@ -1,5 +1,7 @@
 #include "runtime/windows/frame_glyphs.h"
 
+namespace tarvek {
+
 namespace {
 
 constexpr char Pc(int code) { return static_cast<char>(static_cast<std::uint8_t>(code)); }
@@ -37,3 +39,5 @@ const FrameGlyphs& FrameGlyphsOf(FrameStyle frameStyle) {
   }
   return Styles[style];
 }
+
+}  // namespace tarvek

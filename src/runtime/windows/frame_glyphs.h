@@ -4,6 +4,8 @@
 
 #include <cstdint>
 
+namespace tarvek {
+
 enum class FrameStyle {
   SingleLine,
   DoubleLine,
@@ -37,3 +39,5 @@ struct FrameGlyphs {
 
 // The glyphs of a style 0 to 5; any other number gets SingleLine's.
 const FrameGlyphs& FrameGlyphsOf(FrameStyle frameStyle);
+
+}  // namespace tarvek

@@ -4,6 +4,8 @@
 
 #include "runtime/console/console.h"
 
+namespace tarvek {
+
 void SetColorPair(ColorPair pair) { SetColors(pair.Foreground, pair.Background); }
 
 void CenterText(std::string_view text, int row) {
@@ -34,3 +36,5 @@ bool ColorFlag() { return IsColorDisplay() != 0; }
 int IsColorDisplay() { return IsColorDisplayFor(ConsoleIsMonochrome() ? 0xB4 : 0xD4); }
 
 int RoundToEven(double value) { return static_cast<int>(std::nearbyint(value)); }
+
+}  // namespace tarvek

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string_view>
 
+namespace tarvek {
+
 struct ColorPair {
   int Foreground = 7;
   int Background = 0;
@@ -38,3 +40,5 @@ bool ColorFlag();
 
 // A real value as a screen row or column: the nearest whole number, halves to the even neighbour.
 int RoundToEven(double value);
+
+}  // namespace tarvek

@@ -9,6 +9,8 @@
 #include "runtime/windows/layout.h"
 #include "runtime/windows/screen_piece.h"
 
+namespace tarvek {
+
 namespace {
 
 // Far enough off the screen that nothing of a piece there is printed.
@@ -112,3 +114,5 @@ int MenuPick(const std::vector<std::string>& items, int itemCount, std::string_v
     DrawItem(menu, current, highlightForeground, highlightBackground);
   }
 }
+
+}  // namespace tarvek

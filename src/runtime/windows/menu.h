@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+namespace tarvek {
+
 // Shows items 1 to itemCount on rows firstRow onwards, placed between
 // leftColumn and rightColumn by alignment ("C" centred, "L" flush left, "R"
 // flush right, either case), and lets the user move the bar. Returns the
@@ -23,3 +25,5 @@ inline constexpr int MenuEscape = 27;
 
 // The error sound of a key the menu does not know.
 inline constexpr std::string_view MenuErrorMelody = "L60 N1 N0 N1";
+
+}  // namespace tarvek

@@ -2,6 +2,8 @@
 
 #include "runtime/console/console.h"
 
+namespace tarvek {
+
 void PrintPiece(int row, int column, std::string_view text) {
   if (row < 1 || row > ScreenRows) return;
   if (column < 1) {
@@ -20,3 +22,5 @@ void PrintPiece(int row, int column, std::string_view text) {
     if (row == ScreenRows - 1) MoveCursor(ScreenRows, 1);
   }
 }
+
+}  // namespace tarvek

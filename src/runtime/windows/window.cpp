@@ -7,6 +7,8 @@
 #include "runtime/windows/layout.h"
 #include "runtime/windows/screen_piece.h"
 
+namespace tarvek {
+
 namespace {
 
 constexpr char FullBlock = static_cast<char>(219);
@@ -87,3 +89,5 @@ void DrawWindow(float top, float left, float bottom, float right, int foreground
     PrintPiece(topRow, leftColumn + 1, bracketed);
   }
 }
+
+}  // namespace tarvek

@@ -8,6 +8,8 @@
 #include "runtime/windows/frame_glyphs.h"
 #include "runtime/windows/window_rows.h"
 
+namespace tarvek {
+
 // Draws the window with its borders in rows top to bottom and columns left to
 // right, its inside blank, in foreground on background; layout is a
 // WindowLayout, frameStyle a FrameStyle, explodeMode an ExplodeMode. A
@@ -19,3 +21,5 @@
 // piece printed.
 void DrawWindow(float top, float left, float bottom, float right, int foreground, int background, WindowLayout layout,
                 FrameStyle frameStyle, int shadowColor, ExplodeMode explodeMode, std::string_view title);
+
+}  // namespace tarvek

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+namespace tarvek {
+
 namespace {
 
 enum RowKind {
@@ -206,3 +208,5 @@ std::vector<std::string> ComposeWindowRows(WindowLayout layout, const FrameGlyph
   }
   return rows;
 }
+
+}  // namespace tarvek

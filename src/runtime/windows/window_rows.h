@@ -6,6 +6,8 @@
 
 #include "runtime/windows/frame_glyphs.h"
 
+namespace tarvek {
+
 enum class WindowLayout {
   Plain,
   HeaderAndFooter,
@@ -39,3 +41,5 @@ std::string LineRow(char first, char fill, char last, int width);
 // plain; a layout with a vertical divider but no column for it (innerWidth
 // below 1) leaves the divider out. No rows when height is below 1.
 std::vector<std::string> ComposeWindowRows(WindowLayout layout, const FrameGlyphs& glyphs, int height, int innerWidth);
+
+}  // namespace tarvek

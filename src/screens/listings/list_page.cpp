@@ -4,6 +4,8 @@
 #include "runtime/console/console.h"
 #include "runtime/theme/theme.h"
 
+namespace tarvek {
+
 void PrintListHeadings(Target target) {
   TabTo(target, 3);
   PrintText(target, "Prefix", NoLineEnd);
@@ -43,3 +45,5 @@ void PrintListRow(Target target, const BeamEntry& entry, RangeUnit unit) {
   TabTo(target, 72);
   PrintNumber(target, RangeIn(entry, unit), WithLineEnd);
 }
+
+}  // namespace tarvek

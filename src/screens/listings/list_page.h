@@ -6,6 +6,8 @@
 #include "runtime/console/console.h"
 #include "runtime/record_loop/record_loop.h"
 
+namespace tarvek {
+
 // Clears the screen and draws the title bar, the headings on row 3 and the
 // dashes on row 4; the output position is left pending at the end of row 4.
 void StartListPage(bool colorFlag);
@@ -28,3 +30,5 @@ const char* RangesGivenText(RangeUnit unit);
 // The headings as both the screen and the printer show them: "Prefix" from
 // column 3, "QTH" from 20, "Bearing" from 60, "Range" from 72; ends the line.
 void PrintListHeadings(Target target);
+
+}  // namespace tarvek

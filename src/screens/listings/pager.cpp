@@ -1,5 +1,7 @@
 #include "screens/listings/pager.h"
 
+namespace tarvek {
+
 bool PageDue(Pager& pager) {
   if (pager.PageOpen) return false;
   pager.PageOpen = true;
@@ -14,3 +16,5 @@ PageEnd AfterEntry(Pager& pager, const BeamEntry& entry, bool rowShown) {
   pager.PageOpen = false;
   return PageEnd::PageFull;
 }
+
+}  // namespace tarvek

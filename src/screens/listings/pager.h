@@ -4,6 +4,8 @@
 
 #include "runtime/record_loop/record_loop.h"
 
+namespace tarvek {
+
 struct Pager {
   int RowsPerPage = 1;
   int RowsOnPage = 0;  // rows on the page being filled
@@ -20,3 +22,5 @@ bool PageDue(Pager& pager);
 // the file's last record (which also serves a page it fills), PageFull when
 // the page has its rows (the next row starts a new page), None otherwise.
 PageEnd AfterEntry(Pager& pager, const BeamEntry& entry, bool rowShown = true);
+
+}  // namespace tarvek

@@ -10,6 +10,8 @@
 #include "runtime/windows/window.h"
 #include "screens/listings/list_page.h"
 
+namespace tarvek {
+
 namespace {
 
 void ShowPrinterNotices(bool colorFlag) {
@@ -88,3 +90,5 @@ BeamAnswer PrintList(const BeamEntry& entry, const StationRecord& station, Print
   EndPrinterPage();
   return end == PageEnd::LastRecord ? BeamAnswer::ReturnToMenu : BeamAnswer::GoOn;
 }
+
+}  // namespace tarvek

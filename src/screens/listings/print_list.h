@@ -8,6 +8,8 @@
 #include "runtime/record_loop/record_loop.h"
 #include "screens/listings/pager.h"
 
+namespace tarvek {
+
 inline constexpr int PrintedPageLines = 55;
 
 // What the printed listing keeps from one record to the next within a run.
@@ -22,3 +24,5 @@ struct PrintListState {
 // notices are shown. Answers ReturnToMenu after the form feed that follows
 // the file's last record.
 BeamAnswer PrintList(const BeamEntry& entry, const StationRecord& station, PrintListState& state);
+
+}  // namespace tarvek

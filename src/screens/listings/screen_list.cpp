@@ -5,6 +5,8 @@
 #include "runtime/windows/window.h"
 #include "screens/listings/list_page.h"
 
+namespace tarvek {
+
 namespace {
 
 void ShowExplanationPanel(bool colorFlag, RangeUnit unit) {
@@ -50,3 +52,5 @@ BeamAnswer ScreenList(const BeamEntry& entry, ScreenListState& state) {
   ClearScreen();
   return BeamAnswer::GoOn;
 }
+
+}  // namespace tarvek

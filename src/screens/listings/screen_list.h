@@ -5,6 +5,8 @@
 #include "runtime/record_loop/record_loop.h"
 #include "screens/listings/pager.h"
 
+namespace tarvek {
+
 inline constexpr int ScreenPageRows = 19;
 
 // What the listing keeps from one record to the next within a run.
@@ -18,3 +20,5 @@ struct ScreenListState {
 // Shows one entry; the state starts afresh (its unit kept) at RecordNumber 1. Answers
 // ReturnToMenu after the prompt that follows the file's last record.
 BeamAnswer ScreenList(const BeamEntry& entry, ScreenListState& state);
+
+}  // namespace tarvek

@@ -19,6 +19,8 @@
 #include "system/rotator/rotator_line.h"
 #include "system/rotator/rotator_session.h"
 
+namespace tarvek {
+
 namespace {
 
 void DrawPrefixWindow(const PrefixLookupState& state, ExplodeMode explode) {
@@ -278,3 +280,5 @@ void PrefixLookupWithoutRecords(const RunStation& station, PrefixLookupState& st
   if (!state.Answer.Query.Sector) StartPageWhenDue(state);
   EndLookup(state);
 }
+
+}  // namespace tarvek

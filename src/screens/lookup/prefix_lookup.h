@@ -19,6 +19,8 @@
 #include "runtime/record_loop/record_loop.h"
 #include "screens/listings/pager.h"
 
+namespace tarvek {
+
 inline constexpr int LookupPageRows = 18;
 
 // What the lookup keeps from one record to the next within a run.
@@ -57,3 +59,5 @@ void PrefixLookupWithoutRecords(const RunStation& station, PrefixLookupState& st
 // ROTATOR.CFG, the row under them offers R and L at the prompt, and shows
 // what the rotator reports while the prompt waits.
 BeamAnswer EndLookup(const PrefixLookupState& state);
+
+}  // namespace tarvek

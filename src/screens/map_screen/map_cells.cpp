@@ -6,6 +6,8 @@
 
 #include "model/geo/long_path.h"
 
+namespace tarvek {
+
 namespace {
 
 // What a pixel shows, before it becomes a colour or a glyph.
@@ -229,3 +231,5 @@ std::string MapStatusLine(const MapModel& model, const MapPlace& place, int widt
   if (head.size() > room) head.resize(room);
   return head + tail;
 }
+
+}  // namespace tarvek

@@ -9,6 +9,8 @@
 #include "runtime/console/console_backend.h"
 #include "runtime/console/screen.h"
 
+namespace tarvek {
+
 // The PC colours of the terminal map.
 namespace map_colors {
 inline constexpr int Outside = 0;     // black around the disc
@@ -50,3 +52,5 @@ CellPicture DrawMapCells(const MapModel& model, const MapPlace& place, TerminalS
 // The last row: "W6 Los Angeles: 262° 1733 mi, long path 82° 23149 mi; any
 // key returns", in the map's unit, the place's name cut so that it fits width.
 std::string MapStatusLine(const MapModel& model, const MapPlace& place, int width);
+
+}  // namespace tarvek

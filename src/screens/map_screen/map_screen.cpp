@@ -7,6 +7,8 @@
 #include "runtime/console/console.h"
 #include "screens/map_screen/map_cells.h"
 
+namespace tarvek {
+
 namespace {
 
 // Gives the screen back however the map is left (a key, Ctrl+C, a signal).
@@ -48,3 +50,5 @@ std::string ShowMapScreen(const GeoPosition& station, const MapScreenPlace& plac
     }
   }
 }
+
+}  // namespace tarvek

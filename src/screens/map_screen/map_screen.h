@@ -8,6 +8,8 @@
 #include "model/geo/geo_position.h"
 #include "model/geo/range_unit.h"
 
+namespace tarvek {
+
 // The place the map is shown for, as its page shows it.
 struct MapScreenPlace {
   std::string Prefix;
@@ -22,3 +24,5 @@ struct MapScreenPlace {
 // the map was shown, else why it could not be ("WORLD.DAT: it is missing").
 std::string ShowMapScreen(const GeoPosition& station, const MapScreenPlace& place, RangeUnit unit,
                           const std::filesystem::path& worldFile);
+
+}  // namespace tarvek

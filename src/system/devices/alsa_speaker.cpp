@@ -19,6 +19,8 @@
 
 #include "system/devices/square_wave.h"
 
+namespace tarvek {
+
 namespace {
 
 // The writer fades out a tone that nothing follows this long before the
@@ -400,3 +402,5 @@ std::unique_ptr<Speaker> MakeSystemSpeaker() {
     return std::make_unique<SilentSpeaker>();
   });
 }
+
+}  // namespace tarvek

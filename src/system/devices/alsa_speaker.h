@@ -10,6 +10,8 @@
 
 #include "runtime/console/speaker.h"
 
+namespace tarvek {
+
 // Milliseconds on a steady clock; the one the console's nowMs comes from.
 using SpeakerClock = std::function<std::int64_t()>;
 std::int64_t SteadyClockMs();
@@ -75,3 +77,5 @@ class LazySpeaker : public Speaker {
 // The speaker for a program: ALSA's "default" device when it opens (at the
 // first sound), otherwise a silent speaker that takes the same time.
 std::unique_ptr<Speaker> MakeSystemSpeaker();
+
+}  // namespace tarvek

@@ -14,6 +14,8 @@
 #include "runtime/console/console_errors.h"
 #include "system/print_job/print_child.h"
 
+namespace tarvek {
+
 namespace {
 
 constexpr const char* Where = "Printer";
@@ -281,3 +283,5 @@ void LpPrinterSink::FailWithLpMessage(const std::string& fallback) {
   Reset();
   throw ConsoleFailure("Device fault", std::string(Where) + ": " + (first.empty() ? fallback : first));
 }
+
+}  // namespace tarvek

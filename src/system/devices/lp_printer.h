@@ -10,6 +10,8 @@
 #include "runtime/console/printer.h"
 #include "system/devices/print_queue.h"
 
+namespace tarvek {
+
 // lp runs in a process group of its own, so that the terminal's Ctrl+C and
 // hang-up reach only the program, which then ends lp itself. Beside it runs
 // `lpoptions`, which tells whether the default queue has a driver: a driver
@@ -69,3 +71,5 @@ class LpPrinterSink : public PrinterSink {
   QueueKind queueKind_ = QueueKind::Unknown;
   Clock::time_point queryDeadline_{};
 };
+
+}  // namespace tarvek

@@ -3,6 +3,8 @@
 #include <map>
 #include <string>
 
+namespace tarvek {
+
 namespace {
 
 // The options as lpoptions writes them: name, or name=value, where a value
@@ -51,3 +53,5 @@ QueueKind QueueKindFromOptions(std::string_view text) {
   if (model == options.end() || model->second.empty()) return QueueKind::Unknown;
   return model->second == "Local Raw Printer" ? QueueKind::Raw : QueueKind::WithDriver;
 }
+
+}  // namespace tarvek

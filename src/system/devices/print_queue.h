@@ -4,6 +4,8 @@
 
 #include <string_view>
 
+namespace tarvek {
+
 enum class QueueKind { Unknown, Raw, WithDriver };
 
 // From what `lpoptions` prints for the default destination: its options as
@@ -11,3 +13,5 @@ enum class QueueKind { Unknown, Raw, WithDriver };
 // when CUPS names its model "Local Raw Printer" (it has no driver) or when
 // the user's options send jobs raw; any other model has a driver.
 QueueKind QueueKindFromOptions(std::string_view options);
+
+}  // namespace tarvek

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <numbers>
 
+namespace tarvek {
+
 namespace {
 
 // A raised-cosine fade: step 0 is the sample nearest silence.
@@ -78,3 +80,5 @@ void FadeOut(SquareWave& wave, std::vector<std::int16_t>& samples) {
 void RenderSound(const Sound& sound, SquareWave& wave, std::vector<std::int16_t>& samples) {
   AppendSamples(wave, sound.FrequencyHz, TakeSampleCount(wave, sound.Seconds), samples);
 }
+
+}  // namespace tarvek

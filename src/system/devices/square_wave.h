@@ -7,6 +7,8 @@
 
 #include "runtime/console/speaker.h"
 
+namespace tarvek {
+
 inline constexpr int SquareWaveRate = 48000;
 // A fade at the edges of a sounding stretch, so that it starts and stops without a click.
 inline constexpr double FadeSeconds = 0.0015;
@@ -40,3 +42,5 @@ void FadeOut(SquareWave& wave, std::vector<std::int16_t>& samples);
 // Appends a whole sound. The last tone of a run stays unfaded until FadeOut or
 // a rest, so that a tone that follows goes on without a break.
 void RenderSound(const Sound& sound, SquareWave& wave, std::vector<std::int16_t>& samples);
+
+}  // namespace tarvek

@@ -8,6 +8,8 @@
 #include <cctype>
 #include <cmath>
 
+namespace tarvek {
+
 namespace {
 
 cairo_status_t Collect(void* closure, const unsigned char* data, unsigned int length) {
@@ -71,3 +73,5 @@ void ReleaseDrawingCaches() {
   cairo_debug_reset_static_data();
   FcFini();
 }
+
+}  // namespace tarvek

@@ -11,6 +11,8 @@
 #include "system/map_paper/map_page.h"
 #include "system/map_paper/paper_size.h"
 
+namespace tarvek {
+
 enum class MapFormat { Pdf, Png, Svg };
 
 // The format a file's ending names (.pdf, .png, .svg, in either case).
@@ -31,3 +33,5 @@ MapFile RenderMapFile(MapFormat format, const MapModel& model, const MapPageText
 // text has been drawn (fonts, patterns, their caches), so that a memory
 // checker finds nothing left; no map may be drawn after it.
 void ReleaseDrawingCaches();
+
+}  // namespace tarvek

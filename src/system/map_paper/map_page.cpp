@@ -9,6 +9,8 @@
 #include "model/records/cp437.h"
 #include "model/typed/utc_date.h"
 
+namespace tarvek {
+
 namespace {
 
 constexpr double Margin = 36;        // points: half an inch round the page
@@ -365,3 +367,5 @@ MapPageLayout DrawMapPage(cairo_t* cr, const MapModel& model, const MapPageText&
   cairo_restore(cr);
   return layout;
 }
+
+}  // namespace tarvek

@@ -11,6 +11,8 @@
 
 #include "model/map_model/map_model.h"
 
+namespace tarvek {
+
 // The texts of the title block.
 struct MapPageText {
   std::string StationLine;    // as the printed listing's cover names the station
@@ -38,3 +40,5 @@ MapPageLayout LayOutMapPage(double width, double height);
 // own resolution for a picture), the rest is drawn as lines and text.
 MapPageLayout DrawMapPage(cairo_t* cr, const MapModel& model, const MapPageText& text, double width, double height,
                           double rasterDotsPerPoint);
+
+}  // namespace tarvek

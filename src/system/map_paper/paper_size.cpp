@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 
+namespace tarvek {
+
 std::optional<PaperSize> PaperNamed(std::string_view name) {
   std::string lower;
   for (char c : name) lower += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -40,3 +42,5 @@ SystemPaperChoice SystemPaper() {
   paperdone();
   return choice;
 }
+
+}  // namespace tarvek

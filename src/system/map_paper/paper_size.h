@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+namespace tarvek {
+
 struct PaperSize {
   std::string Name;  // "a4", "letter"
   double Width = 0;  // points (1/72 inch)
@@ -27,3 +29,5 @@ struct SystemPaperChoice {
   std::string Error;
 };
 SystemPaperChoice SystemPaper();
+
+}  // namespace tarvek

@@ -12,6 +12,8 @@
 
 extern char** environ;
 
+namespace tarvek {
+
 namespace {
 
 // Between SIGTERM and SIGKILL for a child that is ended.
@@ -241,3 +243,5 @@ std::string PrintWithLp(const std::vector<std::uint8_t>& job, const std::string&
   if (!words.empty()) return words;
   return clean ? "lp stopped taking the job" : LpEndText(status);
 }
+
+}  // namespace tarvek

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace tarvek {
+
 // Starts the program (looked up on PATH) in a process group of its own, so
 // that the terminal's signals (Ctrl+C, a hang-up) reach only the program
 // that started it, with the signals that program handles or ignores back at
@@ -54,3 +56,5 @@ std::string FirstLine(const std::string& text);
 // lp that stops reading is no death.
 std::string PrintWithLp(const std::vector<std::uint8_t>& job, const std::string& title,
                         const std::vector<std::string>& options = {}, int timeoutSeconds = 60);
+
+}  // namespace tarvek

@@ -17,6 +17,8 @@
 #include "system/rotator/rotator_models.h"
 #include "system/rotator/rotctld_probe.h"
 
+namespace tarvek {
+
 namespace {
 
 // How much of a device name or address a message quotes.
@@ -248,3 +250,5 @@ RotatorAnswer ReadRotatorPosition(s_rot* rotator, const std::string& where) {
   if (read == RIG_OK) return Answered(azimuth);
   return RequestFault(read, where, "Rotator: " + Shown(where) + " would not say where it stands");
 }
+
+}  // namespace tarvek

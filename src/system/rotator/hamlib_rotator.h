@@ -12,10 +12,12 @@
 
 struct s_rot;  // hamlib's ROT
 
+namespace tarvek {
+
 struct RotatorCloser {
-  void operator()(s_rot* rotator) const;  // closes the port if open, and frees the handle
+  void operator()(::s_rot* rotator) const;  // closes the port if open, and frees the handle
 };
-using RotatorHandle = std::unique_ptr<s_rot, RotatorCloser>;
+using RotatorHandle = std::unique_ptr<::s_rot, RotatorCloser>;
 
 // How long hamlib waits for one answer from the rotator, with no retries.
 inline constexpr std::chrono::milliseconds RotatorAnswerTimeout{1500};
@@ -52,7 +54,9 @@ struct RotatorAnswer {
 };
 
 // Sends the rotator to azimuth (bearing in its own terms), elevation 0.
-RotatorAnswer SendRotatorTo(s_rot* rotator, const std::string& where, int bearing, double azimuth);
+RotatorAnswer SendRotatorTo(::s_rot* rotator, const std::string& where, int bearing, double azimuth);
 
 // Asks the rotator where it stands.
-RotatorAnswer ReadRotatorPosition(s_rot* rotator, const std::string& where);
+RotatorAnswer ReadRotatorPosition(::s_rot* rotator, const std::string& where);
+
+}  // namespace tarvek

@@ -9,6 +9,8 @@
 
 #include "system/rotator/rotator_config.h"
 
+namespace tarvek {
+
 namespace {
 
 bool IsPort(std::string_view port) {
@@ -87,3 +89,5 @@ HostLookup LookUpRotctldHost(const RotctldAddress& address) {
   lookup.Fault = ShownRotatorText(lookup.Fault, RotatorMessageWidth);
   return lookup;
 }
+
+}  // namespace tarvek

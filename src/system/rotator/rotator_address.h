@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+namespace tarvek {
+
 // The port a rotctld listens on when the address names none.
 inline constexpr const char* RotctldDefaultPort = "4533";
 
@@ -34,3 +36,5 @@ struct HostLookup {
 // Looks the host up for a TCP connection to the port. Blocks for as long as
 // the name service takes: the rotator's own thread calls it, never the screen's.
 HostLookup LookUpRotctldHost(const RotctldAddress& address);
+
+}  // namespace tarvek

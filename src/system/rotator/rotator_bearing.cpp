@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+namespace tarvek {
+
 namespace {
 
 double Wrapped(double degrees) {
@@ -30,3 +32,5 @@ int BearingOfAzimuth(double azimuth) {
   long whole = std::lround(Wrapped(azimuth));
   return static_cast<int>(whole % 360);
 }
+
+}  // namespace tarvek

@@ -5,6 +5,8 @@
 
 #include <optional>
 
+namespace tarvek {
+
 // The azimuth to send a rotator with the range minAzimuth..maxAzimuth for a
 // bearing in degrees east of north: the bearing itself (taken to 0..360)
 // where the range holds it, else the nearest number that is a whole number of
@@ -15,3 +17,5 @@ std::optional<double> AzimuthForBearing(double bearing, double minAzimuth, doubl
 // The whole-degree bearing 0..359 that an azimuth a rotator reports points to
 // (-87 is 273, 450 is 90).
 int BearingOfAzimuth(double azimuth);
+
+}  // namespace tarvek

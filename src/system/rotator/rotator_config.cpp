@@ -13,6 +13,8 @@
 #include "system/rotator/rotator_address.h"
 #include "system/rotator/rotator_models.h"
 
+namespace tarvek {
+
 namespace {
 
 constexpr std::size_t LargestConfig = 64 * 1024;
@@ -200,3 +202,5 @@ RotatorSetup ReadRotatorConfig(const std::filesystem::path& directory) {
   close(fd);
   return RotatorSetupOfText(text);
 }
+
+}  // namespace tarvek

@@ -8,6 +8,8 @@
 #include <utility>
 #include <vector>
 
+namespace tarvek {
+
 inline constexpr const char* RotatorConfigName = "ROTATOR.CFG";
 // A message about the rotator fits a screen row with a blank column on each side.
 inline constexpr std::size_t RotatorMessageWidth = 78;
@@ -60,3 +62,5 @@ RotatorSetup ReadRotatorConfig(const std::filesystem::path& directory = ".");
 // Text made safe for a screen row: anything but printable ASCII becomes '?',
 // and a text longer than width is cut to width with "..." at its end.
 std::string ShownRotatorText(std::string_view text, std::size_t width);
+
+}  // namespace tarvek

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+namespace tarvek {
+
 namespace {
 
 std::string SentAs(const RotatorReport& report) {
@@ -41,3 +43,5 @@ std::string RotatorReportLine(const RotatorReport& report) {
   }
   return ShownRotatorText(line, RotatorMessageWidth);
 }
+
+}  // namespace tarvek

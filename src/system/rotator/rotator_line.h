@@ -7,6 +7,8 @@
 
 #include "system/rotator/rotator_session.h"
 
+namespace tarvek {
+
 // "R turns the rotator to 273 degrees", with ", L to the long path, 93"
 // where the long path is shown.
 std::string RotatorOfferLine(int shortPathBearing, std::optional<int> longPathBearing);
@@ -17,3 +19,5 @@ std::string RotatorOfferLine(int shortPathBearing, std::optional<int> longPathBe
 // degrees, now at 112", "Rotator: sent 273 degrees, stands at 273", or the
 // fault; "" while nothing was asked.
 std::string RotatorReportLine(const RotatorReport& report);
+
+}  // namespace tarvek

@@ -2,6 +2,8 @@
 
 #include <hamlib/rotator.h>
 
+namespace tarvek {
+
 namespace {
 
 int DropHamlibMessage(enum rig_debug_level_e, rig_ptr_t, const char*, va_list) { return 0; }
@@ -34,3 +36,5 @@ RotatorModel FindRotatorModel(int model) {
   found.Port = PortOf(caps->port_type);
   return found;
 }
+
+}  // namespace tarvek

@@ -3,6 +3,8 @@
 // hamlib's own debug output off the terminal.
 #pragma once
 
+namespace tarvek {
+
 enum class RotatorPort { None, Serial, Network, Other };
 
 struct RotatorModel {
@@ -19,3 +21,5 @@ RotatorModel FindRotatorModel(int model);
 // that drops it, so nothing of hamlib's reaches the screen. Setting it again
 // does no harm.
 void QuietHamlib();
+
+}  // namespace tarvek

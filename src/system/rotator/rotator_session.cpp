@@ -14,6 +14,8 @@
 #include "system/rotator/rotator_bearing.h"
 #include "system/rotator/rotctld_probe.h"
 
+namespace tarvek {
+
 using Clock = std::chrono::steady_clock;
 
 // The session's requests and the thread's results, under one mutex. The
@@ -369,3 +371,5 @@ RotatorReport RotatorSession::Poll() {
   if (givenUp) Abandon();
   return last_;
 }
+
+}  // namespace tarvek

@@ -18,6 +18,8 @@
 
 #include "system/rotator/rotator_config.h"
 
+namespace tarvek {
+
 enum class RotatorStep {
   Idle,     // nothing asked yet
   Turning,  // a bearing was asked for and is being sent, or the rotator is on its way
@@ -77,3 +79,5 @@ class RotatorSession {
   std::thread worker_;
   RotatorReport last_;  // the last report, kept when the link is given up
 };
+
+}  // namespace tarvek

@@ -12,6 +12,8 @@
 #include "system/rotator/rotator_address.h"
 #include "system/rotator/rotator_config.h"
 
+namespace tarvek {
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -142,3 +144,5 @@ std::string NoRotctldFault(const std::string& address, std::chrono::milliseconds
   return ShownRotatorText(text + ShownRotatorText(look.Said, std::max<std::size_t>(room, 5)) + "\")",
                           RotatorMessageWidth);
 }
+
+}  // namespace tarvek

@@ -6,6 +6,8 @@
 #include <chrono>
 #include <string>
 
+namespace tarvek {
+
 // How long the look waits for the first line of an answer.
 inline constexpr std::chrono::milliseconds RotctldProbeWait{700};
 
@@ -15,3 +17,5 @@ inline constexpr std::chrono::milliseconds RotctldProbeWait{700};
 // answers as a rotctld does, says nothing within wait, or cannot be reached.
 // Blocks for the host's lookup and about twice wait at most after it.
 std::string NoRotctldFault(const std::string& address, std::chrono::milliseconds wait = RotctldProbeWait);
+
+}  // namespace tarvek

@@ -1,5 +1,7 @@
 #include "system/terminal/escape_sequences.h"
 
+namespace tarvek {
+
 namespace escape {
 
 namespace {
@@ -46,3 +48,5 @@ int CursorForwardLength(int count) {
 }
 
 }  // namespace escape
+
+}  // namespace tarvek

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+namespace tarvek {
+
 namespace escape {
 
 // Fixed sequences.
@@ -38,3 +40,5 @@ int CursorToLength(int row, int column);
 int CursorForwardLength(int count);
 
 }  // namespace escape
+
+}  // namespace tarvek

@@ -3,6 +3,8 @@
 #include "model/records/cp437.h"
 #include "runtime/console/keys.h"
 
+namespace tarvek {
+
 namespace {
 
 enum class Status { Complete, NeedMore };
@@ -200,3 +202,5 @@ bool IsKnownScanCode(int scanCode) {
          (scanCode >= ScanHome && scanCode <= ScanDelete && scanCode != 74 && scanCode != 76 && scanCode != 78) ||
          scanCode == ScanF11 || scanCode == ScanF12;
 }
+
+}  // namespace tarvek

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+namespace tarvek {
+
 // How long a lone Esc waits for the rest of a sequence before it counts as the Esc key.
 inline constexpr int EscapeTimeoutMs = 40;
 
@@ -36,3 +38,5 @@ class KeyDecoder {
   std::int64_t lastByteMs_ = 0;
   bool afterCarriageReturn_ = false;
 };
+
+}  // namespace tarvek

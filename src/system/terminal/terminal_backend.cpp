@@ -24,6 +24,8 @@
 #include "system/terminal/terminal_renderer.h"
 #include "system/terminal/terminal_signals.h"
 
+namespace tarvek {
+
 namespace {
 
 bool WriteAll(std::string_view bytes) {
@@ -478,3 +480,5 @@ void TerminalBackend::Finish(bool silent) {
     ForgetUserSettings();
   }
 }
+
+}  // namespace tarvek

@@ -10,6 +10,8 @@
 #include "runtime/console/console_backend.h"
 #include "system/terminal/terminal_renderer.h"
 
+namespace tarvek {
+
 // The colour mode a terminal asks for through its environment: NO_COLOR or a
 // terminal without colours is monochrome; COLORTERM truecolor or 24bit takes
 // the exact palette.
@@ -58,3 +60,5 @@ class TerminalBackend : public ConsoleBackend {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+}  // namespace tarvek

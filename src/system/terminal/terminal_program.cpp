@@ -11,6 +11,8 @@
 #include "runtime/console/console_session.h"
 #include "system/terminal/terminal_backend.h"
 
+namespace tarvek {
+
 namespace {
 
 // The terminal is back: the program ends as the signal would have ended it,
@@ -60,3 +62,5 @@ int RunOnTerminal(std::string programName, std::unique_ptr<Speaker> speaker, std
   if (outcome.Signal > 0) EndBySignal(outcome.Signal);
   return outcome.Status;
 }
+
+}  // namespace tarvek

@@ -6,6 +6,8 @@
 #include "model/records/cp437.h"
 #include "system/terminal/escape_sequences.h"
 
+namespace tarvek {
+
 namespace {
 
 // PC colour numbers in the ANSI order: PC 1 is blue where ANSI 1 is red.
@@ -201,3 +203,5 @@ std::string RenderFrame(const ScreenGrid& wanted, const CursorState& cursor, Ren
 std::string RenderPicture(const CellPicture& wanted, RendererState& state, ColorMode mode) {
   return RenderCells({wanted.Rows, wanted.Columns, wanted.Cells.data()}, CursorState{}, state, mode);
 }
+
+}  // namespace tarvek

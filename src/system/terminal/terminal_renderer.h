@@ -6,6 +6,8 @@
 
 #include "runtime/console/screen.h"
 
+namespace tarvek {
+
 enum class ColorMode {
   Palette16,   // the 8 ANSI colours and their bright forms
   TrueColor,   // the exact PC palette as 24-bit colours
@@ -31,3 +33,5 @@ std::string RenderFrame(const ScreenGrid& wanted, const CursorState& cursor, Ren
 
 // The same for a picture of the whole terminal, of any size, with no cursor.
 std::string RenderPicture(const CellPicture& wanted, RendererState& state, ColorMode mode);
+
+}  // namespace tarvek

@@ -16,6 +16,8 @@
 #include "runtime/console/console_events.h"
 #include "system/terminal/escape_sequences.h"
 
+namespace tarvek {
+
 namespace {
 
 // Reached from signal handlers, so plain statics: the write end of the
@@ -240,3 +242,5 @@ HoldBackSuspend::HoldBackSuspend() {
 }
 
 HoldBackSuspend::~HoldBackSuspend() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }
+
+}  // namespace tarvek

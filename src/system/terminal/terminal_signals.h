@@ -10,6 +10,8 @@
 #include <cstddef>
 #include <string_view>
 
+namespace tarvek {
+
 // The read end of the self-pipe: one byte, the signal's number, for each
 // signal told to the session. -1 when no pipe could be made. The handlers
 // also raise ConsoleEventArrived.
@@ -68,3 +70,5 @@ class HoldBackSuspend {
  private:
   sigset_t previous_;
 };
+
+}  // namespace tarvek
