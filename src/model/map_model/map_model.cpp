@@ -4,6 +4,7 @@
 
 #include "model/geo/sun_position.h"
 #include "model/map_model/world.h"
+#include "model/records/prefix_file.h"
 
 namespace tarvek {
 
@@ -55,6 +56,13 @@ void AddMapPlace(MapModel& model, const std::string& prefix, const std::string& 
   added.Beam = ListBearingAndRange(model.List, position);
   added.Point = ProjectAzimuthal(model.Centre, position);
   model.Places.push_back(std::move(added));
+}
+
+int AddPrefixFilePlaces(MapModel& model, const std::filesystem::path& path) {
+  return ReadPrefixFile(path, [&model](const PrefixRecord& record, std::int64_t, std::int64_t) {
+    AddMapPlace(model, record.Prefix, record.Place, FromWestLongitude(record.Latitude, record.Longitude));
+    return true;
+  });
 }
 
 LightKind LightAt(const MapModel& model, const GeoPosition& place) {

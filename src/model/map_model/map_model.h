@@ -5,6 +5,7 @@
 #pragma once
 
 #include <chrono>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -46,6 +47,10 @@ MapModel MakeMapModel(const GeoPosition& station, const WorldData& world, RangeU
 
 // Adds a place (texts as stored; their trailing blanks are dropped).
 void AddMapPlace(MapModel& model, const std::string& prefix, const std::string& place, const GeoPosition& position);
+
+// Adds every record of the prefix location file at path, in file order.
+// 0, or the errno of the failure as ReadPrefixFile gives it.
+int AddPrefixFilePlaces(MapModel& model, const std::filesystem::path& path);
 
 enum class GroundKind { Outside, Sea, Land };
 enum class LightKind { Day, GreyLine, Night };

@@ -81,8 +81,10 @@ MapPixel PixelOf(const MapDisc& disc, MapPoint point) {
 void PaintGround(MapCanvas& canvas, const MapDisc& disc, const MapModel& model) {
   // The ground is looked up on a lattice of half pixels: each pixel's
   // corners, the middles of its sides and its centre, the corners and sides
-  // shared with its neighbours. Weighed by the area each stands for (centre
-  // 4, sides 2, corners 1), a pixel is land where half of it or more is.
+  // shared with its neighbours. Where those nine agree, the pixel is what
+  // they say; where they do not (a coast, a lake, an island), sixteen points
+  // spread over it decide: land where six of them or more are (three eighths:
+  // an island narrower than a pixel still shows where it lies across two).
   const int latticeWidth = 2 * canvas.Width + 1;
   auto pointOf = [&](double x, double y) {
     return MapPoint{(x - disc.CentreX) / disc.Radius, (disc.CentreY - y) / disc.Radius};
@@ -118,11 +120,22 @@ void PaintGround(MapCanvas& canvas, const MapDisc& disc, const MapModel& model) 
       if (centre.X * centre.X + centre.Y * centre.Y > 1) continue;
       auto at = [&](const std::vector<std::uint8_t>& row, int u) { return row[static_cast<std::size_t>(u)]; };
       int left = 2 * x;
-      int weight = at(above, left) + at(above, left + 2) + at(below, left) + at(below, left + 2) +
-                   2 * (at(above, left + 1) + at(below, left + 1) + at(middle, left) + at(middle, left + 2)) +
-                   4 * at(middle, left + 1);
+      int lattice = 0;
+      for (int u = left; u <= left + 2; ++u) lattice += at(above, u) + at(middle, u) + at(below, u);
+      bool land = lattice == 9;
+      if (lattice > 0 && lattice < 9) {
+        int landPoints = 0;
+        for (int j = 0; j < 4; ++j) {
+          for (int i = 0; i < 4; ++i) {
+            MapPoint point = pointOf(x + (i + 0.5) / 4, y + (j + 0.5) / 4);
+            std::optional<GeoPosition> place = UnprojectAzimuthal(model.Centre, point);
+            landPoints += place && IsLand(*model.World, *place);
+          }
+        }
+        land = landPoints >= 6;
+      }
       MapCanvasPixel& pixel = canvas.At(x, y);
-      pixel.Ground = weight >= 8 ? GroundKind::Land : GroundKind::Sea;
+      pixel.Ground = land ? GroundKind::Land : GroundKind::Sea;
       pixel.Light = light[static_cast<std::size_t>(x)];
     }
     std::swap(above, below);

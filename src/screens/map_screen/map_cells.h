@@ -58,7 +58,7 @@ CellPicture DrawMapCells(const MapModel& model, const MapPlace& place, TerminalS
                          bool monochrome);
 
 // The steps of DrawMapCells, each on the canvas of the disc: the ground in
-// the light of the moment, each pixel sampled at nine points; the stored
+// the light of the moment, each pixel sampled at nine points, a coast's at sixteen; the stored
 // places as land; the rim and the range rings; the fields' lines; the beam;
 // the places' paths; the station.
 void PaintGround(MapCanvas& canvas, const MapDisc& disc, const MapModel& model);
