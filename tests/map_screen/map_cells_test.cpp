@@ -142,7 +142,7 @@ TEST(MapCells, PathsStationLabelsAndStatusLine) {
   MapModel model = Model({41.93, -87.82});
   const MapPlace& place = model.Places[0];
   std::string status = MapStatusLine(model, place, size.Columns);
-  EXPECT_EQ(status, "W6 Los Angeles: 262\xF8 1733 mi, long path 82\xF8 23149 mi; any key returns");
+  EXPECT_EQ(status, "W6 Los Angeles: 262\xF8 1733 mi, long path 82\xF8 23149 mi; G grid, any other key returns");
   CellPicture picture = DrawMapCells(model, place, size, status, false);
   // The short path in yellow halfway to the place, the long path in light red
   // halfway out the other way; the station white at the centre.
@@ -162,9 +162,21 @@ TEST(MapCells, PathsStationLabelsAndStatusLine) {
   EXPECT_EQ(last.substr(0, status.size()), status);
   // In kilometres, a place's name cut to fit the width.
   model.Unit = RangeUnit::Kilometres;
+  EXPECT_EQ(MapStatusLine(model, place, 100),
+            "W6 Los Angeles: 262\xF8 2790 km, long path 82\xF8 37255 km; G grid, any other key returns");
   EXPECT_EQ(MapStatusLine(model, place, 80),
-            "W6 Los Angeles: 262\xF8 2790 km, long path 82\xF8 37255 km; any key returns");
-  EXPECT_EQ(MapStatusLine(model, place, 60), "W6 Lo: 262\xF8 2790 km, long path 82\xF8 37255 km; any key returns");
+            "W6 Los Angeles: 262\xF8 2790 km, LP 82\xF8 37255 km; G grid, any other key returns");
+  EXPECT_EQ(MapStatusLine(model, place, 70),
+            "W6 Los A: 262\xF8 2790 km, LP 82\xF8 37255 km; G grid, any other key returns");
+  // With a rotator: where the antenna points and the keys that turn it.
+  model.Unit = RangeUnit::Miles;
+  MapStatusExtras rotator{true, "antenna 262\xF8"};
+  EXPECT_EQ(MapStatusLine(model, place, 160, rotator),
+            "W6 Los Angeles: 262\xF8 1733 mi, long path 82\xF8 23149 mi; antenna 262\xF8; R and L turn, G grid, any "
+            "other key returns");
+  EXPECT_EQ(MapStatusLine(model, place, 80, rotator),
+            "W6: 262\xF8 1733 mi, LP 82\xF8 23149 mi; antenna 262\xF8; R L G, any other key returns");
+  for (int width : {80, 120, 160}) EXPECT_LE(MapStatusLine(model, place, width, rotator).size(), width);
 }
 
 TEST(MapCells, MonochromeTellsLandFromSeaByShade) {

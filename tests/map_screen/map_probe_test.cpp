@@ -174,8 +174,8 @@ TEST(MapProbe, IslandsShowAt160x50) {
 }
 
 // Every label's cell, at every size and from every station, with a place
-// whose prefix lies on its own short path, the fields' letters and the
-// antenna's beam: its letters against the cell behind them at least 4.5:1.
+// whose prefix lies on its own short path, the rings' figures or the
+// fields' letters, and the antenna's beam: its letters against the cell behind them at least 4.5:1.
 TEST(MapProbe, EveryLabelCanBeRead) {
   for (const Station& station : Stations) {
     MapModel model = StoredModel(station.Position);
@@ -183,10 +183,15 @@ TEST(MapProbe, EveryLabelCanBeRead) {
     // Due west of the station at some 2000 miles: its prefix, right of its
     // point, stands on its short path.
     AddMapPlace(marked, "W6", "West", UnprojectAzimuthal(model.Centre, PointAt(270, 0.16)).value());
-    for (TerminalSize size : Sizes) {
+    for (auto [size, grid] : {std::pair{Sizes[0], false},
+                              {Sizes[0], true},
+                              {Sizes[1], false},
+                              {Sizes[1], true},
+                              {Sizes[2], false},
+                              {Sizes[2], true}}) {
       MapCellsOptions options;
       options.WithPaths = marked.Places;
-      options.Grid = true;
+      options.Grid = grid;
       options.Antenna = MapAntenna{270, 60};
       CellPicture picture = DrawMapCells(model, size, options);
       int labels = 0;
@@ -204,7 +209,7 @@ TEST(MapProbe, EveryLabelCanBeRead) {
         }
       }
       EXPECT_NE(text.find("W6"), std::string::npos) << SizeName(size) << " from " << station.Name;
-      EXPECT_GT(labels, 6);
+      EXPECT_GE(labels, 6);
     }
   }
 }

@@ -8,6 +8,8 @@
 #include "model/country/country_file_path.h"
 #include "model/geo/long_path.h"
 #include "model/map_model/world.h"
+#include "model/records/plain_file.h"
+#include "model/records/prefix_file.h"
 #include "model/typed/bearing_text.h"
 #include "runtime/console/console.h"
 #include "runtime/theme/theme.h"
@@ -143,7 +145,8 @@ void PlacePrompt(const PrefixLookupState& state, const OnePlace& place, const Bo
   SetColorPair(PromptColors(state));
   ShowContinuePrompt(25);
   std::optional<RotatorSession> session;
-  if (rotator) session.emplace(setup.Config);
+  // The map shows where the antenna points even where the page offers no turn.
+  if (setup.State == RotatorSetupState::Ready) session.emplace(setup.Config);
   bool turning = false;
   auto showReport = [&] {
     RotatorReport report = session->Poll();
@@ -153,16 +156,27 @@ void PlacePrompt(const PrefixLookupState& state, const OnePlace& place, const Bo
   while (true) {
     std::string key = turning ? WaitForKeyMs(RotatorPollMs) : WaitForKey();
     if (IsKey(key, 'M')) {
-      MapScreenPlace shown{place.Place.Prefix, place.Place.Place, place.Place.Position};
-      std::string fault =
-          ShowMapScreen(state.Answer.Station.Position, shown, state.Unit, FindWorldFile(InstalledDataDirectory()));
+      MapScreenOptions map;
+      map.Station = state.Answer.Station.Position;
+      map.Place = {place.Place.Prefix, place.Place.Place, place.Place.Position};
+      map.Unit = state.Unit;
+      map.WorldFile = FindWorldFile(InstalledDataDirectory());
+      map.PrefixFile = FindDataFile(PrefixFileName, InstalledDataDirectory());
+      map.Rotator = session ? &*session : nullptr;
+      map.BeamWidth = setup.Config.BeamWidth;
+      std::string fault = ShowMapScreen(map);
       if (!fault.empty()) showLine("The map cannot be drawn: " + fault);
+      // A turn begun on the map goes on being reported on the page.
+      if (rotator && session->Poll().Step == RotatorStep::Turning) {
+        turning = true;
+        showReport();
+      }
       continue;
     }
-    if (session && IsKey(key, 'R')) {
+    if (rotator && IsKey(key, 'R')) {
       session->Turn(paths.ShortBearing);
       turning = true;
-    } else if (session && IsKey(key, 'L')) {
+    } else if (rotator && IsKey(key, 'L')) {
       session->Turn(paths.LongBearing);
       turning = true;
     } else if (!key.empty()) {

@@ -64,7 +64,7 @@ int PixelColor(const MapCanvasPixel& pixel) {
   switch (pixel.Mark) {
     case MapMark::None: return GroundColor(pixel.Ground, pixel.Light);
     case MapMark::Ring: return RingColor(pixel.Ground, pixel.Light);
-    case MapMark::Grid: return Grid;
+    case MapMark::Grid: return RingColor(pixel.Ground, pixel.Light);
     case MapMark::Rim: return Ring;
     case MapMark::BeamEdge: return BeamEdge;
     case MapMark::Beam: return Beam;

@@ -30,7 +30,6 @@ inline constexpr int RingLand = 2;
 inline constexpr int RingSeaNight = 0;
 inline constexpr int RingLandNight = 8;
 inline constexpr int Ring = 7;         // the rim: grey
-inline constexpr int Grid = 11;        // the lines between Maidenhead fields: light cyan
 inline constexpr int Beam = 13;        // where the antenna points: light magenta
 inline constexpr int BeamEdge = 5;     // the edges of its beam: magenta
 inline constexpr int ShortPath = 14;   // yellow
@@ -47,12 +46,12 @@ inline constexpr int LabelBehind = 0;  // the cell behind every label
 enum class MapMark : std::uint8_t {
   None,
   Ring,       // a range ring: a darker shade of the ground, which still shows
-  Grid,       // a line between Maidenhead fields
+  Grid,       // a line between Maidenhead fields: drawn as a ring is
   Rim,        // the edge of the disc
   BeamEdge,   // the edges of the antenna's beam
-  Beam,       // where the antenna points
   LongPath,   // a place's long path
   ShortPath,  // a place's short path
+  Beam,       // where the antenna points: over the paths, which it may follow
   Station,    // the centre
 };
 

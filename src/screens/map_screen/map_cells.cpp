@@ -48,15 +48,32 @@ void PutLabels(CellPicture& picture, const MapModel& model, const MapDisc& disc,
     put(row, column + 1, std::to_string(ring.Figure), map_colors::RingText);
   }
   if (options.Grid) {
+    // A field's letters where both their cells lie wholly inside the field
+    // (on a terminal most fields are a few pixels across: the letters of
+    // the larger ones, the far side's and those of a large terminal, show).
+    auto fieldAt = [&](double x, double y) -> int {
+      std::optional<GeoPosition> at =
+          UnprojectAzimuthal(model.Centre, {(x - disc.CentreX) / disc.Radius, (disc.CentreY - y) / disc.Radius});
+      if (!at) return -1;
+      int east = std::clamp(static_cast<int>(std::floor((at->Longitude + 180) / 20)), 0, 17);
+      int north = std::clamp(static_cast<int>(std::floor((at->Latitude + 90) / 10)), 0, 17);
+      return east * 18 + north;
+    };
     for (const MapFieldName& field : GridFields(model).Names) {
-      if (std::hypot(field.Point.X, field.Point.Y) > 0.95) continue;
       auto [row, column] = cellOf(field.Point);
-      // A row free above and below the letters too, so that they do not crowd.
-      bool crowded = false;
-      for (int dr = -1; dr <= 1; dr += 2) {
-        for (int dc = -1; dc <= 2; ++dc) crowded = crowded || labels.Taken(row + dr, column + dc);
+      int number = (field.Name[0] - 'A') * 18 + (field.Name[1] - 'A');
+      bool inside = true;
+      for (int dx = 0; dx < 2 && inside; ++dx) {
+        for (int dy = 0; dy < 2 && inside; ++dy) {
+          // The corners of each of the label's pixels.
+          for (double cx : {0.05, 0.95}) {
+            for (double cy : {0.05, 0.95}) {
+              inside = inside && fieldAt(column - 1 + dx + cx, 2 * (row - 1) + dy + cy) == number;
+            }
+          }
+        }
       }
-      if (!crowded) put(row, column, field.Name, map_colors::GridText);
+      if (inside) put(row, column, field.Name, map_colors::GridText);
     }
   }
 }
@@ -225,11 +242,13 @@ CellPicture DrawMapCells(const MapModel& model, TerminalSize size, const MapCell
   MapCanvas canvas(size.Columns, 2 * std::max(size.Rows - 1, 1));
   PaintGround(canvas, disc, model);
   PaintPlacesAsLand(canvas, disc, model.Places);
-  std::vector<MapRing> rings = RangeRingsFor(model.Unit, disc.Radius);
+  // The fields' lines take the rings' place: both together leave little of the ground.
+  std::vector<MapRing> rings;
+  if (!options.Grid) rings = RangeRingsFor(model.Unit, disc.Radius);
   PaintRings(canvas, disc, rings);
   if (options.Grid) PaintLines(canvas, disc, GridFields(model).Lines, MapMark::Grid);
-  if (options.Antenna) PaintAntenna(canvas, disc, *options.Antenna);
   PaintPaths(canvas, disc, model, options.WithPaths);
+  if (options.Antenna) PaintAntenna(canvas, disc, *options.Antenna);
   PaintStation(canvas, disc);
 
   CellPicture picture = CanvasCells(canvas, size.Rows, options.Monochrome);
@@ -251,27 +270,46 @@ CellPicture DrawMapCells(const MapModel& model, const MapPlace& place, TerminalS
   return DrawMapCells(model, size, options);
 }
 
-std::string MapStatusLine(const MapModel& model, const MapPlace& place, int width) {
+std::string MapStatusLine(const MapModel& model, const MapPlace& place, int width, const MapStatusExtras& extras) {
   BothPaths paths = LongPathOf(place.Beam, PathKindOf(model, place));
   bool miles = model.Unit == RangeUnit::Miles;
   auto range = [miles](int mi, int km) { return std::to_string(miles ? mi : km) + (miles ? " mi" : " km"); };
   // The degree sign of the PC's character set.
   const std::string degrees(1, '\xF8');
-  std::string tail;
-  switch (paths.Kind) {
-    case PathKind::Directions:
-      tail = ": " + std::to_string(paths.ShortBearing) + degrees + " " +
-             range(paths.ShortMiles, paths.ShortKilometres) + ", long path " + std::to_string(paths.LongBearing) +
-             degrees + " " + range(paths.LongMiles, paths.LongKilometres);
-      break;
-    case PathKind::StationItself: tail = ": the station itself, no direction"; break;
-    case PathKind::Antipode: tail = ": the antipode, every direction a long path"; break;
-    case PathKind::NoAnswer: break;
-  }
-  tail += "; any key returns";
+  auto pathsText = [&](const std::string& longPath) {
+    switch (paths.Kind) {
+      case PathKind::Directions:
+        return ": " + std::to_string(paths.ShortBearing) + degrees + " " +
+               range(paths.ShortMiles, paths.ShortKilometres) + ", " + longPath + " " +
+               std::to_string(paths.LongBearing) + degrees + " " + range(paths.LongMiles, paths.LongKilometres);
+      case PathKind::StationItself: return std::string(": the station itself, no direction");
+      case PathKind::Antipode: return std::string(": the antipode, every direction a long path");
+      case PathKind::NoAnswer: break;
+    }
+    return std::string();
+  };
+  std::string antenna = extras.Antenna.empty() ? "" : "; " + extras.Antenna;
+  bool turns = extras.Rotator && paths.Kind == PathKind::Directions;
+  const std::string keys = turns ? "; R and L turn, G grid, any other key returns" : "; G grid, any other key returns";
+  const std::string shortKeys = turns ? "; R L G, any other key returns" : keys;
+  const std::string tails[] = {pathsText("long path") + antenna + keys, pathsText("long path") + antenna + shortKeys,
+                               pathsText("LP") + antenna + shortKeys};
+  // The first tail that leaves room for the prefix and some of the name.
   std::string head = place.Prefix + " " + place.Place;
+  std::size_t wanted = std::min(head.size(), place.Prefix.size() + 11);
+  std::string tail = tails[2];
+  for (const std::string& candidate : tails) {
+    if (candidate.size() + wanted <= static_cast<std::size_t>(std::max(width, 0))) {
+      tail = candidate;
+      break;
+    }
+  }
   std::size_t room = width > static_cast<int>(tail.size()) ? static_cast<std::size_t>(width) - tail.size() : 0;
-  if (head.size() > room) head.resize(room);
+  if (head.size() > room) {
+    // Three letters of the name at least, else the prefix alone.
+    head.resize(room >= place.Prefix.size() + 4 ? room : place.Prefix.size());
+    head.erase(head.find_last_not_of(" :,;") + 1);
+  }
   return head + tail;
 }
 

@@ -45,7 +45,7 @@ struct MapCellsOptions {
   std::vector<MapPlace> WithPaths;
   std::string StatusLine;  // the last row, cut to the width
   bool Monochrome = false;
-  bool Grid = false;  // the Maidenhead fields with their letters
+  bool Grid = false;  // the Maidenhead fields with their letters, in the range rings' place
   std::optional<MapAntenna> Antenna;
 };
 
@@ -69,8 +69,17 @@ void PaintAntenna(MapCanvas& canvas, const MapDisc& disc, const MapAntenna& ante
 void PaintPaths(MapCanvas& canvas, const MapDisc& disc, const MapModel& model, const std::vector<MapPlace>& places);
 void PaintStation(MapCanvas& canvas, const MapDisc& disc);
 
-// The last row: "W6 Los Angeles: 262° 1733 mi, long path 82° 23149 mi; any
-// key returns", in the map's unit, the place's name cut so that it fits width.
-std::string MapStatusLine(const MapModel& model, const MapPlace& place, int width);
+// What the last row says besides the place: whether a rotator takes R and
+// L, and where the antenna points ("antenna 262\xF8"), empty without one.
+struct MapStatusExtras {
+  bool Rotator = false;
+  std::string Antenna;
+};
+
+// The last row: "W6 Los Angeles: 262° 1733 mi, long path 82° 23149 mi; G
+// grid, any other key returns", in the map's unit, with the antenna and
+// the rotator's keys where given. Where it does not fit width, the keys and
+// then the long path are said shorter, and the place's name is cut.
+std::string MapStatusLine(const MapModel& model, const MapPlace& place, int width, const MapStatusExtras& extras = {});
 
 }  // namespace tarvek
