@@ -28,28 +28,6 @@ namespace tarvek {
 
 namespace {
 
-constexpr const char* Usage =
-    "usage: trvbeam [OPTIONS] [WHAT ...]\n"
-    "       trvbeam --turn WHAT | --turn-long WHAT\n"
-    "       trvbeam --help | --version\n"
-    "\n"
-    "Bearings and ranges from the station to the places WHAT names, one line a place:\n"
-    "a prefix beginning (W6), a callsign (W6ABC, F/DJ1ABC), a bearing (270: the\n"
-    "prefixes within 30 degrees of it), a sector (250-290) or either after L for the\n"
-    "long path (L90). No WHAT: every prefix of QTH.DAT.\n"
-    "\n"
-    "  --station POS   LAT,LON as trvsetup takes them (41.93,87.82 or 41.93N,87.82W)\n"
-    "                  or a grid locator (EN61); default: TRVMAIN.CFG\n"
-    "  --format FORM   text (default), csv or json\n"
-    "  --km, --miles   ranges in kilometres, or statute miles (default; TARVEK_UNITS)\n"
-    "  --sun           sunrise and sunset (UTC) at the place and the station today\n"
-    "  --date DAY      ... on DAY, YYYY-MM-DD\n"
-    "  --turn WHAT     turn the rotator of ROTATOR.CFG to the one place WHAT names\n"
-    "  --turn-long WHAT  the same, to its long path\n"
-    "\n"
-    "Exit status: 0 all answered, 1 some WHAT found nothing, 2 usage, station or\n"
-    "QTH.DAT fault, 3 rotator fault.\n";
-
 // A standard stream closed by the caller would be the next file opened (a
 // socket that hamlib opens while it is loaded, before main), and the answer
 // written there. Before any shared library is initialised, each closed one
@@ -110,13 +88,11 @@ std::string NothingFoundMessage(const std::string& what, std::string message) {
 
 int RunTrvbeam(int argc, char** argv) {
   BeamOptions options;
-  std::string problem = ParseBeamOptions({argv + 1, argv + argc}, std::getenv("TARVEK_UNITS"), options);
-  if (!problem.empty()) {
-    std::fprintf(stderr, "trvbeam: %s (try --help)\n", problem.c_str());
-    return UsageFault;
+  // --help and --version (0, or 1 when they cannot be written) or a usage fault (2).
+  if (int status = ReadBeamOptions({argv + 1, argv + argc}, std::getenv("TARVEK_UNITS"), options, stdout, stderr);
+      status >= 0) {
+    return status;
   }
-  if (options.Help) return WriteOut(Usage) ? Answered : UsageFault;
-  if (options.Version) return WriteOut("trvbeam (TARVEK) 1.0\n") ? Answered : UsageFault;
 
   // Every WHAT is read first: a bearing that is none is a usage fault, and
   // nothing is answered.
