@@ -88,7 +88,7 @@ class SameNumbers : public BeamOutputTest {
     backend->Frames.clear();
     PrefixLookupState state;
     state.Date = Day;
-    RunBeam(
+    RunRecordLoop(
         [&state](const BeamEntry& entry, const RunStation& station) { return PrefixLookup(entry, station, state); });
     backend->Script.clear();
     return PromptFrames(25);

@@ -111,9 +111,9 @@ int RunTrvbeam(int argc, char** argv) {
     if (!station.Position) return Fail(UsageFault, station.Error);
     position = *station.Position;
   } else {
-    StationFileLook look = LookAtStationFile(StationFileName);
-    if (std::string refusal = StationFileRefusal(look); !refusal.empty()) return Fail(UsageFault, refusal);
-    position = FromWestLongitude(look.Reading.Record.Latitude, look.Reading.Record.Longitude);
+    LoadedStation loaded = LoadStationFile(StationFileName);
+    if (std::string refusal = StationRefusalText(loaded); !refusal.empty()) return Fail(UsageFault, refusal);
+    position = FromWestLongitude(loaded.Reading.Record.Latitude, loaded.Reading.Record.Longitude);
   }
   ListStation station = PrepareListStation(position);
 

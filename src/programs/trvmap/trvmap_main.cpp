@@ -40,9 +40,9 @@ int RunTrvmap(int argc, char** argv) {
   }
 
   // The station, as a listing takes it: nothing is created.
-  StationFileLook look = LookAtStationFile(StationFileName);
-  if (std::string refusal = StationFileRefusal(look); !refusal.empty()) return Fail(refusal);
-  const StationRecord& station = look.Reading.Record;
+  LoadedStation loaded = LoadStationFile(StationFileName);
+  if (std::string refusal = StationRefusalText(loaded); !refusal.empty()) return Fail(refusal);
+  const StationRecord& station = loaded.Reading.Record;
 
   std::filesystem::path installed = ProgramDataDirectory();
   std::string error;

@@ -29,7 +29,7 @@ struct CloseFilesAtEnd {
 
 std::string PrefixFilePath() { return FindDataFile(PrefixFileName, InstalledDataDirectory()).string(); }
 
-StationFileState RunBeam(const BeamOutput& output, const BeamEmptyOutput& whenEmpty) {
+StationFileState RunRecordLoop(const RecordOutput& output, const EmptyFileOutput& whenEmpty) {
   CloseFilesAtEnd closeFiles;
   StationReading reading = ReadStationFile(StationFileNumber);
   if (reading.State != StationFileState::Usable) return reading.State;
@@ -47,7 +47,7 @@ StationFileState RunBeam(const BeamOutput& output, const BeamEmptyOutput& whenEm
     ReadRecord(PrefixFileNumber, number, bytes);
     FillBeamEntry(entry, bytes, station.Position);
     entry.RecordNumber = number;
-    if (output(entry, station) == BeamAnswer::ReturnToMenu) break;
+    if (output(entry, station) == LoopAnswer::ReturnToMenu) break;
   }
   CloseFile();
   return StationFileState::Usable;

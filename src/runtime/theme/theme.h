@@ -1,4 +1,4 @@
-// The look of trvmain's screens: the colour scheme of every element, the
+// The theme of trvmain's screens: the colour scheme of every element, the
 // title bar and the continue prompt.
 #pragma once
 

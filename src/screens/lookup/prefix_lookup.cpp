@@ -227,7 +227,7 @@ void ShowSector(const PrefixLookupState& state, const LookupEnd& end) {
 
 }  // namespace
 
-BeamAnswer EndLookup(const PrefixLookupState& state) {
+LoopAnswer EndLookup(const PrefixLookupState& state) {
   // The country file is looked for only once a run has shown no row.
   LookupEnd end = FinishLookupAnswer(state.Answer, [&state] {
     return state.CountryFilePlaces.empty() ? FindCountryFile(InstalledDataDirectory())
@@ -251,10 +251,10 @@ BeamAnswer EndLookup(const PrefixLookupState& state) {
   } else {
     ContinuePrompt(25, PromptColors(state));
   }
-  return BeamAnswer::ReturnToMenu;
+  return LoopAnswer::ReturnToMenu;
 }
 
-BeamAnswer PrefixLookup(const BeamEntry& entry, const RunStation& station, PrefixLookupState& state) {
+LoopAnswer PrefixLookup(const BeamEntry& entry, const RunStation& station, PrefixLookupState& state) {
   if (entry.RecordNumber == 1) StartLookup(station, state);
   // A sector's places are gathered in file order and shown once the last
   // record is seen.
@@ -272,7 +272,7 @@ BeamAnswer PrefixLookup(const BeamEntry& entry, const RunStation& station, Prefi
       break;
     case PageEnd::LastRecord: return EndLookup(state);
   }
-  return BeamAnswer::GoOn;
+  return LoopAnswer::GoOn;
 }
 
 void PrefixLookupWithoutRecords(const RunStation& station, PrefixLookupState& state) {

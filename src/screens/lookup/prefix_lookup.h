@@ -41,7 +41,7 @@ struct PrefixLookupState {
 // Examines one entry; the state starts afresh at RecordNumber 1, where the
 // prefix is asked for and the station's position kept. Answers ReturnToMenu
 // after the prompt that follows the file's last record.
-BeamAnswer PrefixLookup(const BeamEntry& entry, const RunStation& station, PrefixLookupState& state);
+LoopAnswer PrefixLookup(const BeamEntry& entry, const RunStation& station, PrefixLookupState& state);
 
 // The lookup over a QTH.DAT that holds no whole record: the prefix is asked
 // for, and the page shows the callsign answer and the prompt.
@@ -58,6 +58,6 @@ void PrefixLookupWithoutRecords(const RunStation& station, PrefixLookupState& st
 // shows below its rows both paths and the sun times (PlaceDetail); with a
 // ROTATOR.CFG, the row under them offers R and L at the prompt, and shows
 // what the rotator reports while the prompt waits.
-BeamAnswer EndLookup(const PrefixLookupState& state);
+LoopAnswer EndLookup(const PrefixLookupState& state);
 
 }  // namespace tarvek
