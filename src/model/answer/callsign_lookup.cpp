@@ -62,8 +62,8 @@ CallsignAnswer AnswerCallsign(std::string_view typedText, const std::filesystem:
     const BeamEntry& row = storedRows[choice.Row];
     answer.Prefix = row.Prefix;
     answer.Place = row.Place;
-    // The row's own figures, as the engine computed them.
-    answer.Beam = ListBearingAndRange(station, row.Position);
+    // The row's own figures, as the record loop computed them.
+    answer.Beam = PlaceOfRow(row).Beam;
     answer.Position = row.Position;
     std::string_view stored = row.Prefix;
     stored = stored.substr(0, stored.find_last_not_of(' ') + 1);

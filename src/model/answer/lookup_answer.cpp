@@ -78,17 +78,16 @@ LookupEnd FinishLookupAnswer(const LookupAnswer& answer, const std::function<std
     end.SectorHeading = SectorHeading(*answer.Query.Sector) + ": " + PrefixCount(end.SectorRows.size());
     if (end.SectorRows.size() == 1) {
       const BeamEntry& one = end.SectorRows.front();
-      end.Place = AnsweredPlace{one.Prefix, one.Place, one.Position};
+      end.Place = PlaceOfRow(one);
     }
     return end;
   }
   // Nothing typed asks for every prefix: no callsign to look up.
   if (answer.RowsShown == 0 && !answer.Query.Typed.empty()) {
     end.Callsign = AnswerCallsign(answer.Query.Typed, countryFile(), answer.Station, answer.StoredRows);
-    if (end.Callsign->HasRow)
-      end.Place = AnsweredPlace{end.Callsign->Prefix, end.Callsign->Place, end.Callsign->Position};
+    if (end.Callsign->HasRow) end.Place = static_cast<const ListPlace&>(*end.Callsign);
   } else if (answer.RowsShown == 1) {
-    end.Place = AnsweredPlace{answer.ShownRow.Prefix, answer.ShownRow.Place, answer.ShownRow.Position};
+    end.Place = PlaceOfRow(answer.ShownRow);
   }
   return end;
 }

@@ -16,6 +16,7 @@
 #include "model/answer/callsign_lookup.h"
 #include "model/geo/bearing_sector.h"
 #include "model/list_rows/beam_entry.h"
+#include "model/list_rows/list_place.h"
 
 namespace tarvek {
 
@@ -61,13 +62,6 @@ LookupAnswer StartLookupAnswer(const LookupQuery& query, const ListStation& stat
 // places and a callsign's candidates are kept for the end.
 bool OfferLookupRow(LookupAnswer& answer, const BeamEntry& row);
 
-// The one place an answer ends on, as its row names it.
-struct AnsweredPlace {
-  std::string Prefix;
-  std::string Place;
-  GeoPosition Position;
-};
-
 struct LookupEnd {
   // A sector's places by bearing clockwise from its first, then by range,
   // then in file order, and what heads them: "Bearings 240 to 300 degrees:
@@ -77,8 +71,8 @@ struct LookupEnd {
   // No stored prefix began with the typed text (and it was not empty).
   std::optional<CallsignAnswer> Callsign;
   // Exactly one place: the one row shown, the sector's one place, or the
-  // callsign's row.
-  std::optional<AnsweredPlace> Place;
+  // callsign's row, with the figures its row shows.
+  std::optional<ListPlace> Place;
 };
 
 // The answer once the last row has been offered. countryFile is asked for

@@ -53,6 +53,9 @@ BothPaths LongPathOf(const BearingAndRange& shortPath, PathKind kind);
 
 // Both paths from the station to a place, by ListBearingAndRange.
 BothPaths ComputeBothPaths(const ListStation& station, const GeoPosition& place);
+// The same from the short path ListBearingAndRange already gave for them
+// (a row's figures): nothing is computed again.
+BothPaths ComputeBothPaths(const ListStation& station, const GeoPosition& place, const BearingAndRange& shortPath);
 BothPaths ComputeBothPaths(const GeoPosition& station, const GeoPosition& place);
 
 }  // namespace tarvek

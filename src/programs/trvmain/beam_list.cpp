@@ -32,10 +32,7 @@ void BeamList(BeamChoice choice, RangeUnit unit) {
     case BeamChoice::PrefixLookup: {
       PrefixLookupState state;
       state.Unit = unit;
-      // A callsign gets its answer from the country file even when QTH.DAT holds no row.
-      stationFile = RunRecordLoop(
-          [&state](const BeamEntry& entry, const RunStation& station) { return PrefixLookup(entry, station, state); },
-          [&state](const RunStation& station) { PrefixLookupWithoutRecords(station, state); });
+      stationFile = RunPrefixLookup(state);
       break;
     }
     default: break;

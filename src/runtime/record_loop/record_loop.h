@@ -20,6 +20,17 @@ using RecordOutput = std::function<LoopAnswer(const BeamEntry&, const RunStation
 // What an output does instead when the file holds no whole record.
 using EmptyFileOutput = std::function<void(const RunStation&)>;
 
+// What an output does once the files are open, before the first record
+// (and before EmptyFileOutput): the lookup asks for its prefix here.
+using RunStartOutput = std::function<void(const RunStation&)>;
+
+// An output's three parts; Start and WhenEmpty may be left empty.
+struct RecordLoopOutput {
+  RunStartOutput Start;
+  RecordOutput Each;
+  EmptyFileOutput WhenEmpty;
+};
+
 // Runs over the prefix location file in record order; stops when the output
 // answers ReturnToMenu or the records run out. A station file that is
 // missing, short or without a position on the globe is refused first: no
@@ -27,6 +38,7 @@ using EmptyFileOutput = std::function<void(const RunStation&)>;
 // whole record calls no output, only whenEmpty (when given). Returns what the
 // reading of the station file found; all files are closed on return.
 StationFileState RunRecordLoop(const RecordOutput& output, const EmptyFileOutput& whenEmpty = nullptr);
+StationFileState RunRecordLoop(const RecordLoopOutput& output);
 
 // The prefix location file a run reads: "QTH.DAT" in the current directory,
 // or, when there is none, the one installed beside the programs.
