@@ -25,14 +25,6 @@ LookupQuery ReadLookupQuery(std::string_view typed) {
   return query;
 }
 
-std::string UpperCaseLetters(std::string_view text) {
-  std::string upper(text);
-  for (char& ch : upper) {
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  }
-  return upper;
-}
-
 bool PrefixMatches(std::string_view storedPrefix, std::string_view typedPrefix) {
   return storedPrefix.substr(0, typedPrefix.size()) == typedPrefix;
 }

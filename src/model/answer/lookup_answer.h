@@ -17,6 +17,7 @@
 #include "model/geo/bearing_sector.h"
 #include "model/list_rows/beam_entry.h"
 #include "model/list_rows/list_place.h"
+#include "model/typed/plain_text.h"
 
 namespace tarvek {
 
@@ -32,9 +33,6 @@ LookupQuery ReadLookupQuery(std::string_view typed);
 // True when the stored prefix (5 characters, trailing blanks included) begins
 // with the typed one; typed text longer than the field never matches.
 bool PrefixMatches(std::string_view storedPrefix, std::string_view typedPrefix);
-
-// The text with the letters a to z made capitals; every other byte kept.
-std::string UpperCaseLetters(std::string_view text);
 
 // A place of a sector, and how far clockwise from the sector's first
 // bearing its bearing lies.

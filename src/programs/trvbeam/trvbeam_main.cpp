@@ -17,6 +17,7 @@
 #include "model/records/record_fields.h"
 #include "model/records/station_file.h"
 #include "model/typed/bearing_text.h"
+#include "model/typed/plain_text.h"
 #include "programs/trvbeam/answer_output.h"
 #include "programs/trvbeam/beam_answers.h"
 #include "programs/trvbeam/beam_options.h"
@@ -67,13 +68,6 @@ bool NamesPrefixExactly(const AnswerLine& line, const std::string& what) {
   return !prefix.empty() && prefix == UpperCaseLetters(what);
 }
 
-// A WHAT as the lookup's prompt takes it: the blanks around it are no part of it.
-std::string TrimBlanks(const std::string& text) {
-  std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
-}
-
 // The message for a WHAT that found nothing: it names the WHAT, in the form
 // of the tool's other messages.
 std::string NothingFoundMessage(const std::string& what, std::string message) {
@@ -97,7 +91,8 @@ int RunTrvbeam(int argc, char** argv) {
   // Every WHAT is read first: a bearing that is none is a usage fault, and
   // nothing is answered.
   std::vector<std::string> whats = options.Turn ? std::vector<std::string>{*options.Turn} : options.Whats;
-  for (std::string& what : whats) what = TrimBlanks(what);
+  // A WHAT as the lookup's prompt takes it: the blanks around it are no part of it.
+  for (std::string& what : whats) what = std::string(TrimBlanks(what));
   for (const std::string& what : whats) {
     if (ReadLookupQuery(what).Refused) {
       return Fail(UsageFault, NothingFoundMessage(what, BearingTextHelp));
