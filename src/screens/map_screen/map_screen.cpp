@@ -6,6 +6,8 @@
 
 #include "model/geo/long_path.h"
 #include "model/map_model/world.h"
+#include "model/records/plain_file.h"
+#include "model/records/prefix_file.h"
 #include "runtime/console/console.h"
 #include "screens/map_screen/map_cells.h"
 
@@ -50,20 +52,21 @@ std::string AntennaText(const RotatorReport& report, std::optional<int> heading)
 
 }  // namespace
 
-std::string ShowMapScreen(const MapScreenOptions& options) {
+std::string ShowMapScreen(const ListStation& station, const ListPlace& shownPlace, RangeUnit unit,
+                          const MapRotator& options) {
   std::string error;
-  std::optional<WorldData> world = LoadWorld(options.WorldFile, error);
+  std::optional<WorldData> world = LoadWorld(FindWorldFile(InstalledDataDirectory()), error);
   if (!world) return std::string(WorldFileName) + ": " + error;
   bool monochrome = ConsoleIsMonochrome();
   // The stored places, read once: they only show as land.
-  MapModel stored = MakeMapModel(options.Station, *world, options.Unit, std::nullopt);
-  if (!options.PrefixFile.empty()) AddPrefixFilePlaces(stored, options.PrefixFile);
+  MapModel stored = MakeMapModelFor(station, *world, unit, std::nullopt);
+  AddPrefixFilePlaces(stored, FindDataFile(PrefixFileName, InstalledDataDirectory()));
   MapModel shown = stored;
-  AddMapPlace(shown, options.Place.Prefix, options.Place.Place, options.Place.Position);
+  AddMapPlace(shown, shownPlace);
   const MapPlace place = shown.Places.back();
   BothPaths paths = LongPathOf(place.Beam, PathKindOf(shown, place));
 
-  RotatorSession* rotator = options.Rotator;
+  RotatorSession* rotator = options.Session;
   bool grid = false;
   std::optional<int> heading;
   SteadyClock::time_point lastWatch = SteadyClock::now() - RotatorWatchInterval;
@@ -85,7 +88,7 @@ std::string ShowMapScreen(const MapScreenOptions& options) {
       extras.Rotator = true;
       extras.Antenna = AntennaText(report, heading);
     }
-    MapModel model = MakeMapModel(options.Station, *world, options.Unit, Now());
+    MapModel model = MakeMapModelFor(station, *world, unit, Now());
     model.Places = stored.Places;
     TerminalSize size = TerminalCells();
     cells.StatusLine = MapStatusLine(model, place, size.Columns, extras);
