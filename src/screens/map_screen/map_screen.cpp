@@ -83,7 +83,9 @@ std::string ShowMapScreen(const ListStation& station, const ListPlace& shownPlac
         lastWatch = SteadyClock::now();
       }
       RotatorReport report = rotator->Poll();
-      if (report.PositionBearing) heading = report.PositionBearing;
+      // A rotator that does not answer points nowhere the map can tell.
+      if (report.Step == RotatorStep::Fault) heading.reset();
+      if (report.PositionBearing && report.Step != RotatorStep::Fault) heading = report.PositionBearing;
       if (heading) cells.Antenna = MapAntenna{static_cast<double>(*heading), options.BeamWidth};
       extras.Rotator = true;
       extras.Antenna = AntennaText(report, heading);
