@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "model/typed/plain_text.h"
 #include "model/typed/unit_setting.h"
 #include "model/version/version.h"
 
@@ -34,7 +35,7 @@ CommandLine ReadCommandLine(const std::vector<std::string>& arguments, const cha
       if (rules.TakesArguments) {
         line.Arguments.push_back(argument);
       } else {
-        line.Fault = "unexpected argument '" + argument + "'";
+        line.Fault = "unexpected argument '" + PrintableLine(argument) + "'";
       }
       continue;
     }
@@ -52,7 +53,7 @@ CommandLine ReadCommandLine(const std::vector<std::string>& arguments, const cha
     bool unitOption = rules.Units == UnitChoice::OptionsAndEnvironment && UnitOption(argument);
     bool shared = argument == "--help" || argument == "-h" || argument == "--version" || unitOption;
     if (rule == nullptr && !shared) {
-      line.Fault = "unknown option " + argument;
+      line.Fault = "unknown option " + PrintableLine(argument);
     } else if (value && (shared || rule->Value == OptionValue::None)) {
       line.Fault = argument + " takes no value";
     } else if (argument == "--help" || argument == "-h") {
@@ -82,13 +83,13 @@ CommandLine ReadCommandLine(const std::vector<std::string>& arguments, const cha
 int AnswerCommandLine(const CommandLine& line, const ProgramRules& rules, std::FILE* out, std::FILE* err) {
   std::string program(rules.Program);
   if (!line.Fault.empty()) {
-    std::fprintf(err, "%s: %s (try --help)\n", program.c_str(), line.Fault.c_str());
+    std::fprintf(err, "%s: %s (try --help)\n", program.c_str(), MessageLine(line.Fault).c_str());
     return 2;
   }
   if (line.Help) return WriteAll(rules.Usage, out) ? 0 : 1;
   if (line.Version) return WriteAll(program + " (TARVEK) " + std::string(Version) + "\n", out) ? 0 : 1;
   if (!line.UnitsFault.empty()) {
-    std::fprintf(err, "%s: %s\n", program.c_str(), line.UnitsFault.c_str());
+    std::fprintf(err, "%s: %s\n", program.c_str(), MessageLine(line.UnitsFault).c_str());
     return 2;
   }
   return -1;

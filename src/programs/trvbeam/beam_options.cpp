@@ -1,6 +1,7 @@
 #include "programs/trvbeam/beam_options.h"
 
 #include "model/typed/command_line.h"
+#include "model/typed/plain_text.h"
 #include "model/typed/utc_date.h"
 
 namespace tarvek {
@@ -57,11 +58,13 @@ std::string TakeBeamOption(std::string_view name, const std::optional<std::strin
     options.Station = *value;
   } else if (name == "--format") {
     std::optional<AnswerFormat> format = value ? FormatNamed(*value) : std::nullopt;
-    if (!format) return "--format takes text, csv or json" + (value ? ", not \"" + *value + "\"" : std::string());
+    if (!format)
+      return "--format takes text, csv or json" + (value ? ", not \"" + PrintableLine(*value) + "\"" : std::string());
     options.Format = *format;
   } else if (name == "--date") {
     options.Date = value ? ParseDay(*value) : std::nullopt;
-    if (!options.Date) return "--date takes a day as YYYY-MM-DD" + (value ? ", not \"" + *value + "\"" : std::string());
+    if (!options.Date)
+      return "--date takes a day as YYYY-MM-DD" + (value ? ", not \"" + PrintableLine(*value) + "\"" : std::string());
     options.Sun = true;
   } else if (name == "--turn" || name == "--turn-long") {
     if (!value) return option + " needs what to turn to (a prefix, a callsign or a bearing)";

@@ -52,7 +52,7 @@ constexpr int UsageFault = 2;
 constexpr int RotatorFault = 3;
 
 int Fail(int status, const std::string& message) {
-  std::fprintf(stderr, "trvbeam: %s\n", message.c_str());
+  std::fprintf(stderr, "trvbeam: %s\n", MessageLine(message).c_str());
   return status;
 }
 
@@ -124,7 +124,7 @@ int RunTrvbeam(int argc, char** argv) {
     return true;
   });
   if (read != 0) {
-    return Fail(UsageFault, prefixFile.string() + ": " + ReadFailureText(read));
+    return Fail(UsageFault, PrintableLine(prefixFile.native(), QuotedPathWidth) + ": " + ReadFailureText(read));
   }
   auto countryFile = [&installed] { return FindCountryFile(installed); };
 
@@ -166,7 +166,7 @@ int RunTrvbeam(int argc, char** argv) {
     TurnResult turn = TurnRotatorAndWait(setup.Config, bearing);
     if (!turn.Arrived) return Fail(RotatorFault, turn.Line);
     if (options.Format != AnswerFormat::Text) {
-      std::fprintf(stderr, "trvbeam: %s\n", turn.Line.c_str());
+      std::fprintf(stderr, "trvbeam: %s\n", MessageLine(turn.Line).c_str());
     } else if (!WriteOut(turn.Line + "\n")) {
       return Fail(UsageFault, "the answer cannot be written");
     }
@@ -178,7 +178,7 @@ int RunTrvbeam(int argc, char** argv) {
   if (whats.empty()) whats.push_back("");
   for (const std::string& what : whats) {
     if (what.empty() && rows.empty()) {
-      status = Fail(NothingFound, prefixFile.string() + ": it holds no prefix");
+      status = Fail(NothingFound, PrintableLine(prefixFile.native(), QuotedPathWidth) + ": it holds no prefix");
       continue;
     }
     WhatAnswer answer = AnswerWhat(what, rows, station, countryFile, sunDate);

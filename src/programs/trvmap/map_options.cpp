@@ -1,6 +1,7 @@
 #include "programs/trvmap/map_options.h"
 
 #include "model/typed/command_line.h"
+#include "model/typed/plain_text.h"
 #include "model/typed/utc_date.h"
 
 namespace tarvek {
@@ -45,7 +46,7 @@ std::string TakeMapOption(std::string_view name, const std::optional<std::string
   } else if (name == "--paper") {
     if (!value) return "--paper needs a4 or letter";
     options.Paper = PaperNamed(*value);
-    if (!options.Paper) return "--paper takes a4 or letter, not \"" + *value + "\"";
+    if (!options.Paper) return "--paper takes a4 or letter, not \"" + PrintableLine(*value) + "\"";
   } else if (name == "--print") {
     options.Print = true;
   } else if (name == "--night") {
@@ -53,7 +54,8 @@ std::string TakeMapOption(std::string_view name, const std::optional<std::string
     options.Night = true;
     if (value) {
       options.NightMoment = ParseUtcMinute(*value);
-      if (!options.NightMoment) return "--night takes a moment as YYYY-MM-DDTHH:MMZ, not \"" + *value + "\"";
+      if (!options.NightMoment)
+        return "--night takes a moment as YYYY-MM-DDTHH:MMZ, not \"" + PrintableLine(*value) + "\"";
     }
   }
   return "";

@@ -15,6 +15,7 @@
 #include "model/records/prefix_file.h"
 #include "model/records/station_file.h"
 #include "model/records/station_text.h"
+#include "model/typed/plain_text.h"
 #include "model/typed/utc_date.h"
 #include "programs/trvmap/map_options.h"
 #include "system/map_paper/map_file.h"
@@ -26,9 +27,12 @@ namespace tarvek {
 namespace {
 
 int Fail(const std::string& message) {
-  std::cerr << "trvmap: " << message << "\n";
+  std::cerr << "trvmap: " << MessageLine(message) << "\n";
   return 1;
 }
+
+// A file's name as a message names it.
+std::string Shown(const std::filesystem::path& path) { return PrintableLine(path.native(), QuotedPathWidth); }
 
 // The whole run: the status trvmap ends with.
 int RunTrvmap(int argc, char** argv) {
@@ -48,7 +52,7 @@ int RunTrvmap(int argc, char** argv) {
   std::string error;
   std::filesystem::path worldFile = FindWorldFile(installed);
   std::optional<WorldData> world = LoadWorld(worldFile, error);
-  if (!world) return Fail(worldFile.string() + ": " + error);
+  if (!world) return Fail(Shown(worldFile) + ": " + error);
 
   auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
   std::optional<std::chrono::sys_seconds> moment;
@@ -60,7 +64,7 @@ int RunTrvmap(int argc, char** argv) {
     AddMapPlace(model, record.Prefix, record.Place, FromWestLongitude(record.Latitude, record.Longitude));
     return true;
   });
-  if (read != 0) return Fail(prefixFile.string() + ": " + ReadFailureText(read));
+  if (read != 0) return Fail(Shown(prefixFile) + ": " + ReadFailureText(read));
 
   MapPageText text;
   text.StationLine = StationLine(station);
@@ -81,7 +85,7 @@ int RunTrvmap(int argc, char** argv) {
   bool writeFile = !options.Print || options.Output;
   std::filesystem::path output = options.Output.value_or("TRVMAP.PDF");
   std::optional<MapFormat> format = writeFile ? FormatOfFile(output) : MapFormat::Pdf;
-  if (!format) return Fail(output.string() + ": the file's ending names no format (.pdf, .png or .svg)");
+  if (!format) return Fail(Shown(output) + ": the file's ending names no format (.pdf, .png or .svg)");
   MapFile file = RenderMapFile(*format, model, text, paper);
   if (!file.Error.empty()) return Fail("the map cannot be drawn: " + file.Error);
   // The print queue first: a run that fails leaves the file at -o as it was.

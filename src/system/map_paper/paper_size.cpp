@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "model/typed/plain_text.h"
+
 namespace tarvek {
 
 std::optional<PaperSize> PaperNamed(std::string_view name) {
@@ -32,11 +34,12 @@ SystemPaperChoice SystemPaper() {
       double length = std::max(choice.Paper.Width, choice.Paper.Height);
       if (side < SmallestPaperSide || length < SmallestPaperLength) {
         auto mm = [](double points) { return std::to_string(static_cast<int>(std::lround(points * 25.4 / 72))); };
-        choice.Error = "the system's paper \"" + named + "\" (" + mm(choice.Paper.Width) + " x " +
+        choice.Error = "the system's paper \"" + PrintableLine(named) + "\" (" + mm(choice.Paper.Width) + " x " +
                        mm(choice.Paper.Height) + " mm) is too small for the map; give --paper a4 or letter";
       }
     } else {
-      choice.Error = "the system's paper \"" + named + "\" is no size libpaper knows; give --paper a4 or letter";
+      choice.Error =
+          "the system's paper \"" + PrintableLine(named) + "\" is no size libpaper knows; give --paper a4 or letter";
     }
   }
   paperdone();
