@@ -178,4 +178,19 @@ TEST_F(ProgramsCommandLine, OptionValuesAndFileNamesComeBackPrintable) {
   EXPECT_EQ(dump.Err, "qthpack: cannot write m?[2J.csv: it is a directory\n");
 }
 
+// --help and --version written to a closed standard output are no success,
+// in every program: the one that links hamlib too, whose loading opens a
+// socket that would take the closed stream's number.
+TEST_F(ProgramsCommandLine, HelpAndVersionToAClosedStandardOutputFail) {
+  for (const Program& program : Programs) {
+    SCOPED_TRACE(program.Name);
+    for (const char* option : {"--help", "--version"}) {
+      SCOPED_TRACE(option);
+      ProgramRun run = RunProgram(dir.Path(), program.Path, {option}, nullptr, true);
+      EXPECT_EQ(run.Status, 1);
+      EXPECT_EQ(run.Err, "");
+    }
+  }
+}
+
 }  // namespace tarvek
