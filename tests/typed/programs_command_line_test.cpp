@@ -159,11 +159,8 @@ TEST_F(ProgramsCommandLine, OptionValuesAndFileNamesComeBackPrintable) {
        2,
        "trvbeam: --station takes LAT,LON (41.93,87.82 or 41.93N,87.82W) or a grid locator (EN61), not "
        "\"EN61?[5m\"\n"},
-      {QTHPACK_PROGRAM,
-       {"in\x1b[2J.csv", "OUT.DAT"},
-       1,
-       "qthpack: cannot read in?[2J.csv: No such file or directory\n"},
-      {QTHPACK_PROGRAM, {"--dump", "a\nb.DAT"}, 1, "qthpack: cannot read a?b.DAT: No such file or directory\n"},
+      {QTHPACK_PROGRAM, {"in\x1b[2J.csv", "OUT.DAT"}, 1, "qthpack: cannot read in?[2J.csv: it is missing\n"},
+      {QTHPACK_PROGRAM, {"--dump", "a\nb.DAT"}, 1, "qthpack: cannot read a?b.DAT: it is missing\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.arguments.front());
@@ -190,6 +187,34 @@ TEST_F(ProgramsCommandLine, HelpAndVersionToAClosedStandardOutputFail) {
       EXPECT_EQ(run.Status, 1);
       EXPECT_EQ(run.Err, "");
     }
+  }
+}
+
+// The same things are answered alike by every program: the usage in one
+// form, naming --help and --version; an argument beside either a fault.
+TEST_F(ProgramsCommandLine, EveryProgramAnswersTheSameThingsAlike) {
+  for (const Program& program : Programs) {
+    SCOPED_TRACE(program.Name);
+    std::string name = program.Name;
+    ProgramRun help = RunProgram(dir.Path(), program.Path, {"--help"});
+    EXPECT_EQ(help.Status, 0);
+    EXPECT_TRUE(help.Out.starts_with("Usage: " + name + " ")) << help.Out;
+    EXPECT_NE(help.Out.find("--help"), std::string::npos) << help.Out;
+    EXPECT_NE(help.Out.find("--version"), std::string::npos) << help.Out;
+    for (const char* option : {"--help", "--version", "-h"}) {
+      SCOPED_TRACE(option);
+      for (const std::vector<std::string>& arguments :
+           {std::vector<std::string>{option, "extra"}, {"extra", option}, {option, "--", "-"}}) {
+        ProgramRun run = RunProgram(dir.Path(), program.Path, arguments);
+        EXPECT_EQ(run.Status, 2) << run.Out;
+        EXPECT_EQ(run.Out, "");
+        std::string extra = arguments.back() == "-" ? "-" : "extra";
+        EXPECT_EQ(FirstLine(run.Err), name + ": unexpected argument '" + extra + "' (try --help)\n");
+      }
+    }
+    ProgramRun noName = RunProgram(dir.Path(), program.Path, {"--=x"});
+    EXPECT_EQ(noName.Status, 2);
+    EXPECT_EQ(FirstLine(noName.Err), name + ": unknown option --=x (try --help)\n");
   }
 }
 

@@ -53,7 +53,8 @@ CommandLine ReadCommandLine(const std::vector<std::string>& arguments, const cha
     bool unitOption = rules.Units == UnitChoice::OptionsAndEnvironment && UnitOption(argument);
     bool shared = argument == "--help" || argument == "-h" || argument == "--version" || unitOption;
     if (rule == nullptr && !shared) {
-      line.Fault = "unknown option " + PrintableLine(argument);
+      // "--=x" names no option: it is told whole.
+      line.Fault = "unknown option " + PrintableLine(argument == "--" ? arguments[i] : argument);
     } else if (value && (shared || rule->Value == OptionValue::None)) {
       line.Fault = argument + " takes no value";
     } else if (argument == "--help" || argument == "-h") {
@@ -72,6 +73,11 @@ CommandLine ReadCommandLine(const std::vector<std::string>& arguments, const cha
       }
       if (take) line.Fault = take(argument, value);
     }
+  }
+  // --help and --version take no argument, in a program that takes some as
+  // in one that takes none.
+  if (line.Fault.empty() && (line.Help || line.Version) && !line.Arguments.empty()) {
+    line.Fault = "unexpected argument '" + PrintableLine(line.Arguments.front()) + "'";
   }
   // --help and --version answer whatever the environment holds.
   if (line.Fault.empty() && !unitGiven && !line.Help && !line.Version && rules.Units != UnitChoice::None) {

@@ -20,7 +20,7 @@ namespace tarvek {
 namespace {
 
 constexpr std::string_view Usage =
-    "usage: qthpack INPUT.csv OUTPUT.DAT             pack a prefix list into a prefix location file\n"
+    "Usage: qthpack INPUT.csv OUTPUT.DAT             pack a prefix list into a prefix location file\n"
     "       qthpack --dump FILE.DAT [OUTPUT.csv]     print a prefix location file as a prefix list\n"
     "       qthpack --help                           show this text\n"
     "       qthpack --version                        show the version\n"

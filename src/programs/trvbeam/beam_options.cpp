@@ -9,7 +9,7 @@ namespace tarvek {
 namespace {
 
 constexpr const char* Usage =
-    "usage: trvbeam [OPTIONS] [WHAT ...]\n"
+    "Usage: trvbeam [OPTIONS] [WHAT ...]\n"
     "       trvbeam --turn WHAT | --turn-long WHAT\n"
     "       trvbeam --help | --version\n"
     "\n"
@@ -28,7 +28,7 @@ constexpr const char* Usage =
     "  --turn-long WHAT  the same, to its long path\n"
     "\n"
     "Exit status: 0 all answered, 1 some WHAT found nothing, 2 usage, station or\n"
-    "QTH.DAT fault, 3 rotator fault.\n";
+    "QTH.DAT fault or the answer not written, 3 rotator fault.\n";
 
 const ProgramRules Rules = {
     .Program = "trvbeam",
@@ -68,6 +68,9 @@ std::string TakeBeamOption(std::string_view name, const std::optional<std::strin
     options.Sun = true;
   } else if (name == "--turn" || name == "--turn-long") {
     if (!value) return option + " needs what to turn to (a prefix, a callsign or a bearing)";
+    // The WHAT as the lookup's prompt takes it: blanks alone are none.
+    if (TrimBlanks(*value).empty())
+      return option + "'s WHAT is empty: name what to turn to (a prefix, a callsign or a bearing)";
     if (options.Turn) return "only one --turn or --turn-long at a time";
     options.Turn = *value;
     options.TurnLong = name == "--turn-long";

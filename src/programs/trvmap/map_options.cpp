@@ -9,13 +9,14 @@ namespace tarvek {
 namespace {
 
 constexpr const char* Usage =
-    "usage: trvmap [-o FILE] [--paper a4|letter] [--print] [--km|--miles] [--night [YYYY-MM-DDTHH:MMZ]]\n"
+    "Usage: trvmap [-o FILE] [--paper a4|letter] [--print] [--km|--miles] [--night [YYYY-MM-DDTHH:MMZ]]\n"
     "       trvmap --help | --version\n"
     "\n"
     "Draws the great-circle map of the world from the station in TRVMAIN.CFG (an\n"
     "azimuthal equidistant projection centred on it) with every prefix of QTH.DAT.\n"
     "\n"
-    "  -o FILE        write the map to FILE: PDF, PNG or SVG by its ending\n"
+    "  -o FILE, --output FILE\n"
+    "                 write the map to FILE: PDF, PNG or SVG by its ending\n"
     "                 (default TRVMAP.PDF in the current directory)\n"
     "  --paper NAME   a4 or letter (default: the system's paper, /etc/papersize)\n"
     "  --print        send the map (PDF) to the default print queue with lp;\n"

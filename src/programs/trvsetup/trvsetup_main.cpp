@@ -19,7 +19,7 @@ int main(int argc, char** argv) {
   const ProgramRules rules = {
       .Program = "trvsetup",
       .Usage =
-          "Usage: trvsetup   (it takes no arguments; see README.DOC)\n"
+          "Usage: trvsetup [--help | --version]   (no other arguments; see README.DOC)\n"
           "Stores your station's name, place and position in TRVMAIN.CFG; starts trvmain.\n",
       .Options = {},
       .Units = UnitChoice::Environment,

@@ -14,7 +14,7 @@ namespace tarvek {
 namespace {
 
 constexpr std::string_view Usage =
-    "usage: worldpack LAND.txt SHORES.txt OUTPUT.DAT   pack the map's land and shorelines\n"
+    "Usage: worldpack LAND.txt SHORES.txt OUTPUT.DAT   pack the map's land and shorelines\n"
     "       worldpack --help                           show this text\n"
     "\n"
     "LAND.txt and SHORES.txt are the texts data/refresh_world.py takes from GSHHG.\n";
