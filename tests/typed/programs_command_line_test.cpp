@@ -218,4 +218,16 @@ TEST_F(ProgramsCommandLine, EveryProgramAnswersTheSameThingsAlike) {
   }
 }
 
+// The build puts the five programs in one place, build/bin/, as the README
+// says.
+TEST_F(ProgramsCommandLine, TheBuildPutsTheProgramsInOneDirectory) {
+  for (const Program& program : Programs) {
+    SCOPED_TRACE(program.Name);
+    std::filesystem::path path = program.Path;
+    EXPECT_EQ(path.filename(), program.Name);
+    EXPECT_EQ(path.parent_path().filename(), "bin");
+    EXPECT_EQ(path.parent_path(), std::filesystem::path(TRVMAIN_PROGRAM).parent_path());
+  }
+}
+
 }  // namespace tarvek
