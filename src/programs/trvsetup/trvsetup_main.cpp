@@ -7,8 +7,6 @@
 #include "programs/trvsetup/station_setup.h"
 #include "system/terminal/terminal_program.h"
 
-namespace tarvek {}  // namespace tarvek
-
 // The entry point stands outside the namespace and takes its names.
 using namespace tarvek;
 
