@@ -5,10 +5,9 @@
 // offsets and the date line's +14 and -11.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 #include "model/time_zone/local_time.h"
 #include "model/time_zone/zone_lookup.h"
+#include "tests/support/fake_time.h"
 #include "tests/support/run_command.h"
 #include "tests/time_zone/zone_fixture.h"
 
@@ -18,19 +17,10 @@ namespace {
 
 using namespace std::chrono;
 
-// libfaketime, preloaded into date(1) itself (the faketime wrapper needs
-// POSIX semaphores, which a busy machine may refuse it).
-std::string FakeTimeLibrary() {
-  for (const char* directory : {"/usr/lib/x86_64-linux-gnu", "/usr/lib/aarch64-linux-gnu",
-                                "/usr/lib/arm-linux-gnueabihf", "/usr/lib/i386-linux-gnu", "/usr/lib"}) {
-    std::filesystem::path library = std::filesystem::path(directory) / "faketime" / "libfaketime.so.1";
-    if (std::filesystem::exists(library)) return library.string();
-  }
-  return "";
-}
-
-// What date(1) prints for the moment in the zone, its clock stopped there
-// (given in seconds since the epoch, which no zone can misread): "01:59 CET +0100 Sunday".
+// What date(1) prints for the moment in the zone, its clock stopped there by
+// libfaketime preloaded into it (the faketime wrapper needs POSIX semaphores,
+// which a busy machine may refuse it), the moment given in seconds since the
+// epoch, which no zone can misread: "01:59 CET +0100 Sunday".
 std::string DateSays(const std::string& zone, sys_seconds moment) {
   int status = 0;
   std::string printed = RunCommand(

@@ -8,7 +8,9 @@
 #include "model/country/country_file_path.h"
 #include "model/geo/long_path.h"
 #include "model/map_model/world.h"
+#include "model/time_zone/zone_lookup.h"
 #include "model/typed/bearing_text.h"
+#include "model/typed/utc_date.h"
 #include "runtime/console/console.h"
 #include "runtime/theme/theme.h"
 #include "runtime/windows/layout.h"
@@ -89,13 +91,37 @@ int ShowCallsign(const PrefixLookupState& state, const CallsignAnswer& answer) {
   return row + 1;
 }
 
-// Both paths and the sun times under the rows, after one empty row; answers
-// the paths and the row left for the rotator (after one more empty row).
-BothPaths ShowPlaceDetail(const PrefixLookupState& state, const OnePlace& place, int& rotatorRow) {
-  PlaceDetail detail = DescribePlace(state.Answer.Station, place.Place.Position,
-                                     state.Date.value_or(std::chrono::sys_days{}), state.Unit);
+// The moment of the local times: the state's, else the system clock's.
+std::chrono::sys_seconds LocalMoment(const PrefixLookupState& state) {
+  return state.Moment.value_or(std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()));
+}
+
+// The zones at both ends, from ZONES.DAT as the data files are found.
+EndZones FindEndZones(const PrefixLookupState& state, const GeoPosition& place) {
+  std::string error;
+  std::optional<ZoneGrid> grid = LoadZoneGrid(FindZoneFile(InstalledDataDirectory()), error);
+  return ZonesAtBothEnds(grid ? &*grid : nullptr, std::string(ZoneFileName) + ": " + error,
+                         state.Answer.Station.Position, place);
+}
+
+// What the page shows of one place, for its prompt.
+struct ShownDetail {
+  BothPaths Paths;
+  int RotatorRow = 0;    // the row left for the rotator (after one empty row)
+  int LocalTimeRow = 0;  // the first of the two rows of the local times; 0 for none
+  EndZones Zones;
+};
+
+// Both paths, the sun times and the local times under the rows, after one empty row.
+ShownDetail ShowPlaceDetail(const PrefixLookupState& state, const OnePlace& place) {
+  ShownDetail shown;
+  shown.Zones = FindEndZones(state, place.Place.Position);
+  PlaceDetail detail =
+      DescribePlace(state.Answer.Station, place.Place.Position, state.Date.value_or(std::chrono::sys_days{}),
+                    state.Unit, &shown.Zones, LocalMoment(state));
   SetColorPair(SchemeColors(SchemeElement::ListScreen, state.ColorFlag));
   int row = place.NextRow + 1;
+  if (detail.LocalTimeLine >= 0) shown.LocalTimeRow = row + detail.LocalTimeLine;
   for (const std::string& line : detail.Lines) {
     if (!line.empty()) {
       MoveCursor(row, 3);
@@ -103,8 +129,20 @@ BothPaths ShowPlaceDetail(const PrefixLookupState& state, const OnePlace& place,
     }
     ++row;
   }
-  rotatorRow = row + 1;
-  return detail.Paths;
+  shown.RotatorRow = row + 1;
+  shown.Paths = detail.Paths;
+  return shown;
+}
+
+// The two local times drawn again for the moment (a row that stays the same
+// sends nothing), and the cursor back at the end of the prompt.
+void ShowLocalTimes(const PrefixLookupState& state, const ShownDetail& shown) {
+  if (shown.LocalTimeRow == 0) return;
+  SetColorPair(SchemeColors(SchemeElement::ListScreen, state.ColorFlag));
+  std::vector<std::string> lines = LocalTimeLines(shown.Zones, LocalMoment(state));
+  for (std::size_t i = 0; i < lines.size(); ++i) ShowRowLine(shown.LocalTimeRow + static_cast<int>(i), lines[i]);
+  SetColorPair(PromptColors(state));
+  ShowContinuePrompt(25);
 }
 
 bool IsKey(const std::string& key, char letter) {
@@ -117,12 +155,15 @@ constexpr const char* MapKeyAfterOffer = "; M the map";
 
 // The end prompt of a page with one place in full. M shows the map (the
 // rotator's row, or the row under the sun times without a rotator, names
-// the key) and brings the page back as it was; with a ROTATOR.CFG, a fault
+// the key) and brings the page back as it was; the local times are drawn
+// again at each minute, the page sleeping between; with a ROTATOR.CFG, a fault
 // in the file is said on that row, and a rotator is offered for a place with
 // two paths: R (short path) and L (long path), while it turns the row shows
 // its reports between short waits for a key. Any other key leaves the page;
 // the rotator is never waited for.
-void PlacePrompt(const PrefixLookupState& state, const OnePlace& place, const BothPaths& paths, int row) {
+void PlacePrompt(const PrefixLookupState& state, const OnePlace& place, const ShownDetail& shown) {
+  const BothPaths& paths = shown.Paths;
+  const int row = shown.RotatorRow;
   ColorPair rows = SchemeColors(SchemeElement::ListScreen, state.ColorFlag);
   auto showLine = [&](const std::string& line) {
     SetColorPair(rows);
@@ -151,12 +192,17 @@ void PlacePrompt(const PrefixLookupState& state, const OnePlace& place, const Bo
     turning = report.Step == RotatorStep::Turning;
   };
   while (true) {
-    std::string key = turning ? WaitForKeyMs(RotatorPollMs) : WaitForKey();
+    // Until a key, the next minute, or (while the rotator turns) its next report.
+    int wait = MillisecondsToNextMinute(std::chrono::system_clock::now());
+    if (turning) wait = std::min(wait, RotatorPollMs);
+    std::string key = WaitForKeyMs(wait);
     if (IsKey(key, 'M')) {
-      MapScreenPlace shown{place.Place.Prefix, place.Place.Place, place.Place.Position};
+      MapScreenPlace mapPlace{place.Place.Prefix, place.Place.Place, place.Place.Position};
       std::string fault =
-          ShowMapScreen(state.Answer.Station.Position, shown, state.Unit, FindWorldFile(InstalledDataDirectory()));
+          ShowMapScreen(state.Answer.Station.Position, mapPlace, state.Unit, FindWorldFile(InstalledDataDirectory()));
       if (!fault.empty()) showLine("The map cannot be drawn: " + fault);
+      // The page as it was, at the minute the map is left.
+      ShowLocalTimes(state, shown);
       continue;
     }
     if (session && IsKey(key, 'R')) {
@@ -167,6 +213,8 @@ void PlacePrompt(const PrefixLookupState& state, const OnePlace& place, const Bo
       turning = true;
     } else if (!key.empty()) {
       break;
+    } else {
+      ShowLocalTimes(state, shown);
     }
     if (turning) showReport();
   }
@@ -180,6 +228,7 @@ void StartLookup(const RunStation& station, PrefixLookupState& state) {
   fresh.Unit = state.Unit;
   fresh.CountryFilePlaces = std::move(state.CountryFilePlaces);
   fresh.Date = state.Date ? state.Date : std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
+  fresh.Moment = state.Moment;
   state = std::move(fresh);
   state.ColorFlag = ColorFlag();
   state.Answer = StartLookupAnswer(AskForPrefix(state), station.Position);
@@ -243,11 +292,10 @@ BeamAnswer EndLookup(const PrefixLookupState& state) {
   } else if (end.Place) {
     place = OnePlace{*end.Place, 5 + state.Pages.RowsOnPage};
   }
-  BothPaths paths;
-  int rotatorRow = 0;
-  if (place) paths = ShowPlaceDetail(state, *place, rotatorRow);
-  if (paths.Kind != PathKind::NoAnswer) {
-    PlacePrompt(state, *place, paths, rotatorRow);
+  ShownDetail shown;
+  if (place) shown = ShowPlaceDetail(state, *place);
+  if (shown.Paths.Kind != PathKind::NoAnswer) {
+    PlacePrompt(state, *place, shown);
   } else {
     ContinuePrompt(25, PromptColors(state));
   }

@@ -36,6 +36,10 @@ struct PrefixLookupState {
   // The UTC day of the sun times on the page: taken from the system clock
   // at the run's start unless given (as tests do). Kept when a run starts afresh.
   std::optional<std::chrono::sys_days> Date;
+  // The moment of the local times on the page of one place: the system
+  // clock's, read again at each minute while the page waits, unless given
+  // (as tests do). Kept when a run starts afresh.
+  std::optional<std::chrono::sys_seconds> Moment;
 };
 
 // Examines one entry; the state starts afresh at RecordNumber 1, where the
@@ -55,8 +59,9 @@ void PrefixLookupWithoutRecords(const RunStation& station, PrefixLookupState& st
 // With no row shown, the typed text is first resolved as a callsign: its row
 // and the line that says how (or why there is none) follow on the page.
 // A page that ends on one place (one stored row, or the callsign's row)
-// shows below its rows both paths and the sun times (PlaceDetail); with a
-// ROTATOR.CFG, the row under them offers R and L at the prompt, and shows
+// shows below its rows both paths, the sun times and the local times at
+// both ends (PlaceDetail, the zones from ZONES.DAT), drawn again at each
+// minute while the prompt waits; with a ROTATOR.CFG, the row under them offers R and L at the prompt, and shows
 // what the rotator reports while the prompt waits.
 BeamAnswer EndLookup(const PrefixLookupState& state);
 

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "model/map_model/world.h"
+#include "model/typed/utc_date.h"
 #include "runtime/console/console.h"
 #include "screens/map_screen/map_cells.h"
 
@@ -17,13 +18,6 @@ struct PictureShown {
 };
 
 std::chrono::sys_seconds Now() { return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()); }
-
-// Milliseconds to the next whole minute of the system clock.
-int ToNextMinute() {
-  auto now = std::chrono::system_clock::now().time_since_epoch();
-  auto intoMinute = std::chrono::duration_cast<std::chrono::milliseconds>(now % std::chrono::minutes(1));
-  return static_cast<int>(60000 - intoMinute.count());
-}
 
 }  // namespace
 
@@ -43,7 +37,7 @@ std::string ShowMapScreen(const GeoPosition& station, const MapScreenPlace& plac
     // Until a key; a new size or a new minute draws the map again (a frame
     // the same as the last sends nothing).
     bool resized = false;
-    if (!WaitForKeyOrResize(ToNextMinute(), resized).empty()) {
+    if (!WaitForKeyOrResize(MillisecondsToNextMinute(std::chrono::system_clock::now()), resized).empty()) {
       // One key returns; the rest of a paste is not for the page.
       DiscardTypedKeys();
       return "";
