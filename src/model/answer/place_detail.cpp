@@ -102,9 +102,16 @@ std::vector<std::string> LocalTimeLines(const EndZones& zones, std::chrono::sys_
 
 PlaceDetail DescribePlace(const ListStation& station, const GeoPosition& place, std::chrono::sys_days date,
                           RangeUnit unit, const EndZones* zones, std::chrono::sys_seconds moment) {
+  return DescribePlace(station, ListPlace{"", "", place, ListBearingAndRange(station, place)}, date, unit, zones,
+                       moment);
+}
+
+PlaceDetail DescribePlace(const ListStation& station, const ListPlace& shown, std::chrono::sys_days date,
+                          RangeUnit unit, const EndZones* zones, std::chrono::sys_seconds moment) {
   const bool kilometres = unit == RangeUnit::Kilometres;
+  const GeoPosition& place = shown.Position;
   PlaceDetail detail;
-  detail.Paths = ComputeBothPaths(station, place);
+  detail.Paths = ComputeBothPaths(station, place, shown.Beam);
   const BothPaths& paths = detail.Paths;
   switch (paths.Kind) {
     case PathKind::NoAnswer: return detail;

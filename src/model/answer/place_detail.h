@@ -12,6 +12,7 @@
 #include "model/geo/long_path.h"
 #include "model/geo/range_unit.h"
 #include "model/geo/sun_times.h"
+#include "model/list_rows/list_place.h"
 #include "model/records/zone_file.h"
 
 namespace tarvek {
@@ -45,6 +46,11 @@ struct PlaceDetail {
 // time at both ends at the moment (LocalTimeLines). Each line is at most 78
 // characters, for a row from column 3.
 PlaceDetail DescribePlace(const ListStation& station, const GeoPosition& place, std::chrono::sys_days date,
+                          RangeUnit unit = RangeUnit::Miles, const EndZones* zones = nullptr,
+                          std::chrono::sys_seconds moment = {});
+// The same for a place with the figures its row was given: its paths are
+// taken from them, not computed again.
+PlaceDetail DescribePlace(const ListStation& station, const ListPlace& place, std::chrono::sys_days date,
                           RangeUnit unit = RangeUnit::Miles, const EndZones* zones = nullptr,
                           std::chrono::sys_seconds moment = {});
 
