@@ -23,6 +23,8 @@ constexpr const char* Usage =
     "  --km, --miles   ranges in kilometres, or statute miles (default; TARVEK_UNITS)\n"
     "  --sun           sunrise and sunset (UTC) at the place and the station today\n"
     "  --date DAY      ... on DAY, YYYY-MM-DD\n"
+    "  --local         the time zone, the local time and its offset from UTC at the\n"
+    "                  place and the station now (with --sun, the local sun times)\n"
     "  --turn WHAT     turn the rotator of ROTATOR.CFG to the one place WHAT names\n"
     "  --turn-long WHAT  the same, to its long path\n"
     "\n"
@@ -37,7 +39,8 @@ const ProgramRules Rules = {
                 {"--date", OptionValue::Needed},
                 {"--turn", OptionValue::Needed},
                 {"--turn-long", OptionValue::Needed},
-                {"--sun", OptionValue::None}},
+                {"--sun", OptionValue::None},
+                {"--local", OptionValue::None}},
     .Units = UnitChoice::OptionsAndEnvironment,
     .TakesArguments = true,
 };
@@ -70,6 +73,8 @@ std::string TakeBeamOption(std::string_view name, const std::optional<std::strin
     options.TurnLong = name == "--turn-long";
   } else if (name == "--sun") {
     options.Sun = true;
+  } else if (name == "--local") {
+    options.Local = true;
   }
   return "";
 }

@@ -27,7 +27,7 @@ _trvbeam() {
     [[ "$word" == "--" ]] && return 0
   done
   if [[ "$current" == -* ]]; then
-    COMPREPLY=($(compgen -W "--station --format --km --miles --sun --date --turn --turn-long --help --version --" \
+    COMPREPLY=($(compgen -W "--station --format --km --miles --sun --date --local --turn --turn-long --help --version --" \
       -- "$current"))
   fi
   return 0
