@@ -9,6 +9,7 @@
 #include <limits>
 
 #include "model/time_zone/zone_lookup.h"
+#include "tests/support/run_command.h"
 #include "tests/time_zone/zone_fixture.h"
 
 namespace tarvek {
@@ -23,6 +24,28 @@ TEST(ZoneLookup, NamedPlacesHaveAZoneTheNpmPackageAnswers) {
     EXPECT_NE(std::find(place.Zones.begin(), place.Zones.end(), zone), place.Zones.end())
         << place.Name << ": " << zone << ", geo-tz " << place.Zones.front();
   }
+}
+
+// Where node finds geo-tz (NODE_PATH, as the refresh scripts take it), the
+// package is asked again: the fixture still says what it answers.
+TEST(ZoneLookup, TheNpmPackageStillAnswersAsTheFixtureSays) {
+  const std::string script =
+      "let find; try { find = require('geo-tz/all').find; } catch (e) { process.exit(77); }\n"
+      "const lines = require('fs').readFileSync(process.argv[1], 'utf8').trim().split('\\n').slice(1);\n"
+      "for (const line of lines) {\n"
+      "  const [lat, lon] = line.slice(line.indexOf('\"', 1) + 2).split(',').map(Number);\n"
+      "  console.log(find(lat, lon).join('|'));\n"
+      "}\n";
+  int status = -1;
+  std::string answered =
+      RunCommand({"node", "-e", script, TARVEK_ZONE_FIXTURES "/zone_places.csv"}, CommandOutput::OutOnly, &status);
+  if (status != 0) GTEST_SKIP() << "node with geo-tz is not here";
+  std::string expected;
+  for (const ZonePlace& place : ReadZonePlaces()) {
+    for (std::size_t i = 0; i < place.Zones.size(); ++i) expected += (i ? "|" : "") + place.Zones[i];
+    expected += "\n";
+  }
+  EXPECT_EQ(answered, expected);
 }
 
 TEST(ZoneLookup, EveryPlaceTenKilometresFromABoundaryIsInItsZone) {
