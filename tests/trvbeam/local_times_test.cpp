@@ -43,9 +43,17 @@ class TrvbeamLocal : public ::testing::Test {
   }
 
   // trvbeam with its clock stopped at the moment (seconds since the epoch).
+  // A trvbeam built with AddressSanitizer wants its runtime loaded first;
+  // libfaketime before it is fine.
   ProgramRun Run(long moment, std::vector<std::string> arguments) {
-    std::vector<std::string> command = {"env", "LD_PRELOAD=" + FakeTimeLibrary(), "FAKETIME_FMT=%s",
-                                        "FAKETIME=" + std::to_string(moment), TRVBEAM_PROGRAM};
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    std::vector<std::string> command = {
+        "env",
+        "LD_PRELOAD=" + FakeTimeLibrary(),
+        "FAKETIME_FMT=%s",
+        "FAKETIME=" + std::to_string(moment),
+        std::string("ASAN_OPTIONS=") + (sanitizer ? std::string(sanitizer) + ":" : "") + "verify_asan_link_order=0",
+        TRVBEAM_PROGRAM};
     command.insert(command.end(), arguments.begin(), arguments.end());
     return RunProgram(command, 60s, {.Directory = dir.Path()});
   }
