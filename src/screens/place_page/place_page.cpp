@@ -116,7 +116,8 @@ void PlacePrompt(const ListStation& station, const ListPlace& place, const Place
   SetColorPair(SchemeColors(SchemeElement::PagePrompt, settings.ColorFlag));
   ShowContinuePrompt(25);
   std::optional<RotatorSession> session;
-  if (rotator) session.emplace(setup.Config);
+  // The map shows where the antenna points even where the page offers no turn.
+  if (setup.State == RotatorSetupState::Ready) session.emplace(setup.Config);
   bool turning = false;
   auto showReport = [&] {
     RotatorReport report = session->Poll();
@@ -129,16 +130,19 @@ void PlacePrompt(const ListStation& station, const ListPlace& place, const Place
     if (turning) wait = std::min(wait, RotatorPollMs);
     std::string key = WaitForKeyMs(wait);
     if (IsKey(key, 'M')) {
-      std::string fault = ShowMapScreen(station, place, settings.Unit);
+      MapRotator mapRotator{session ? &*session : nullptr, setup.Config.BeamWidth};
+      std::string fault = ShowMapScreen(station, place, settings.Unit, mapRotator);
       if (!fault.empty()) showLine("The map cannot be drawn: " + fault);
       // The page as it was, at the minute the map is left.
       ShowLocalTimes(settings, shown);
+      // A turn begun on the map goes on being reported on the page.
+      if (rotator && session->Poll().Step == RotatorStep::Turning) showReport();
       continue;
     }
-    if (session && IsKey(key, 'R')) {
+    if (rotator && IsKey(key, 'R')) {
       session->Turn(paths.ShortBearing);
       turning = true;
-    } else if (session && IsKey(key, 'L')) {
+    } else if (rotator && IsKey(key, 'L')) {
       session->Turn(paths.LongBearing);
       turning = true;
     } else if (!key.empty()) {
