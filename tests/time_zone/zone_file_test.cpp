@@ -51,6 +51,7 @@ TEST(ZoneText, RefusesFaultsWithTheirLine) {
       {Head + Rows("0*36", "0*37"), "zones.txt:10: the runs do not add up to the columns"},
       {Head + Rows("3*36", "="), "zones.txt:9: zone 3 is not listed"},
       {Head + Rows("0*x", "="), "zones.txt:9: \"0*x\" is no run (ZONE or ZONE*COUNT)"},
+      {Head + Rows("0*3\x1b[2J", "="), "zones.txt:9: \"0*3?[2J\" is no run (ZONE or ZONE*COUNT)"},
       {Head + Rows("=", "="), "zones.txt:9: the first row repeats none"},
       {Head + "0*36\n", "zones.txt:9: the text ends within the rows"},
       {Head + Rows("0*36", "=") + "0*36\n", "zones.txt:27: a line after the last row"},

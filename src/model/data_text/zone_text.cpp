@@ -44,6 +44,14 @@ bool Field(const std::vector<Line>& lines, std::size_t index, std::string_view n
   return true;
 }
 
+// A piece of the text as a message quotes it: a byte that is no printable
+// ASCII character as '?', at most 40 of them.
+std::string Quoted(std::string_view piece) {
+  std::string text = "\"";
+  for (char c : piece.substr(0, 40)) text += c >= 0x20 && c <= 0x7E ? c : '?';
+  return text + (piece.size() > 40 ? "...\"" : "\"");
+}
+
 std::nullopt_t Fail(std::string& error, int line, const std::string& reason) {
   error = "zones.txt:" + std::to_string(line) + ": " + reason;
   return std::nullopt;
@@ -66,7 +74,7 @@ std::string ParseRow(std::string_view text, ZoneGrid& grid) {
     long count = 1;
     if (!WholeNumber(run.substr(0, star), zone) ||
         (star != std::string_view::npos && !WholeNumber(run.substr(star + 1), count))) {
-      return "\"" + std::string(run) + "\" is no run (ZONE or ZONE*COUNT)";
+      return Quoted(run) + " is no run (ZONE or ZONE*COUNT)";
     }
     if (zone < 0 || zone >= static_cast<long>(grid.Names.size()))
       return "zone " + std::to_string(zone) + " is not listed";
@@ -116,7 +124,7 @@ std::optional<ZoneGrid> ParseZoneText(std::string_view text, std::string& error)
   for (long zone = 0; zone < zoneCount; ++zone, ++index) {
     if (index >= lines.size()) return Fail(error, lines.back().Number, "the text ends within the zones' names");
     if (!IsZoneName(lines[index].Text)) {
-      return Fail(error, lines[index].Number, "\"" + std::string(lines[index].Text) + "\" is no zone name");
+      return Fail(error, lines[index].Number, Quoted(lines[index].Text) + " is no zone name");
     }
     grid.Names.emplace_back(lines[index].Text);
   }
