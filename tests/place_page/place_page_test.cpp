@@ -174,6 +174,40 @@ TEST_F(PlacePage, NoDirectionAntipodeAndPolarDaysAreSaidInWords) {
   }
 }
 
+// The local times at both ends by the zones' rules: Kathmandu's quarter
+// hour, Chatham's 12:45 (13:45 in its summer) across the date line, and
+// Lord Howe's summer half hour. Without a ZONES.DAT both rows say why and
+// the sun times stay in UTC alone; a ZONES.DAT that is no zone file likewise.
+TEST_F(PlacePage, LocalTimesFollowEachZoneAndAMissingZoneFileIsSaid) {
+  struct Case {
+    PrefixRecord Place;
+    const char* Row12;
+  } cases[] = {
+      {{"9N", "Kathmandu", 27.70, -85.32}, "  Local time at the place: 23:45 +0545 (UTC+5:45), Friday"},
+      {{"ZL7", "Chatham Islands", -43.95, 176.56}, "  Local time at the place: 06:45 +1245 (UTC+12:45), Saturday"},
+      {{"VK9L", "Lord Howe Island", -31.55, -159.08}, "  Local time at the place: 04:30 +1030 (UTC+10:30), Saturday"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Place.Prefix);
+    WritePrefixes({c.Place});
+    ScreenGrid page = Run(c.Place.Prefix, Solstice);
+    EXPECT_EQ(RowText(page, 12), PadRow(c.Row12));
+    EXPECT_EQ(RowText(page, 13), PadRow("  Local time at the station: 13:00 CDT (UTC-5), Friday"));
+  }
+  WritePrefixes({{"W6", "Los Angeles", 34.05, 118.24}});
+  std::filesystem::remove(workDirectory / "ZONES.DAT");
+  ScreenGrid missing = Run("w6", Solstice);
+  ExpectRows(missing, 10,
+             {"  Sun at the place   (2024-06-21 UTC): rises 12:42, sets 03:08",
+              "  Sun at the station (2024-06-21 UTC): rises 10:16, sets 01:30",
+              "  Local time at the place: not known, ZONES.DAT: it is missing",
+              "  Local time at the station: not known, ZONES.DAT: it is missing", "",
+              "  M shows the map of the world from the station"});
+  WriteFile("ZONES.DAT", "TARVEK WORLD 1\n");
+  EXPECT_EQ(RowText(Run("w6", Solstice), 12),
+            PadRow("  Local time at the place: not known, ZONES.DAT: it is no zone file"));
+}
+
 // ROTATOR.CFG decides the row left for the rotator (row 15 under a stored
 // row, which names the map's key without one): no file, or one of comments
 // only, leaves the page exactly as it is without a rotator; a file that cannot be used says why on that row; a
