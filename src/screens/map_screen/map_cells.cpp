@@ -10,6 +10,10 @@ namespace tarvek {
 
 namespace {
 
+// The smallest disc, in pixels across, that shows the country borders: about
+// a hundred (160 by 50 cells give 98); below it they would cover the land.
+constexpr double BordersFromDiameter = 96;
+
 // What a pixel shows, before it becomes a colour or a glyph.
 enum class Paint {
   Outside,
@@ -19,6 +23,7 @@ enum class Paint {
   LandDay,
   LandGrey,
   LandNight,
+  Border,
   Ring,
   LongPath,
   ShortPath,
@@ -53,6 +58,7 @@ int ColorOf(Paint paint) {
     case Paint::LandDay: return LandDay;
     case Paint::LandGrey: return LandGrey;
     case Paint::LandNight: return LandNight;
+    case Paint::Border: return Border;
     case Paint::Ring: return Ring;
     case Paint::LongPath: return LongPath;
     case Paint::ShortPath: return ShortPath;
@@ -71,7 +77,8 @@ Cell MonochromeCell(Paint top, Paint bottom) {
     case Paint::SeaDay:
     case Paint::SeaGrey:
     case Paint::SeaNight: return Cell{' ', 0x07};
-    case Paint::LandDay: return Cell{177, 0x07};  // medium shade
+    case Paint::LandDay:
+    case Paint::Border: return Cell{177, 0x07};  // medium shade: a border is land
     case Paint::LandGrey:
     case Paint::LandNight: return Cell{176, 0x07};  // light shade
     case Paint::Ring: return Cell{250, 0x07};       // a small dot
@@ -153,6 +160,11 @@ CellPicture DrawMapCells(const MapModel& model, const MapPlace& place, TerminalS
       }
       canvas.At(x, y) = paint;
     }
+  }
+
+  // The country borders, where the disc is large enough to show them apart.
+  if (2 * disc.Radius >= BordersFromDiameter) {
+    for (const MapLine& line : ProjectedBorders(model)) PaintLine(canvas, disc, line, Paint::Border);
   }
 
   // The two ways round to the place, the short one on top; the station.

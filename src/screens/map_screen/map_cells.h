@@ -20,6 +20,7 @@ inline constexpr int SeaGrey = 3;     // cyan: the grey line
 inline constexpr int LandDay = 10;    // light green
 inline constexpr int LandNight = 2;   // green
 inline constexpr int LandGrey = 6;    // brown: the grey line
+inline constexpr int Border = 8;      // the country borders: dark grey
 inline constexpr int Ring = 7;        // the rim and the range rings: grey
 inline constexpr int ShortPath = 14;  // yellow
 inline constexpr int LongPath = 12;   // light red

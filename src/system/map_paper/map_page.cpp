@@ -33,6 +33,7 @@ constexpr Rgb LandDay{0.76, 0.88, 0.62};
 constexpr Rgb LandGrey{0.62, 0.70, 0.46};
 constexpr Rgb LandNight{0.42, 0.52, 0.34};
 constexpr Rgb Coast{0.22, 0.34, 0.16};
+constexpr Rgb Border{0.55, 0.20, 0.45};  // the country borders: a thin purple on the green
 constexpr Rgb GridLines{0.45, 0.45, 0.45};
 constexpr Rgb Rings{0.25, 0.25, 0.25};
 constexpr Rgb Ink{0, 0, 0};
@@ -360,6 +361,7 @@ MapPageLayout DrawMapPage(cairo_t* cr, const MapModel& model, const MapPageText&
   PaintGround(cr, model, layout, rasterDotsPerPoint);
   StrokeLines(cr, layout, Graticule(model, 30), GridLines, 0.25);
   StrokeLines(cr, layout, ProjectedShores(model), Coast, 0.3);
+  StrokeLines(cr, layout, ProjectedBorders(model), Border, 0.25);
   DrawRingsAndScale(cr, layout, model.Unit);
   DrawPlaces(cr, model, layout);
   DrawStation(cr, layout);
