@@ -75,9 +75,10 @@ TEST(MapCells, LandAndWaterWhereTheyAreAtEverySize) {
     int Color;
   };
   // Well inside land and sea even at 80x25, where a pixel is some 500 miles
-  // across: the Caspian Sea shows from 160x50 on.
+  // across, and away from the borders that 160x50 draws (the Sahara's point
+  // is inside Libya): the Caspian Sea shows from 160x50 on.
   const Point points[] = {
-      {"the Sahara", {23, 13}, map_colors::LandDay},       {"Australia", {-25, 134}, map_colors::LandDay},
+      {"the Sahara", {27, 17}, map_colors::LandDay},       {"Australia", {-25, 134}, map_colors::LandDay},
       {"Greenland", {72, -42}, map_colors::LandDay},       {"Antarctica", {-80, 0}, map_colors::LandDay},
       {"the Pacific", {0, -150}, map_colors::SeaDay},      {"the Atlantic", {30, -40}, map_colors::SeaDay},
       {"the Indian Ocean", {-20, 80}, map_colors::SeaDay},

@@ -89,7 +89,10 @@ Cell MonochromeCell(Paint top, Paint bottom) {
   return Cell{' ', 0x07};
 }
 
-void PaintLine(Canvas& canvas, const MapDisc& disc, const MapLine& line, Paint paint) {
+bool IsLandPaint(Paint paint) { return paint == Paint::LandDay || paint == Paint::LandGrey || paint == Paint::LandNight; }
+
+// A line's pixels inside the disc (with onLandOnly, those on land) painted.
+void PaintLine(Canvas& canvas, const MapDisc& disc, const MapLine& line, Paint paint, bool onLandOnly = false) {
   for (std::size_t i = 1; i < line.size(); ++i) {
     double x0 = disc.CentreX + line[i - 1].X * disc.Radius;
     double y0 = disc.CentreY - line[i - 1].Y * disc.Radius;
@@ -100,7 +103,8 @@ void PaintLine(Canvas& canvas, const MapDisc& disc, const MapLine& line, Paint p
       double t = static_cast<double>(s) / steps;
       int x = static_cast<int>(std::floor(x0 + (x1 - x0) * t));
       int y = static_cast<int>(std::floor(y0 + (y1 - y0) * t));
-      if (canvas.Inside(x, y) && canvas.At(x, y) != Paint::Outside) canvas.At(x, y) = paint;
+      if (!canvas.Inside(x, y) || canvas.At(x, y) == Paint::Outside) continue;
+      if (!onLandOnly || IsLandPaint(canvas.At(x, y))) canvas.At(x, y) = paint;
     }
   }
 }
@@ -162,9 +166,10 @@ CellPicture DrawMapCells(const MapModel& model, const MapPlace& place, TerminalS
     }
   }
 
-  // The country borders, where the disc is large enough to show them apart.
+  // The country borders on land (not those across lakes and seas), where
+  // the disc is large enough to show them apart.
   if (2 * disc.Radius >= BordersFromDiameter) {
-    for (const MapLine& line : ProjectedBorders(model)) PaintLine(canvas, disc, line, Paint::Border);
+    for (const MapLine& line : ProjectedBorders(model)) PaintLine(canvas, disc, line, Paint::Border, true);
   }
 
   // The two ways round to the place, the short one on top; the station.
