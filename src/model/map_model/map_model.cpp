@@ -104,6 +104,11 @@ std::vector<MapLine> ProjectedShores(const MapModel& model) { return ProjectedPi
 
 std::vector<MapLine> ProjectedBorders(const MapModel& model) { return ProjectedPieces(model, model.World->Borders); }
 
+void AddProjectedLine(const AzimuthalCentre& centre, const std::vector<GeoPosition>& points,
+                      std::vector<MapLine>& lines) {
+  AddLine(centre, points, lines);
+}
+
 std::vector<MapLine> Graticule(const MapModel& model, double stepDegrees) {
   std::vector<MapLine> lines;
   std::vector<GeoPosition> points;

@@ -76,6 +76,9 @@ using MapLine = std::vector<MapPoint>;
 std::vector<MapLine> ProjectedShores(const MapModel& model);
 // The country borders on land (none when the world file has none).
 std::vector<MapLine> ProjectedBorders(const MapModel& model);
+// Adds a line of points on the globe to lines, projected and broken where it jumps.
+void AddProjectedLine(const AzimuthalCentre& centre, const std::vector<GeoPosition>& points,
+                      std::vector<MapLine>& lines);
 // Meridians and parallels every stepDegrees, the poles left out of the parallels.
 std::vector<MapLine> Graticule(const MapModel& model, double stepDegrees);
 

@@ -89,7 +89,9 @@ Cell MonochromeCell(Paint top, Paint bottom) {
   return Cell{' ', 0x07};
 }
 
-bool IsLandPaint(Paint paint) { return paint == Paint::LandDay || paint == Paint::LandGrey || paint == Paint::LandNight; }
+bool IsLandPaint(Paint paint) {
+  return paint == Paint::LandDay || paint == Paint::LandGrey || paint == Paint::LandNight;
+}
 
 // A line's pixels inside the disc (with onLandOnly, those on land) painted.
 void PaintLine(Canvas& canvas, const MapDisc& disc, const MapLine& line, Paint paint, bool onLandOnly = false) {
