@@ -289,6 +289,43 @@ TEST_F(Trvmap, FaultsAreOneLineAndLeaveNothingBehind) {
   }
 }
 
+// The map for a wall, a screen and elsewhere: --station centres it on a
+// locator without any station file, --path draws the way to a callsign's
+// country, --grid the Maidenhead fields, --paper any paper libpaper knows;
+// --size a picture of exactly the pixels asked, PNG and SVG.
+TEST_F(Trvmap, WallsScreensAndElsewhere) {
+  fs::remove(place / "TRVMAIN.CFG");
+  fs::copy_file(TARVEK_COUNTRY_FILE, place / "CTY.DAT");
+  ToolRun run = RunTrvmap({"--station", "JO62qm", "--path", "DL1ABC", "--grid", "--paper", "A3", "-o", "wall.pdf"});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(PdfInfo(place / "wall.pdf", "Page size"), "841.89 x 1190.55 pts (A3)");
+  std::string text = RunCommand({"pdftotext", (place / "wall.pdf").string(), "-"}, CommandOutput::OutOnly);
+  EXPECT_NE(text.find("Centred on JO62qm\nLocated at 52.52083 Degrees N 13.375 Degrees E"), std::string::npos) << text;
+  EXPECT_NE(text.find("Short path (orange) to DL "), std::string::npos) << text;
+  EXPECT_NE(text.find("Maidenhead grid: the fields"), std::string::npos) << text;
+  EXPECT_FALSE(fs::exists(place / "TRVMAIN.CFG")) << "no station file made";
+
+  // A callsign of no country is said so, and nothing is written.
+  run = RunTrvmap({"--station", "JO62qm", "--path", "QQ1QQ", "-o", "none.pdf"});
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(run.Err.substr(0, 43), "trvmap: --path: QQ1QQ: no country found (CT") << run.Err;
+  EXPECT_FALSE(fs::exists(place / "none.pdf"));
+
+  // The pictures: the PNG's own header gives its size, the SVG's root its.
+  ASSERT_EQ(RunTrvmap({"--station", "41.93,87.82", "--size", "1920x1080", "-o", "screen.png"}).Status, 0);
+  std::string png = ReadWholeFile(place / "screen.png");
+  ASSERT_GT(png.size(), 24u);
+  auto big = [&png](std::size_t at) {
+    return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+           (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+  };
+  EXPECT_EQ(png.substr(12, 4), "IHDR");
+  EXPECT_EQ(big(16), 1920u);
+  EXPECT_EQ(big(20), 1080u);
+  ASSERT_EQ(RunTrvmap({"--station", "EN61", "--size", "1280x720", "-o", "screen.svg"}).Status, 0);
+  EXPECT_NE(ReadWholeFile(place / "screen.svg").find("width=\"1280px\" height=\"720px\""), std::string::npos);
+}
+
 // --print hands the PDF to lp: a failing queue is lp's own words, also when
 // lp ends before it has read the job, and a file at -o stays as it was; a
 // real queue with a PDF driver prints one page of the paper asked.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <vector>
 
 #include "model/geo/long_path.h"
@@ -23,7 +24,9 @@ enum class Paint {
   LandDay,
   LandGrey,
   LandNight,
-  Border,
+  BorderDay,  // a border over land by day, in the grey line, by night
+  BorderGrey,
+  BorderNight,
   Ring,
   LongPath,
   ShortPath,
@@ -58,7 +61,9 @@ int ColorOf(Paint paint) {
     case Paint::LandDay: return LandDay;
     case Paint::LandGrey: return LandGrey;
     case Paint::LandNight: return LandNight;
-    case Paint::Border: return Border;
+    case Paint::BorderDay: return BorderDay;
+    case Paint::BorderGrey:
+    case Paint::BorderNight: return BorderDark;
     case Paint::Ring: return Ring;
     case Paint::LongPath: return LongPath;
     case Paint::ShortPath: return ShortPath;
@@ -78,10 +83,12 @@ Cell MonochromeCell(Paint top, Paint bottom) {
     case Paint::SeaGrey:
     case Paint::SeaNight: return Cell{' ', 0x07};
     case Paint::LandDay:
-    case Paint::Border: return Cell{177, 0x07};  // medium shade: a border is land
+    case Paint::BorderDay: return Cell{177, 0x07};  // medium shade: a border is land
     case Paint::LandGrey:
-    case Paint::LandNight: return Cell{176, 0x07};  // light shade
-    case Paint::Ring: return Cell{250, 0x07};       // a small dot
+    case Paint::LandNight:
+    case Paint::BorderGrey:
+    case Paint::BorderNight: return Cell{176, 0x07};  // light shade
+    case Paint::Ring: return Cell{250, 0x07};         // a small dot
     case Paint::LongPath: return Cell{'+', 0x07};
     case Paint::ShortPath: return Cell{'*', 0x0F};
     case Paint::Station: return Cell{'@', 0x0F};
@@ -89,12 +96,20 @@ Cell MonochromeCell(Paint top, Paint bottom) {
   return Cell{' ', 0x07};
 }
 
-bool IsLandPaint(Paint paint) {
-  return paint == Paint::LandDay || paint == Paint::LandGrey || paint == Paint::LandNight;
+// A border's paint over a pixel: a darker shade of the land beneath, so
+// that land still reads as land; nothing over the sea.
+std::optional<Paint> BorderOver(Paint ground) {
+  switch (ground) {
+    case Paint::LandDay: return Paint::BorderDay;
+    case Paint::LandGrey: return Paint::BorderGrey;
+    case Paint::LandNight: return Paint::BorderNight;
+    default: return std::nullopt;
+  }
 }
 
-// A line's pixels inside the disc (with onLandOnly, those on land) painted.
-void PaintLine(Canvas& canvas, const MapDisc& disc, const MapLine& line, Paint paint, bool onLandOnly = false) {
+// A line's pixels inside the disc painted (as borders: those on land, each
+// by the land beneath).
+void PaintLine(Canvas& canvas, const MapDisc& disc, const MapLine& line, Paint paint, bool asBorder = false) {
   for (std::size_t i = 1; i < line.size(); ++i) {
     double x0 = disc.CentreX + line[i - 1].X * disc.Radius;
     double y0 = disc.CentreY - line[i - 1].Y * disc.Radius;
@@ -106,7 +121,11 @@ void PaintLine(Canvas& canvas, const MapDisc& disc, const MapLine& line, Paint p
       int x = static_cast<int>(std::floor(x0 + (x1 - x0) * t));
       int y = static_cast<int>(std::floor(y0 + (y1 - y0) * t));
       if (!canvas.Inside(x, y) || canvas.At(x, y) == Paint::Outside) continue;
-      if (!onLandOnly || IsLandPaint(canvas.At(x, y))) canvas.At(x, y) = paint;
+      if (!asBorder) {
+        canvas.At(x, y) = paint;
+      } else if (std::optional<Paint> border = BorderOver(canvas.At(x, y))) {
+        canvas.At(x, y) = *border;
+      }
     }
   }
 }
@@ -171,7 +190,7 @@ CellPicture DrawMapCells(const MapModel& model, const MapPlace& place, TerminalS
   // The country borders on land (not those across lakes and seas), where
   // the disc is large enough to show them apart.
   if (2 * disc.Radius >= BordersFromDiameter) {
-    for (const MapLine& line : ProjectedBorders(model)) PaintLine(canvas, disc, line, Paint::Border, true);
+    for (const MapLine& line : ProjectedBorders(model)) PaintLine(canvas, disc, line, Paint::BorderDay, true);
   }
 
   // The two ways round to the place, the short one on top; the station.
