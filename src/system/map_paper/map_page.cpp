@@ -1,10 +1,13 @@
 #include "system/map_paper/map_page.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstdint>
+#include <functional>
 #include <numbers>
+#include <thread>
 #include <vector>
 
 #include "model/geo/long_path.h"
@@ -66,36 +69,61 @@ void SetColor(cairo_t* cr, Rgb color) { cairo_set_source_rgb(cr, color.R, color.
 void PaintGround(cairo_t* cr, const MapModel& model, const MapPageLayout& layout, double dotsPerPoint) {
   int size = std::max(1, static_cast<int>(std::ceil(2 * layout.Radius * dotsPerPoint)));
   const Rgb colors[6] = {SeaDay, SeaGrey, SeaNight, LandDay, LandGrey, LandNight};
+  // The masks a map can need: land by day, and with a moment every other
+  // ground and light; those left empty are not painted.
   cairo_surface_t* masks[6] = {};
   std::uint32_t* bits[6] = {};
-  int stride = cairo_format_stride_for_width(CAIRO_FORMAT_A1, size);
+  for (int kind = 1; kind < 6; ++kind) {
+    if (kind != 3 && !model.Subsolar) continue;
+    masks[kind] = cairo_image_surface_create(CAIRO_FORMAT_A1, size, size);
+    cairo_surface_flush(masks[kind]);
+    bits[kind] = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(masks[kind]));
+  }
+  const std::size_t words = static_cast<std::size_t>(cairo_format_stride_for_width(CAIRO_FORMAT_A1, size) / 4);
   const SurfaceSampler sampler = PrepareSurfaceSampler(model);
-  std::vector<Surface> row(static_cast<std::size_t>(size));
   const double step = 2.0 / size;
-  for (int y = 0; y < size; ++y) {
-    double mapY = 1 - (y + 0.5) * step;
-    // Only the row's pixels inside the disc: the rest is clipped away.
-    double half = std::sqrt(std::max(0.0, 1 - mapY * mapY));
-    int first = std::max(0, static_cast<int>(std::floor((1 - half) / step - 0.5)));
-    int last = std::min(size - 1, static_cast<int>(std::ceil((1 + half) / step - 0.5)));
-    if (first > last) continue;
-    SampleRow(sampler, mapY, (first + 0.5) * step - 1, step, last - first + 1, row.data());
-    for (int x = first; x <= last; ++x) {
-      const Surface& surface = row[static_cast<std::size_t>(x - first)];
-      if (surface.Ground == GroundKind::Outside) continue;
-      int light = surface.Light == LightKind::Day ? 0 : surface.Light == LightKind::GreyLine ? 1 : 2;
-      int kind = (surface.Ground == GroundKind::Land ? 3 : 0) + light;
-      if (kind == 0) continue;  // the disc's own fill
-      if (masks[kind] == nullptr) {
-        masks[kind] = cairo_image_surface_create(CAIRO_FORMAT_A1, size, size);
-        cairo_surface_flush(masks[kind]);
-        bits[kind] = reinterpret_cast<std::uint32_t*>(cairo_image_surface_get_data(masks[kind]));
+  // Every band-th row from first, by one thread: no two threads write one row.
+  auto fillRows = [&](int first, int band, std::array<bool, 6>& used) {
+    std::vector<Surface> row(static_cast<std::size_t>(size));
+    for (int y = first; y < size; y += band) {
+      double mapY = 1 - (y + 0.5) * step;
+      // Only the row's pixels inside the disc: the rest is clipped away.
+      double half = std::sqrt(std::max(0.0, 1 - mapY * mapY));
+      int from = std::max(0, static_cast<int>(std::floor((1 - half) / step - 0.5)));
+      int to = std::min(size - 1, static_cast<int>(std::ceil((1 + half) / step - 0.5)));
+      if (from > to) continue;
+      SampleRow(sampler, mapY, (from + 0.5) * step - 1, step, to - from + 1, row.data());
+      for (int x = from; x <= to; ++x) {
+        const Surface& surface = row[static_cast<std::size_t>(x - from)];
+        if (surface.Ground == GroundKind::Outside) continue;
+        int light = surface.Light == LightKind::Day ? 0 : surface.Light == LightKind::GreyLine ? 1 : 2;
+        int kind = (surface.Ground == GroundKind::Land ? 3 : 0) + light;
+        if (kind == 0 || bits[kind] == nullptr) continue;  // the disc's own fill
+        used[static_cast<std::size_t>(kind)] = true;
+        // A1 packs 32 pixels a word, the first in the word's lowest bit on a
+        // little-endian machine and in its highest on a big-endian one.
+        unsigned shift = std::endian::native == std::endian::little ? (x & 31) : 31 - (x & 31);
+        bits[kind][static_cast<std::size_t>(y) * words + static_cast<std::size_t>(x >> 5)] |= 1u << shift;
       }
-      // A1 packs 32 pixels a word, the first in the word's lowest bit on a
-      // little-endian machine and in its highest on a big-endian one.
-      unsigned shift = std::endian::native == std::endian::little ? (x & 31) : 31 - (x & 31);
-      bits[kind][static_cast<std::size_t>(y) * static_cast<std::size_t>(stride / 4) +
-                 static_cast<std::size_t>(x >> 5)] |= 1u << shift;
+    }
+  };
+  // A large page's rows shared among the processors, a few hundred rows
+  // each at least.
+  int threads = static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+  threads = std::max(1, std::min(threads, size / 256));
+  std::vector<std::array<bool, 6>> used(static_cast<std::size_t>(threads), std::array<bool, 6>{});
+  {
+    std::vector<std::jthread> workers;
+    for (int t = 1; t < threads; ++t)
+      workers.emplace_back(fillRows, t, threads, std::ref(used[static_cast<std::size_t>(t)]));
+    fillRows(0, threads, used[0]);
+  }
+  for (int kind = 1; kind < 6; ++kind) {
+    bool any =
+        std::any_of(used.begin(), used.end(), [kind](const auto& u) { return u[static_cast<std::size_t>(kind)]; });
+    if (masks[kind] != nullptr && !any) {
+      cairo_surface_destroy(masks[kind]);
+      masks[kind] = nullptr;
     }
   }
   cairo_save(cr);
