@@ -22,7 +22,7 @@ bool BorderNear(const CellPicture& picture, TerminalSize size, MapPoint point, i
   for (int y = at.Y - reach; y <= at.Y + reach; ++y) {
     for (int x = at.X - reach; x <= at.X + reach; ++x) {
       if (x < 0 || y < 0 || x >= size.Columns || y >= 2 * (size.Rows - 1)) continue;
-      if (ColorOfPixel(picture, x, y) == map_colors::BorderDay) return true;
+      if (ColorOfPixel(picture, x, y) == map_colors::Border) return true;
     }
   }
   return false;
@@ -31,7 +31,7 @@ bool BorderNear(const CellPicture& picture, TerminalSize size, MapPoint point, i
 int BorderPixels(const CellPicture& picture, TerminalSize size) {
   int count = 0;
   for (int y = 0; y < 2 * (size.Rows - 1); ++y) {
-    for (int x = 0; x < size.Columns; ++x) count += ColorOfPixel(picture, x, y) == map_colors::BorderDay;
+    for (int x = 0; x < size.Columns; ++x) count += ColorOfPixel(picture, x, y) == map_colors::Border;
   }
   return count;
 }

@@ -61,9 +61,9 @@ int ColorOf(Paint paint) {
     case Paint::LandDay: return LandDay;
     case Paint::LandGrey: return LandGrey;
     case Paint::LandNight: return LandNight;
-    case Paint::BorderDay: return BorderDay;
+    case Paint::BorderDay:
     case Paint::BorderGrey:
-    case Paint::BorderNight: return BorderDark;
+    case Paint::BorderNight: return Border;
     case Paint::Ring: return Ring;
     case Paint::LongPath: return LongPath;
     case Paint::ShortPath: return ShortPath;
@@ -96,8 +96,8 @@ Cell MonochromeCell(Paint top, Paint bottom) {
   return Cell{' ', 0x07};
 }
 
-// A border's paint over a pixel: a darker shade of the land beneath, so
-// that land still reads as land; nothing over the sea.
+// A border's paint over a pixel: over land only, by the light of the land
+// beneath (which a monochrome display keeps); nothing over the sea.
 std::optional<Paint> BorderOver(Paint ground) {
   switch (ground) {
     case Paint::LandDay: return Paint::BorderDay;
@@ -107,20 +107,26 @@ std::optional<Paint> BorderOver(Paint ground) {
   }
 }
 
-// A line's pixels inside the disc painted (as borders: those on land, each
-// by the land beneath).
+// A line's pixels inside the disc painted. A border is a hairline: only the
+// pixels whose middle it passes near, and those on land, each by the land
+// beneath; so that the borders of a small country leave its land showing.
 void PaintLine(Canvas& canvas, const MapDisc& disc, const MapLine& line, Paint paint, bool asBorder = false) {
+  const double perPixel = asBorder ? 5 : 2;  // samples a pixel's width
+  constexpr double NearMiddle = 0.3;         // a border's reach from a pixel's middle
   for (std::size_t i = 1; i < line.size(); ++i) {
     double x0 = disc.CentreX + line[i - 1].X * disc.Radius;
     double y0 = disc.CentreY - line[i - 1].Y * disc.Radius;
     double x1 = disc.CentreX + line[i].X * disc.Radius;
     double y1 = disc.CentreY - line[i].Y * disc.Radius;
-    int steps = static_cast<int>(std::ceil(std::max(std::fabs(x1 - x0), std::fabs(y1 - y0)) * 2)) + 1;
+    int steps = static_cast<int>(std::ceil(std::max(std::fabs(x1 - x0), std::fabs(y1 - y0)) * perPixel)) + 1;
     for (int s = 0; s <= steps; ++s) {
       double t = static_cast<double>(s) / steps;
-      int x = static_cast<int>(std::floor(x0 + (x1 - x0) * t));
-      int y = static_cast<int>(std::floor(y0 + (y1 - y0) * t));
+      double px = x0 + (x1 - x0) * t;
+      double py = y0 + (y1 - y0) * t;
+      int x = static_cast<int>(std::floor(px));
+      int y = static_cast<int>(std::floor(py));
       if (!canvas.Inside(x, y) || canvas.At(x, y) == Paint::Outside) continue;
+      if (asBorder && (std::fabs(px - x - 0.5) > NearMiddle || std::fabs(py - y - 0.5) > NearMiddle)) continue;
       if (!asBorder) {
         canvas.At(x, y) = paint;
       } else if (std::optional<Paint> border = BorderOver(canvas.At(x, y))) {
