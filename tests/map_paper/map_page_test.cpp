@@ -346,6 +346,19 @@ TEST(MapPage, EveryPaperAtItsSizeWithItsLabelsAtTheirBearing) {
       EXPECT_LT(file.Layout.Scale / file.Layout.Radius, 0.85 / a4.Radius) << "smaller against the disc";
     }
   }
+  // The rings every 2500 miles on A4 and Letter, every 1000 (2000 km) where
+  // those stand half an inch apart.
+  EXPECT_EQ(a4.RingStep, 2500);
+  EXPECT_EQ(RenderMapFile(MapFormat::Pdf, model, Texts(), *PaperNamed("letter")).Layout.RingStep, 2500);
+  MapFile a2 = RenderMapFile(MapFormat::Pdf, model, Texts(), *PaperNamed("a2"));
+  EXPECT_EQ(a2.Layout.RingStep, 1000);
+  int figures = 0;
+  for (const Word& word : Words(Write(place, "a2.pdf", a2))) figures += word.Text == "mi";
+  EXPECT_EQ(figures, 12) << "a figure on each ring from 1000 to 12000 miles";
+  MapModel km = model;
+  km.Unit = RangeUnit::Kilometres;
+  EXPECT_EQ(RenderMapFile(MapFormat::Pdf, km, Texts(), *PaperNamed("a2")).Layout.RingStep, 2000);
+  EXPECT_EQ(RenderMapFile(MapFormat::Pdf, km, Texts(), *PaperNamed("a4")).Layout.RingStep, 5000);
   EXPECT_FALSE(PaperNamed("a13"));
   EXPECT_NE(PaperTooSmall(*PaperNamed("a10")), "");
   EXPECT_EQ(PaperTooSmall(*PaperNamed("a6")), "");
