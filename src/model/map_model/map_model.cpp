@@ -4,6 +4,7 @@
 
 #include "model/geo/sun_position.h"
 #include "model/map_model/world.h"
+#include "model/records/record_fields.h"
 
 namespace tarvek {
 
@@ -12,11 +13,6 @@ namespace {
 // How far apart two neighbouring points of a line may lie on the map before
 // the line is broken between them: a tenth of the rim's distance.
 constexpr double LongestStep = 0.1;
-
-std::string WithoutTrailingBlanks(const std::string& text) {
-  std::size_t end = text.find_last_not_of(' ');
-  return end == std::string::npos ? std::string() : text.substr(0, end + 1);
-}
 
 // Adds the points of a line on the globe to lines, broken where they jump.
 void AddLine(const AzimuthalCentre& centre, const std::vector<GeoPosition>& points, std::vector<MapLine>& lines) {
@@ -36,10 +32,15 @@ void AddLine(const AzimuthalCentre& centre, const std::vector<GeoPosition>& poin
 
 MapModel MakeMapModel(const GeoPosition& station, const WorldData& world, RangeUnit unit,
                       std::optional<std::chrono::sys_seconds> moment) {
+  return MakeMapModelFor(PrepareListStation(station), world, unit, moment);
+}
+
+MapModel MakeMapModelFor(const ListStation& station, const WorldData& world, RangeUnit unit,
+                         std::optional<std::chrono::sys_seconds> moment) {
   MapModel model;
-  model.Station = station;
-  model.List = PrepareListStation(station);
-  model.Centre = PrepareAzimuthal(station);
+  model.Station = station.Position;
+  model.List = station;
+  model.Centre = PrepareAzimuthal(station.Position);
   model.World = &world;
   model.Unit = unit;
   model.Moment = moment;
@@ -48,12 +49,16 @@ MapModel MakeMapModel(const GeoPosition& station, const WorldData& world, RangeU
 }
 
 void AddMapPlace(MapModel& model, const std::string& prefix, const std::string& place, const GeoPosition& position) {
+  AddMapPlace(model, ListPlace{prefix, place, position, ListBearingAndRange(model.List, position)});
+}
+
+void AddMapPlace(MapModel& model, const ListPlace& place) {
   MapPlace added;
-  added.Prefix = WithoutTrailingBlanks(prefix);
-  added.Place = WithoutTrailingBlanks(place);
-  added.Position = position;
-  added.Beam = ListBearingAndRange(model.List, position);
-  added.Point = ProjectAzimuthal(model.Centre, position);
+  added.Prefix = TrimTrailingBlanks(place.Prefix);
+  added.Place = TrimTrailingBlanks(place.Place);
+  added.Position = place.Position;
+  added.Beam = place.Beam;
+  added.Point = ProjectAzimuthal(model.Centre, place.Position);
   model.Places.push_back(std::move(added));
 }
 

@@ -13,6 +13,7 @@
 #include "model/geo/great_circle.h"
 #include "model/geo/long_path.h"
 #include "model/geo/range_unit.h"
+#include "model/list_rows/list_place.h"
 #include "model/records/world_file.h"
 
 namespace tarvek {
@@ -20,11 +21,7 @@ namespace tarvek {
 // A place on the map: its prefix and name as QTH.DAT keeps them (trailing
 // blanks removed), its position, the list's bearing and range to it, and its
 // point.
-struct MapPlace {
-  std::string Prefix;
-  std::string Place;
-  GeoPosition Position;
-  BearingAndRange Beam;
+struct MapPlace : ListPlace {
   MapPoint Point;
 };
 
@@ -43,9 +40,14 @@ struct MapModel {
 
 MapModel MakeMapModel(const GeoPosition& station, const WorldData& world, RangeUnit unit,
                       std::optional<std::chrono::sys_seconds> moment);
+// The same for a station already prepared for the list's bearings.
+MapModel MakeMapModelFor(const ListStation& station, const WorldData& world, RangeUnit unit,
+                         std::optional<std::chrono::sys_seconds> moment);
 
 // Adds a place (texts as stored; their trailing blanks are dropped).
 void AddMapPlace(MapModel& model, const std::string& prefix, const std::string& place, const GeoPosition& position);
+// Adds a place with the bearing and range its row was given from the map's station.
+void AddMapPlace(MapModel& model, const ListPlace& place);
 
 enum class GroundKind { Outside, Sea, Land };
 enum class LightKind { Day, GreyLine, Night };

@@ -1,15 +1,8 @@
 #include "programs/trvmap/map_path.h"
 
+#include "model/typed/plain_text.h"
+
 namespace tarvek {
-
-namespace {
-
-std::string WithoutTrailingBlanks(const std::string& text) {
-  std::size_t end = text.find_last_not_of(' ');
-  return end == std::string::npos ? std::string() : text.substr(0, end + 1);
-}
-
-}  // namespace
 
 PathPlaceFound FindPathPlace(const std::string& what, const std::vector<BeamEntry>& rows, const ListStation& station,
                              const std::function<std::filesystem::path()>& countryFile) {
@@ -27,13 +20,13 @@ PathPlaceFound FindPathPlace(const std::string& what, const std::vector<BeamEntr
     return found;
   }
   LookupAnswer answer = StartLookupAnswer(query, station);
-  std::optional<AnsweredPlace> exact;
+  std::optional<ListPlace> exact;
   int exactCount = 0;
   for (const BeamEntry& row : rows) {
     OfferLookupRow(answer, row);
-    if (WithoutTrailingBlanks(row.Prefix) == query.Typed) {
+    if (TrimTrailingBlanks(row.Prefix) == query.Typed) {
       ++exactCount;
-      exact = AnsweredPlace{row.Prefix, row.Place, row.Position};
+      exact = PlaceOfRow(row);
     }
   }
   // A stored prefix named whole is that one place, though others begin with it.

@@ -12,11 +12,12 @@
 #include "model/answer/lookup_answer.h"
 #include "model/geo/great_circle.h"
 #include "model/list_rows/beam_entry.h"
+#include "model/list_rows/list_place.h"
 
 namespace tarvek {
 
 struct PathPlaceFound {
-  std::optional<AnsweredPlace> Place;
+  std::optional<ListPlace> Place;
   std::string Error;   // when there is no one place: why ("W names 11 places; ...")
   bool Usage = false;  // the text can name no place at all (a bearing, nothing)
 };

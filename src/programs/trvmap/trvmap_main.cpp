@@ -17,6 +17,7 @@
 #include "model/records/prefix_file.h"
 #include "model/records/station_file.h"
 #include "model/records/station_text.h"
+#include "model/typed/plain_text.h"
 #include "model/typed/station_option.h"
 #include "model/typed/utc_date.h"
 #include "programs/trvmap/map_options.h"
@@ -29,61 +30,18 @@ namespace tarvek {
 
 namespace {
 
-constexpr const char* Usage =
-    "usage: trvmap [-o FILE] [--paper NAME | --size WxH] [--print] [--station POS]\n"
-    "              [--path WHAT] [--grid] [--km|--miles] [--night [YYYY-MM-DDTHH:MMZ]]\n"
-    "       trvmap --help | --version\n"
-    "\n"
-    "Draws the great-circle map of the world from the station in TRVMAIN.CFG (an\n"
-    "azimuthal equidistant projection centred on it) with every prefix of QTH.DAT.\n"
-    "\n"
-    "  -o FILE        write the map to FILE: PDF, PNG or SVG by its ending\n"
-    "                 (default TRVMAP.PDF in the current directory)\n"
-    "  --paper NAME   any paper libpaper knows: a4, letter, a3, a2, a1, tabloid,\n"
-    "                 ledger, legal... (default: the system's paper, /etc/papersize)\n"
-    "  --size WxH     a picture of W by H pixels (PNG or SVG), 1920x1080 for a screen\n"
-    "  --print        send the map (PDF) to the default print queue with lp;\n"
-    "                 with -o it is written to FILE as well\n"
-    "  --station POS  centre the map on POS instead of TRVMAIN.CFG's station:\n"
-    "                 LAT,LON as trvsetup takes them (41.93,87.82 or 41.93N,87.82W)\n"
-    "                 or a grid locator (EN61, JO62qm)\n"
-    "  --path WHAT    draw the short and the long path to one place: a prefix of\n"
-    "                 QTH.DAT or a callsign (through the country file)\n"
-    "  --grid         draw the Maidenhead grid: the fields lettered, and the squares\n"
-    "                 where the paper has room\n"
-    "  --km, --miles  range rings in km, or in statute miles (default;\n"
-    "                 TARVEK_UNITS=km or miles sets it too)\n"
-    "  --night [WHEN] draw night and the grey line for WHEN (UTC) or now\n"
-    "  --help         show this text\n"
-    "  --version      show the version\n";
-
 int Fail(const std::string& message) {
   std::cerr << "trvmap: " << message << "\n";
   return 1;
 }
 
-std::string TrimmedOption(const std::string& text) {
-  std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
-
 // The whole run: the status trvmap ends with.
 int RunTrvmap(int argc, char** argv) {
   MapOptions options;
-  std::string problem =
-      ParseMapOptions(std::vector<std::string>(argv + 1, argv + argc), std::getenv("TARVEK_UNITS"), options);
-  if (!problem.empty()) {
-    std::cerr << "trvmap: " << problem << " (try --help)\n";
-    return 2;
-  }
-  if (options.Help) {
-    std::cout << Usage;
-    return 0;
-  }
-  if (options.Version) {
-    std::cout << "trvmap (TARVEK) 1.0\n";
-    return 0;
+  // --help and --version (0, or 1 when they cannot be written) or a usage fault (2).
+  if (int status = ReadMapOptions({argv + 1, argv + argc}, std::getenv("TARVEK_UNITS"), options, stdout, stderr);
+      status >= 0) {
+    return status;
   }
 
   // The file's format first: a picture's size is for pictures only.
@@ -110,12 +68,12 @@ int RunTrvmap(int argc, char** argv) {
     StationRecord record;
     record.Latitude = static_cast<float>(centre.Latitude);
     record.Longitude = static_cast<float>(-centre.Longitude);
-    text.StationLine = "Centred on " + TrimmedOption(*options.Station);
+    text.StationLine = "Centred on " + std::string(TrimBlanks(*options.Station, " \t"));
     text.LocatedAtLine = LocatedAtLine(record);
   } else {
-    StationFileLook look = LookAtStationFile(StationFileName);
-    if (std::string refusal = StationFileRefusal(look); !refusal.empty()) return Fail(refusal);
-    const StationRecord& station = look.Reading.Record;
+    LoadedStation loaded = LoadStationFile(StationFileName);
+    if (std::string refusal = StationRefusalText(loaded); !refusal.empty()) return Fail(refusal);
+    const StationRecord& station = loaded.Reading.Record;
     centre = FromWestLongitude(station.Latitude, station.Longitude);
     text.StationLine = StationLine(station);
     text.LocatedAtLine = LocatedAtLine(station);
@@ -158,7 +116,7 @@ int RunTrvmap(int argc, char** argv) {
     if (!found.Place) return Fail(found.Error);
     MapModel one = model;
     one.Places.clear();
-    AddMapPlace(one, found.Place->Prefix, found.Place->Place, found.Place->Position);
+    AddMapPlace(one, *found.Place);
     overlays.Path = one.Places.front();
   }
 

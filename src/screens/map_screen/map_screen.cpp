@@ -27,16 +27,15 @@ int ToNextMinute() {
 
 }  // namespace
 
-std::string ShowMapScreen(const GeoPosition& station, const MapScreenPlace& place, RangeUnit unit,
-                          const std::filesystem::path& worldFile) {
+std::string ShowMapScreen(const ListStation& station, const ListPlace& place, RangeUnit unit) {
   std::string error;
-  std::optional<WorldData> world = LoadWorld(worldFile, error);
+  std::optional<WorldData> world = LoadWorld(FindWorldFile(InstalledDataDirectory()), error);
   if (!world) return std::string(WorldFileName) + ": " + error;
   bool monochrome = ConsoleIsMonochrome();
   PictureShown shown;
   while (true) {
-    MapModel model = MakeMapModel(station, *world, unit, Now());
-    AddMapPlace(model, place.Prefix, place.Place, place.Position);
+    MapModel model = MakeMapModelFor(station, *world, unit, Now());
+    AddMapPlace(model, place);
     TerminalSize size = TerminalCells();
     ShowPicture(DrawMapCells(model, model.Places.back(), size, MapStatusLine(model, model.Places.back(), size.Columns),
                              monochrome));
