@@ -11,7 +11,7 @@ namespace {
 
 constexpr const char* Usage =
     "usage: trvmap [-o FILE] [--paper NAME | --size WxH] [--print] [--station POS]\n"
-    "              [--path WHAT] [--grid] [--km|--miles] [--night [YYYY-MM-DDTHH:MMZ]]\n"
+    "              [--path WHAT] [--grid] [--km|--miles] [--night [WHEN]]\n"
     "       trvmap --help | --version\n"
     "\n"
     "Draws the great-circle map of the world from the station in TRVMAIN.CFG (an\n"
@@ -33,7 +33,8 @@ constexpr const char* Usage =
     "                 where the paper has room\n"
     "  --km, --miles  range rings in km, or in statute miles (default;\n"
     "                 TARVEK_UNITS=km or miles sets it too)\n"
-    "  --night [WHEN] draw night and the grey line for WHEN (UTC) or now\n"
+    "  --night [WHEN] draw night and the grey line for WHEN (UTC, as\n"
+    "                 YYYY-MM-DDTHH:MMZ) or now\n"
     "  --help         show this text\n"
     "  --version      show the version\n";
 
