@@ -4,6 +4,7 @@
 
 #include "model/geo/sun_position.h"
 #include "model/map_model/world.h"
+#include "model/records/prefix_file.h"
 #include "model/records/record_fields.h"
 
 namespace tarvek {
@@ -62,6 +63,13 @@ void AddMapPlace(MapModel& model, const ListPlace& place) {
   model.Places.push_back(std::move(added));
 }
 
+int AddPrefixFilePlaces(MapModel& model, const std::filesystem::path& path) {
+  return ReadPrefixFile(path, [&model](const PrefixRecord& record, std::int64_t, std::int64_t) {
+    AddMapPlace(model, record.Prefix, record.Place, FromWestLongitude(record.Latitude, record.Longitude));
+    return true;
+  });
+}
+
 LightKind LightAt(const MapModel& model, const GeoPosition& place) {
   if (!model.Subsolar) return LightKind::Day;
   double altitude = SunAltitude(place, *model.Subsolar);
@@ -78,16 +86,32 @@ Surface SurfaceAt(const MapModel& model, MapPoint point) {
   return surface;
 }
 
-std::vector<MapRing> RangeRings(RangeUnit unit) {
+namespace {
+
+double DistanceOfFigure(RangeUnit unit, int figure) {
+  return DistanceOfMiles(unit == RangeUnit::Miles ? figure : figure / KilometresPerMile);
+}
+
+// Rings every step of the unit out to (not at) the distance last.
+std::vector<MapRing> RingsEvery(RangeUnit unit, int step, double last) {
   std::vector<MapRing> rings;
-  int step = unit == RangeUnit::Miles ? 2500 : 5000;
   for (int figure = step;; figure += step) {
-    double miles = unit == RangeUnit::Miles ? figure : figure / KilometresPerMile;
-    double distance = DistanceOfMiles(miles);
-    if (distance >= 1) break;
+    double distance = DistanceOfFigure(unit, figure);
+    if (distance >= last) break;
     rings.push_back({distance, figure});
   }
   return rings;
+}
+
+}  // namespace
+
+std::vector<MapRing> RangeRings(RangeUnit unit) { return RingsEvery(unit, unit == RangeUnit::Miles ? 2500 : 5000, 1); }
+
+std::vector<MapRing> RangeRingsFor(RangeUnit unit, double discRadius) {
+  int step = unit == RangeUnit::Miles ? 2500 : 5000;
+  // Four times the first step is more than half the rim's distance: one ring at most.
+  for (int times = 0; times < 2 && DistanceOfFigure(unit, step) * discRadius < RingSpacingPixels; ++times) step *= 2;
+  return RingsEvery(unit, step, discRadius > 0 ? 1 - 1.5 / discRadius : 1);
 }
 
 namespace {
@@ -115,14 +139,18 @@ void AddProjectedLine(const AzimuthalCentre& centre, const std::vector<GeoPositi
 }
 
 std::vector<MapLine> Graticule(const MapModel& model, double stepDegrees) {
+  return Graticule(model, stepDegrees, stepDegrees);
+}
+
+std::vector<MapLine> Graticule(const MapModel& model, double meridianStep, double parallelStep) {
   std::vector<MapLine> lines;
   std::vector<GeoPosition> points;
-  for (double longitude = -180; longitude < 180; longitude += stepDegrees) {
+  for (double longitude = -180; longitude < 180; longitude += meridianStep) {
     points.clear();
     for (double latitude = -90; latitude <= 90; latitude += 1) points.push_back({latitude, longitude});
     AddLine(model.Centre, points, lines);
   }
-  for (double latitude = -90 + stepDegrees; latitude < 90; latitude += stepDegrees) {
+  for (double latitude = -90 + parallelStep; latitude < 90; latitude += parallelStep) {
     points.clear();
     for (double longitude = -180; longitude <= 180; longitude += 1) points.push_back({latitude, longitude});
     AddLine(model.Centre, points, lines);

@@ -76,7 +76,8 @@ void PlacePrompt(const ListStation& station, const ListPlace& place, const Place
   SetColorPair(SchemeColors(SchemeElement::PagePrompt, settings.ColorFlag));
   ShowContinuePrompt(25);
   std::optional<RotatorSession> session;
-  if (rotator) session.emplace(setup.Config);
+  // The map shows where the antenna points even where the page offers no turn.
+  if (setup.State == RotatorSetupState::Ready) session.emplace(setup.Config);
   bool turning = false;
   auto showReport = [&] {
     RotatorReport report = session->Poll();
@@ -86,14 +87,17 @@ void PlacePrompt(const ListStation& station, const ListPlace& place, const Place
   while (true) {
     std::string key = turning ? WaitForKeyMs(RotatorPollMs) : WaitForKey();
     if (IsKey(key, 'M')) {
-      std::string fault = ShowMapScreen(station, place, settings.Unit);
+      MapRotator shown{session ? &*session : nullptr, setup.Config.BeamWidth};
+      std::string fault = ShowMapScreen(station, place, settings.Unit, shown);
       if (!fault.empty()) showLine("The map cannot be drawn: " + fault);
+      // A turn begun on the map goes on being reported on the page.
+      if (rotator && session->Poll().Step == RotatorStep::Turning) showReport();
       continue;
     }
-    if (session && IsKey(key, 'R')) {
+    if (rotator && IsKey(key, 'R')) {
       session->Turn(paths.ShortBearing);
       turning = true;
-    } else if (session && IsKey(key, 'L')) {
+    } else if (rotator && IsKey(key, 'L')) {
       session->Turn(paths.LongBearing);
       turning = true;
     } else if (!key.empty()) {
