@@ -42,9 +42,10 @@ std::string ParseBeamOptions(const std::vector<std::string>& arguments, const ch
       return std::nullopt;
     };
     bool takesValue = argument == "--station" || argument == "--format" || argument == "--date" ||
-                      argument == "--turn" || argument == "--turn-long";
+                      argument == "--turn" || argument == "--turn-long" || argument == "--cluster" ||
+                      argument == "--in" || argument == "--band" || argument == "--count" || argument == "--filter";
     bool known = takesValue || argument == "--km" || argument == "--miles" || argument == "--sun" ||
-                 argument == "--help" || argument == "-h" || argument == "--version";
+                 argument == "--help" || argument == "-h" || argument == "--version" || argument == "--spots";
     if (!known) return "unknown option " + argument;
     if (value && !takesValue) return argument + " takes no value";
     if (argument == "--station") {
@@ -71,6 +72,23 @@ std::string ParseBeamOptions(const std::vector<std::string>& arguments, const ch
     } else if (std::optional<RangeUnit> unit = UnitOption(argument)) {
       options.Unit = *unit;
       unitGiven = true;
+    } else if (argument == "--spots") {
+      options.Spots = true;
+    } else if (argument == "--cluster" || argument == "--in" || argument == "--band" || argument == "--filter") {
+      value = takeValue();
+      if (!value) return argument + " needs a value (see --help)";
+      std::optional<std::string>& slot = argument == "--cluster" ? options.Cluster
+                                         : argument == "--in"    ? options.In
+                                         : argument == "--band"  ? options.BandText
+                                                                 : options.Filter;
+      slot = *value;
+    } else if (argument == "--count") {
+      value = takeValue();
+      bool digits = value && !value->empty() && value->size() <= 12 &&
+                    value->find_first_not_of("0123456789") == std::string::npos;
+      if (!digits || std::stoll(*value) < 1)
+        return "--count takes a number of spots, 1 or more" + (value ? ", not \"" + *value + "\"" : std::string());
+      options.Count = std::stoll(*value);
     } else if (argument == "--sun") {
       options.Sun = true;
     } else if (argument == "--help" || argument == "-h") {
@@ -82,6 +100,9 @@ std::string ParseBeamOptions(const std::vector<std::string>& arguments, const ch
     }
   }
   if (options.Turn && !options.Whats.empty()) return "--turn takes the one place it names, and no other WHAT";
+  bool spotOption = options.Cluster || options.In || options.BandText || options.Filter || options.Count;
+  if (spotOption && !options.Spots) return "--cluster, --in, --band, --filter and --count go with --spots";
+  if (options.Spots && (options.Turn || options.Sun)) return "--spots takes neither --turn nor --sun";
   // --help and --version answer whatever the environment holds.
   if (!unitGiven && !options.Help && !options.Version) return ReadUnitsVariable(unitsVariable, options.Unit);
   return "";

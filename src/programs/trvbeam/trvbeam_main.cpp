@@ -21,6 +21,7 @@
 #include "programs/trvbeam/beam_answers.h"
 #include "programs/trvbeam/beam_options.h"
 #include "programs/trvbeam/rotator_turn.h"
+#include "programs/trvbeam/spots_run.h"
 #include "programs/trvbeam/station_option.h"
 #include "system/rotator/rotator_config.h"
 
@@ -31,6 +32,7 @@ namespace {
 constexpr const char* Usage =
     "usage: trvbeam [OPTIONS] [WHAT ...]\n"
     "       trvbeam --turn WHAT | --turn-long WHAT\n"
+    "       trvbeam --spots [--cluster HOST:PORT | -] [--in SECTOR] [--band BAND] [--count N]\n"
     "       trvbeam --help | --version\n"
     "\n"
     "Bearings and ranges from the station to the places WHAT names, one line a place:\n"
@@ -46,9 +48,16 @@ constexpr const char* Usage =
     "  --date DAY      ... on DAY, YYYY-MM-DD\n"
     "  --turn WHAT     turn the rotator of ROTATOR.CFG to the one place WHAT names\n"
     "  --turn-long WHAT  the same, to its long path\n"
+    "  --spots         spots of the DX cluster node of CLUSTER.CFG as they come, each\n"
+    "                  with its bearing and range; \"-\": spot lines on standard input\n"
+    "  --cluster HOST:PORT  that node instead ([IPv6]:PORT)\n"
+    "  --in SECTOR     only spots in a bearing (270) or sector (250-290, L90)\n"
+    "  --band BAND     only spots on a band (20m, 40)\n"
+    "  --filter TEXT   only spots the words pass: a prefix, mode, continent (JA CW AS)\n"
+    "  --count N       stop after N spots\n"
     "\n"
     "Exit status: 0 all answered, 1 some WHAT found nothing, 2 usage, station or\n"
-    "QTH.DAT fault, 3 rotator fault.\n";
+    "QTH.DAT fault, 3 rotator fault, 4 the node refused the login.\n";
 
 // A standard stream closed by the caller would be the next file opened (a
 // socket that hamlib opens while it is loaded, before main), and the answer
@@ -123,13 +132,14 @@ int RunTrvbeam(int argc, char** argv) {
   std::vector<std::string> whats = options.Turn ? std::vector<std::string>{*options.Turn} : options.Whats;
   for (std::string& what : whats) what = TrimBlanks(what);
   for (const std::string& what : whats) {
-    if (ReadLookupQuery(what).Refused) {
+    if (!options.Spots && ReadLookupQuery(what).Refused) {
       return Fail(UsageFault, NothingFoundMessage(what, BearingTextHelp));
     }
   }
 
   // The station: --station, else TRVMAIN.CFG as the listings take it.
   GeoPosition position;
+  std::string stationCall;
   if (options.Station) {
     StationOption station = ReadStationOption(*options.Station);
     if (!station.Position) return Fail(UsageFault, station.Error);
@@ -138,6 +148,7 @@ int RunTrvbeam(int argc, char** argv) {
     StationFileLook look = LookAtStationFile(StationFileName);
     if (std::string refusal = StationFileRefusal(look); !refusal.empty()) return Fail(UsageFault, refusal);
     position = FromWestLongitude(look.Reading.Record.Latitude, look.Reading.Record.Longitude);
+    stationCall = TrimTrailingBlanks(look.Reading.Record.Callsign);
   }
   ListStation station = PrepareListStation(position);
 
@@ -154,6 +165,14 @@ int RunTrvbeam(int argc, char** argv) {
   });
   if (read != 0) {
     return Fail(UsageFault, prefixFile.string() + ": " + ReadFailureText(read));
+  }
+  if (options.Spots) {
+    // --station leaves TRVMAIN.CFG unread; its call may still log in.
+    if (options.Station) {
+      StationFileLook look = LookAtStationFile(StationFileName);
+      if (StationFileRefusal(look).empty()) stationCall = TrimTrailingBlanks(look.Reading.Record.Callsign);
+    }
+    return RunSpots(options, station, std::move(rows), stationCall, installed);
   }
   auto countryFile = [&installed] { return FindCountryFile(installed); };
 
