@@ -49,12 +49,6 @@ void PumpInput(int timeoutMs) {
   CheckEvents();
 }
 
-void DropTypedKeys() {
-  ConsoleState& c = Console();
-  c.Keys.clear();
-  c.Backend->DiscardInput();
-}
-
 void WaitMs(int ms) {
   ConsoleState& c = Console();
   std::int64_t end = c.Backend->NowMs() + ms;

@@ -65,9 +65,6 @@ ConsoleState& Console();
 // typed keys and buffers them; a signal ends the wait early.
 void PumpInput(int timeoutMs);
 
-// Drops the keys typed so far, those still on their way among them.
-void DropTypedKeys();
-
 // Waits ms milliseconds while keys are buffered and signals are noticed.
 void WaitMs(int ms);
 
