@@ -21,11 +21,12 @@
 #include "model/time_zone/zone_lookup.h"
 #include "model/typed/bearing_text.h"
 #include "model/typed/plain_text.h"
+#include "model/typed/station_option.h"
 #include "programs/trvbeam/answer_output.h"
 #include "programs/trvbeam/beam_answers.h"
 #include "programs/trvbeam/beam_options.h"
 #include "programs/trvbeam/rotator_turn.h"
-#include "programs/trvbeam/station_option.h"
+#include "programs/trvbeam/spots_run.h"
 #include "system/rotator/rotator_config.h"
 
 namespace tarvek {
@@ -113,13 +114,14 @@ int RunTrvbeam(int argc, char** argv) {
   // A WHAT as the lookup's prompt takes it: the blanks around it are no part of it.
   for (std::string& what : whats) what = std::string(TrimBlanks(what));
   for (const std::string& what : whats) {
-    if (ReadLookupQuery(what).Refused) {
+    if (!options.Spots && ReadLookupQuery(what).Refused) {
       return Fail(UsageFault, NothingFoundMessage(what, BearingTextHelp));
     }
   }
 
   // The station: --station, else TRVMAIN.CFG as the listings take it.
   GeoPosition position;
+  std::string stationCall;
   if (options.Station) {
     StationOption station = ReadStationOption(*options.Station);
     if (!station.Position) return Fail(UsageFault, station.Error);
@@ -128,6 +130,7 @@ int RunTrvbeam(int argc, char** argv) {
     LoadedStation loaded = LoadStationFile(StationFileName);
     if (std::string refusal = StationRefusalText(loaded); !refusal.empty()) return Fail(UsageFault, refusal);
     position = FromWestLongitude(loaded.Reading.Record.Latitude, loaded.Reading.Record.Longitude);
+    stationCall = TrimTrailingBlanks(loaded.Reading.Record.Callsign);
   }
   ListStation station = PrepareListStation(position);
 
@@ -144,6 +147,14 @@ int RunTrvbeam(int argc, char** argv) {
   });
   if (read != 0) {
     return Fail(UsageFault, prefixFile.string() + ": " + ReadFailureText(read));
+  }
+  if (options.Spots) {
+    // --station leaves TRVMAIN.CFG unread; its call may still log in.
+    if (options.Station) {
+      LoadedStation loaded = LoadStationFile(StationFileName);
+      if (StationRefusalText(loaded).empty()) stationCall = TrimTrailingBlanks(loaded.Reading.Record.Callsign);
+    }
+    return RunSpots(options, station, std::move(rows), stationCall, installed);
   }
   auto countryFile = [&installed] { return FindCountryFile(installed); };
 
