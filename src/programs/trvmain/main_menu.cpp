@@ -5,10 +5,12 @@
 
 #include "programs/trvmain/beam_list.h"
 #include "programs/trvmain/closing_notice.h"
+#include "programs/trvmain/station_refusal.h"
 #include "runtime/console/console.h"
 #include "runtime/theme/theme.h"
 #include "runtime/windows/menu.h"
 #include "runtime/windows/window.h"
+#include "screens/spots_page/spots_page.h"
 
 namespace tarvek {
 
@@ -34,8 +36,8 @@ int ShowMenu(bool clusterItem) {
   CenterText(HintLine, 16);
   DrawTitleBar(colorFlag);
   const std::vector<std::string>& items = MenuItems(clusterItem);
-  return MenuPick(items, static_cast<int>(items.size()), "C", 20, 60, 10, normal.Foreground,
-                  normal.Background, highlight.Foreground, highlight.Background);
+  return MenuPick(items, static_cast<int>(items.size()), "C", 20, 60, 10, normal.Foreground, normal.Background,
+                  highlight.Foreground, highlight.Background);
 }
 
 // Esc: true when the user answers Y (or y) to the exit question.
@@ -79,7 +81,10 @@ void MainMenu(RangeUnit unit) {
     } else if (choice >= 1 && choice <= LastOutputItem) {
       BeamList(static_cast<BeamChoice>(choice), unit);
     } else if (clusterItem && choice == LastOutputItem + 1) {
-      WatchCluster(unit);
+      SpotsPageOptions options;
+      options.Unit = unit;
+      StationFileState station = WatchCluster(options);
+      if (station != StationFileState::Usable) StationFileRefusal(station);
     }
   }
 }
