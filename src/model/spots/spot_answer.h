@@ -25,10 +25,10 @@ struct SpotAnswerer {
   std::string CountryFileLine;  // why there is no country file to answer with, when there is none
   ListStation Station;
   RangeUnit Unit = RangeUnit::Miles;
-  // The rows of QTH.DAT in file order, and for each the entity of the country
-  // file it belongs to (-1: none), so that a call looks only at its country's.
-  std::vector<BeamEntry> Rows;
-  std::vector<int> RowEntity;
+  // The rows of QTH.DAT that may answer for a call, by the entity of the
+  // country file their prefix belongs to, each in file order: a call looks
+  // only at its own country's.
+  std::vector<std::vector<BeamEntry>> RowsOfEntity;
 };
 
 // The answerer from a country file already read (an unusable load: none;

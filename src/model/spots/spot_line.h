@@ -27,9 +27,8 @@ struct Spot {
   std::string Spotter;               // as sent, with its SSID or skimmer mark: "W3LPL", "OH6BG-#"
   std::int64_t FrequencyTenths = 0;  // the frequency in tenths of a kHz, exactly: 140250 is 14025.0 kHz
   std::string Call;                  // the spotted call, in capitals
-  // The free comment, its blanks round it and runs of blanks inside kept as
-  // sent, with every control byte and escape sequence dropped: printable
-  // ASCII only.
+  // The free comment without the blanks round it (those inside kept as
+  // sent), every control byte and escape sequence dropped: printable ASCII.
   std::string Comment;
   int TimeUtc = 0;                                  // minutes of the UTC day, 0 to 1439
   std::optional<std::chrono::year_month_day> Date;  // sh/dx's answer gives one; a live spot does not
@@ -51,6 +50,12 @@ enum class SpotLineKind {
 // time is HHMMZ; anything else is no spot. Never reads past the line, never
 // takes longer than a pass or two over it.
 SpotLineKind ParseSpotLine(std::string_view line, Spot& spot);
+
+// The text with every escape sequence (CSI, OSC and the other strings,
+// two-byte escapes; their 8-bit forms too) and every other control byte
+// dropped, a tab made a blank and any other byte outside printable ASCII
+// made '?': what a node sends, safe for a terminal.
+std::string PrintableText(std::string_view text);
 
 // The frequency as the nodes write it: "14025.0".
 std::string FrequencyText(std::int64_t tenths);
