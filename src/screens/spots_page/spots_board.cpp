@@ -13,8 +13,10 @@ constexpr minutes AheadAllowed{5};
 
 // The view anew after a change. A selection on the newest shown spot
 // follows the newest; else the selected spot (or, where it went, the one
-// at its index) keeps its row on the page.
-void Rebuild(SpotsBoard& board, bool followNewest) {
+// at its index) keeps its row on the page. After spots went (filled: the
+// page is filled again from below where spots stand above it).
+enum class Fill : bool { Keep, FromBelow };
+void Rebuild(SpotsBoard& board, bool followNewest, Fill fill) {
   std::uint64_t keep = board.SelectedSerial;
   std::size_t oldIndex = board.Selected;
   std::size_t row = board.Selected >= board.Top ? board.Selected - board.Top : 0;
@@ -37,10 +39,12 @@ void Rebuild(SpotsBoard& board, bool followNewest) {
   }
   board.Selected = index;
   board.Top = index >= row ? index - row : 0;
-  // No empty rows below the oldest while more spots stand above the page.
   std::size_t rows = static_cast<std::size_t>(std::max(board.PageRows, 1));
-  std::size_t lowestTop = count > rows ? count - rows : 0;
-  board.Top = std::min(board.Top, lowestTop);
+  if (fill == Fill::FromBelow) {
+    // No empty rows below the oldest while more spots stand above the page.
+    std::size_t lowestTop = count > rows ? count - rows : 0;
+    board.Top = std::min(board.Top, lowestTop);
+  }
   if (board.Selected < board.Top) board.Top = board.Selected;
   if (board.Selected >= board.Top + rows) board.Top = board.Selected - rows + 1;
   board.SelectedSerial = board.Spots[board.Shown[index]].Serial;
@@ -85,7 +89,7 @@ bool AddSpot(SpotsBoard& board, Spot spot, SpotAnswer answer, sys_seconds now) {
                             [&](const BoardSpot& kept) { return kept.Moment <= moment; });
   board.Spots.insert(place, std::move(added));
   if (board.Spots.size() > KeptSpots) board.Spots.pop_back();
-  Rebuild(board, follow);
+  Rebuild(board, follow, Fill::Keep);
   return passes;
 }
 
@@ -94,7 +98,7 @@ std::size_t DropOldSpots(SpotsBoard& board, sys_seconds now) {
   // Newest first by time: the old ones stand together at the end.
   while (!board.Spots.empty() && now - board.Spots.back().Moment > GoneAge) board.Spots.pop_back();
   std::size_t gone = before - board.Spots.size();
-  if (gone > 0) Rebuild(board, false);
+  if (gone > 0) Rebuild(board, false, Fill::FromBelow);
   return gone;
 }
 
@@ -102,7 +106,7 @@ void SetBoardFilter(SpotsBoard& board, SpotFilter filter) {
   board.Filter = std::move(filter);
   for (BoardSpot& spot : board.Spots) spot.Passes = PassesBoardFilter(board, spot);
   bool follow = Following(board);
-  Rebuild(board, follow);
+  Rebuild(board, follow, Fill::FromBelow);
 }
 
 void MoveSelection(SpotsBoard& board, long rows) { Select(board, static_cast<long>(board.Selected) + rows); }

@@ -61,7 +61,7 @@ std::vector<MapDot> MapDotsOf(const SpotsBoard& board) {
   for (std::size_t index : board.Shown) {
     const BoardSpot& spot = board.Spots[index];
     if (!spot.Answer.HasCountry) continue;
-    dots.push_back({PrintableText(spot.Line.Call), spot.Line.SpotBand, spot.Answer.Position});
+    dots.push_back({ShownField(spot.Line.Call), spot.Line.SpotBand, spot.Answer.Position});
   }
   return dots;
 }
@@ -146,7 +146,7 @@ std::string ShowSpotsMap(const SpotsBoard& board, const GeoPosition& station, Ra
     // The selected spot's place with its paths; with none (or one with no
     // country) the station itself, which has none.
     if (selected != nullptr && selected->Answer.HasCountry) {
-      AddMapPlace(model, PrintableText(selected->Line.Call), selected->Answer.Place, selected->Answer.Position);
+      AddMapPlace(model, ShownField(selected->Line.Call), selected->Answer.Place, selected->Answer.Position);
     } else {
       AddMapPlace(model, "", "", station);
     }

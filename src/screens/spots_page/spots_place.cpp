@@ -41,10 +41,10 @@ bool IsLetter(const std::string& key, char letter) {
 // The spot as the node sent it, without its comment's control bytes:
 // "14025.0 JA1ABC  CW 599 up 2  de W3LPL 1234Z".
 std::string SpotLine(const BoardSpot& spot) {
-  std::string line = FrequencyText(spot.Line.FrequencyTenths) + " " + PrintableText(spot.Line.Call);
-  std::string comment = PrintableText(spot.Line.Comment);
+  std::string line = FrequencyText(spot.Line.FrequencyTenths) + " " + ShownField(spot.Line.Call);
+  std::string comment = ShownField(spot.Line.Comment);
   if (!comment.empty()) line += "  " + comment;
-  line += "  de " + PrintableText(spot.Line.Spotter) + " " + SpotTimeText(spot.Line.TimeUtc);
+  line += "  de " + ShownField(spot.Line.Spotter) + " " + SpotTimeText(spot.Line.TimeUtc);
   return line;
 }
 
@@ -70,7 +70,7 @@ void ShowSpotPlace(const BoardSpot& spot, const RunStation& station, const SpotP
     ++row;
   }
   ShowLine(row++, SpotLine(spot));
-  ShowLine(row++, PrintableText(answer.Line));
+  ShowLine(row++, ShownField(answer.Line));
   if (!answer.HasCountry) {
     ContinuePrompt(25, SchemeColors(SchemeElement::PagePrompt, colorFlag));
     return;

@@ -26,12 +26,8 @@ void PutRightAligned(std::string& row, int last, std::string_view text, std::siz
 
 }  // namespace
 
-std::string PrintableText(std::string_view text) {
-  std::string out;
-  out.reserve(text.size());
-  for (char c : text) {
-    if (c >= 0x20 && c < 0x7f) out += c;
-  }
+std::string ShownField(std::string_view text) {
+  std::string out = PrintableText(text);
   std::size_t first = out.find_first_not_of(' ');
   if (first == std::string::npos) return "";
   std::size_t last = out.find_last_not_of(' ');
@@ -41,10 +37,10 @@ std::string PrintableText(std::string_view text) {
 std::string SpotsHeadText(const SpotsHead& head) {
   std::string count = head.Filter.empty() ? std::to_string(head.Kept) + (head.Kept == 1 ? " spot" : " spots")
                                           : std::to_string(head.Shown) + " of " + std::to_string(head.Kept) + " spots";
-  std::string rest = "  " + PrintableText(head.Call) + "  " + PrintableText(head.State) + "  " + count;
-  rest += head.Filter.empty() ? "  no filter" : "  filter " + PrintableText(head.Filter);
+  std::string rest = "  " + ShownField(head.Call) + "  " + ShownField(head.State) + "  " + count;
+  rest += head.Filter.empty() ? "  no filter" : "  filter " + ShownField(head.Filter);
   if (head.Tone) rest += "  tone";
-  std::string node = PrintableText(head.Node);
+  std::string node = ShownField(head.Node);
   if (node.size() + rest.size() > RowWidth) {
     std::size_t room = rest.size() < RowWidth ? RowWidth - rest.size() : 0;
     node = node.substr(0, room);
@@ -74,17 +70,17 @@ std::string SpotRowText(const BoardSpot& spot, RangeUnit unit) {
   PutAt(row, c::Time, SpotTimeText(spot.Line.TimeUtc), 5);
   PutRightAligned(row, c::Frequency + c::FrequencyWidth - 1, FrequencyText(spot.Line.FrequencyTenths),
                   c::FrequencyWidth);
-  PutAt(row, c::Call, PrintableText(spot.Line.Call), c::CallWidth);
+  PutAt(row, c::Call, ShownField(spot.Line.Call), c::CallWidth);
   if (spot.Answer.HasCountry) {
     PutRightAligned(row, c::Bearing + 2, std::to_string(spot.Answer.Paths.ShortBearing), 3);
     int range = unit == RangeUnit::Kilometres ? spot.Answer.Paths.ShortKilometres : spot.Answer.Paths.ShortMiles;
     PutRightAligned(row, c::Range + 4, std::to_string(range), 5);
-    PutAt(row, c::Place, PrintableText(spot.Answer.Place), c::PlaceWidth);
+    PutAt(row, c::Place, ShownField(spot.Answer.Place), c::PlaceWidth);
   } else {
     PutAt(row, c::Place, "no country", c::PlaceWidth);
   }
-  PutAt(row, c::Spotter, PrintableText(spot.Line.Spotter), c::SpotterWidth);
-  PutAt(row, c::Comment, PrintableText(spot.Line.Comment), RowWidth - c::Comment + 1);
+  PutAt(row, c::Spotter, ShownField(spot.Line.Spotter), c::SpotterWidth);
+  PutAt(row, c::Comment, ShownField(spot.Line.Comment), RowWidth - c::Comment + 1);
   return row;
 }
 

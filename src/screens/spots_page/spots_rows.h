@@ -50,8 +50,8 @@ std::string SpotsHeadingsText(RangeUnit unit);
 // says "no country" for its place. Only printable characters are shown.
 std::string SpotRowText(const BoardSpot& spot, RangeUnit unit);
 
-// The text with every byte outside printable ASCII dropped, its blanks at
-// either end taken away.
-std::string PrintableText(std::string_view text);
+// A field as a row shows it: what PrintableText leaves of it (no control
+// byte, no escape sequence), without its blanks at either end.
+std::string ShownField(std::string_view text);
 
 }  // namespace tarvek
