@@ -41,6 +41,12 @@ inline constexpr std::size_t ClusterLongestLine = 4096;
 
 struct ClusterResolve;  // a lookup running on its own thread
 
+// One address the node's name gave, tried in turn.
+struct ClusterAddress {
+  int Family = 0;
+  std::vector<unsigned char> Bytes;  // the sockaddr as getaddrinfo gave it
+};
+
 struct ClusterSession {
   ClusterConfig Node;
   std::string LoginCall;
@@ -55,9 +61,17 @@ struct ClusterSession {
   std::string Pending;                          // bytes of a line not yet ended
   bool SkippingLongLine = false;                // passing over the rest of a line too long
   int TelnetState = 0;                          // where in a telnet command the bytes stand
-  std::string Outgoing;                         // bytes still to be written
-  bool LoggedIn = false;                        // the call went out on this connection
-  bool Asked = false;                           // sh/dx/30 went out on this connection
+  int TelnetCommand = 0;                        // the WILL, WONT, DO or DONT whose option comes next
+  std::vector<bool> Refused;                    // the options answered on this connection (256)
+  std::vector<ClusterAddress> Addresses;        // what the name gave, and the one being tried
+  std::size_t AddressIndex = 0;
+  std::string LastLine;  // the last line received since the call went out
+  int LinesSinceLogin = 0;
+  ClusterClock::time_point LoginAt{};      // when the call went out
+  ClusterClock::time_point ConnectedAt{};  // when the connection was made
+  std::string Outgoing;                    // bytes still to be written
+  bool LoggedIn = false;                   // the call went out on this connection
+  bool Asked = false;                      // sh/dx/30 went out on this connection
   long long LinesRead = 0;
   long long LongLines = 0;  // lines passed over as longer than ClusterLongestLine
   int Connections = 0;      // connections made so far
