@@ -26,9 +26,7 @@ std::string SelectedCall(const SpotsBoard& board) {
   return spot != nullptr ? spot->Line.Call : "";
 }
 
-std::string ShownCall(const SpotsBoard& board, std::size_t index) {
-  return board.Spots[board.Shown[index]].Line.Call;
-}
+std::string ShownCall(const SpotsBoard& board, std::size_t index) { return board.Spots[board.Shown[index]].Line.Call; }
 
 }  // namespace
 
@@ -97,8 +95,7 @@ TEST(SpotsBoard, KeysMoveWithinTheShownSpotsAndPageByTwentyRows) {
 TEST(SpotsBoard, AtMostFiveHundredKeptTheOldestDropped) {
   SpotsBoard board;
   for (int i = 0; i < 1200; ++i) {
-    AddSpot(board, LiveSpot("K" + std::to_string(i) + "X", "14025.0", "1159"), PlaceAnswer("Tokyo", 330, 6300),
-            Noon());
+    AddSpot(board, LiveSpot("K" + std::to_string(i) + "X", "14025.0", "1159"), PlaceAnswer("Tokyo", 330, 6300), Noon());
   }
   EXPECT_EQ(board.Spots.size(), KeptSpots);
   EXPECT_EQ(board.Shown.size(), KeptSpots);
@@ -115,7 +112,7 @@ TEST(SpotsBoard, DimAfterThirtyMinutesGoneAfterSixty) {
     bool Kept;
     bool Old;
   };
-  const Case cases[] = {{"1200", true, false}, {"1130", true, false}, {"1129", true, true},
+  const Case cases[] = {{"1200", true, false}, {"1130", true, false},  {"1129", true, true},
                         {"1100", true, true},  {"1059", false, false}, {"1204", true, false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Time);

@@ -41,7 +41,8 @@ TEST(SpotsMap, EachDotInItsBandsColourAndTheNewestNamed) {
   const GeoPosition tokyo{35.68, 139.69};
   const GeoPosition london{51.51, -0.13};
   const GeoPosition sydney{-33.87, 151.21};
-  std::vector<MapDot> dots = {{"JA1ABC", Band::B20m, tokyo}, {"G4ABC", Band::B40m, london}, {"VK2AB", Band::B15m, sydney}};
+  std::vector<MapDot> dots = {
+      {"JA1ABC", Band::B20m, tokyo}, {"G4ABC", Band::B40m, london}, {"VK2AB", Band::B15m, sydney}};
   CellPicture picture = Sea(size);
   DrawMapDots(picture, Chicago, dots, 2, false);
   for (const MapDot& dot : dots) {

@@ -46,7 +46,11 @@ TEST(SpotsRows, ACallWithNoCountryKeepsItsRowAndSaysSo) {
 
 TEST(SpotsRows, NothingButPrintableTextOfACommentIsShown) {
   const std::string comments[] = {
-      "CQ \x1b]0;owned\x07 TEST", "CQ \x1b[2J\x1b[H TEST", "CQ \x9b" "31m TEST", "CQ\r\n\x08\x08 TEST\x07\x07",
+      "CQ \x1b]0;owned\x07 TEST",
+      "CQ \x1b[2J\x1b[H TEST",
+      "CQ \x9b"
+      "31m TEST",
+      "CQ\r\n\x08\x08 TEST\x07\x07",
   };
   for (const std::string& comment : comments) {
     SCOPED_TRACE(comment);

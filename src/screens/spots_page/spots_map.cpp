@@ -129,6 +129,14 @@ void DrawMapDots(CellPicture& picture, const GeoPosition& station, const std::ve
   }
 }
 
+int LabelColor(Band band) {
+  // On black the dark colours are brightened, black itself made white.
+  int colour = BandColor(band);
+  if (colour == 0) return 15;
+  if (colour == 8) return 7;
+  return colour < 8 ? colour + 8 : colour;
+}
+
 std::string ShowSpotsMap(const SpotsBoard& board, const GeoPosition& station, RangeUnit unit) {
   std::string error;
   std::optional<WorldData> world = LoadWorld(FindWorldFile(InstalledDataDirectory()), error);

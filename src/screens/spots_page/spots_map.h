@@ -16,8 +16,9 @@
 
 namespace tarvek {
 
-// The PC colour of a band's dots.
+// The PC colour of a band's dots, and of its calls written on black.
 int BandColor(Band band);
+int LabelColor(Band band);
 
 // A spot as the map shows it: its call, its band and where it is.
 struct MapDot {
