@@ -88,10 +88,10 @@ constexpr std::array<Segment, 14> Segments = {{
     {Band::B15m, 21070, 21150},
     {Band::B12m, 24915, 24930},
     {Band::B10m, 28070, 28300},
-    {Band::B6m, 50100, 50400},
-    {Band::B4m, 70100, 70150},
-    {Band::B2m, 144150, 144400},
-    {Band::B70cm, 432100, 432400},
+    {Band::B6m, 50100, 50100},  // on VHF and up phone follows CW; FT8 has its dial
+    {Band::B4m, 70100, 70100},
+    {Band::B2m, 144150, 144150},
+    {Band::B70cm, 432100, 432100},
 }};
 
 }  // namespace

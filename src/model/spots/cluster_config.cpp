@@ -123,11 +123,9 @@ ClusterSetup ParseEntry(int lineNumber, const std::vector<std::string_view>& fie
   config.LineNumber = lineNumber;
   config.Host = ReadHost(fields[0]);
   if (config.Host.empty()) {
-    bool looksIpv6 = fields[0].find(':') != std::string_view::npos;
-    return Faulty(
-        lineNumber,
-        looksIpv6 ? "an IPv6 address is written in brackets, [2001:db8::1]; not " : "no host name or address: ",
-        fields[0]);
+    if (IsIpv6(fields[0]))
+      return Faulty(lineNumber, "an IPv6 address goes in brackets: ", "[" + std::string(fields[0]) + "]");
+    return Faulty(lineNumber, "no host name or address: ", fields[0]);
   }
   if (!ReadPort(fields[1], config.Port)) return Faulty(lineNumber, "the port is 1 to 65535, not ", fields[1]);
   if (fields.size() == 3 && !ReadCall(fields[2], config.Call)) return Faulty(lineNumber, "no callsign: ", fields[2]);
