@@ -92,6 +92,18 @@ TEST(SpotsBoard, KeysMoveWithinTheShownSpotsAndPageByTwentyRows) {
   EXPECT_EQ(board.Selected, 24u) << "a page up keeps the selection's row";
 }
 
+TEST(SpotsBoard, TheSameSpotTwiceIsKeptOnce) {
+  SpotsBoard board;
+  EXPECT_TRUE(AddSpot(board, LiveSpot("JA1ABC", "14025.0", "1150"), PlaceAnswer("Tokyo", 330, 6300), Noon()));
+  Spot listed;
+  ASSERT_EQ(ParseSpotLine("  14025.0  JA1ABC       4-Jan-2027 1150Z  CW 599 up 2                 <W3LPL>", listed),
+            SpotLineKind::Spot);
+  EXPECT_FALSE(AddSpot(board, listed, PlaceAnswer("Tokyo", 330, 6300), Noon())) << "sh/dx's answer repeats it";
+  EXPECT_TRUE(AddSpot(board, LiveSpot("JA1ABC", "14025.1", "1150"), PlaceAnswer("Tokyo", 330, 6300), Noon()));
+  EXPECT_TRUE(AddSpot(board, LiveSpot("JA1ABC", "14025.0", "1151"), PlaceAnswer("Tokyo", 330, 6300), Noon()));
+  EXPECT_EQ(board.Spots.size(), 3u);
+}
+
 TEST(SpotsBoard, AtMostFiveHundredKeptTheOldestDropped) {
   SpotsBoard board;
   for (int i = 0; i < 1200; ++i) {

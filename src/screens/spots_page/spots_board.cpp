@@ -81,6 +81,14 @@ bool PassesBoardFilter(const SpotsBoard& board, const BoardSpot& spot) {
 bool AddSpot(SpotsBoard& board, Spot spot, SpotAnswer answer, sys_seconds now) {
   sys_seconds moment = SpotMoment(spot, now);
   if (now - moment > GoneAge) return false;
+  // The same spot again (sh/dx's answer after a reconnection repeats what
+  // came live): kept once.
+  for (const BoardSpot& kept : board.Spots) {
+    if (kept.Moment == moment && kept.Line.FrequencyTenths == spot.FrequencyTenths && kept.Line.Call == spot.Call &&
+        kept.Line.Spotter == spot.Spotter) {
+      return false;
+    }
+  }
   bool follow = Following(board);
   BoardSpot added{std::move(spot), std::move(answer), moment, ++board.LastSerial, true};
   added.Passes = PassesBoardFilter(board, added);

@@ -50,9 +50,10 @@ std::chrono::sys_seconds SpotMoment(const Spot& spot, std::chrono::sys_seconds n
 
 // Takes a spot in at its place by time (newest first; among spots of the
 // same minute the later arrival first), dropping the oldest beyond
-// KeptSpots and one already gone by its age. A selection on the newest shown
+// KeptSpots and one already gone by its age or kept already (the same
+// call, frequency, spotter and time). A selection on the newest shown
 // spot follows the newest; any other keeps its spot on its row. True when
-// it passes the filter.
+// it was taken and passes the filter.
 bool AddSpot(SpotsBoard& board, Spot spot, SpotAnswer answer, std::chrono::sys_seconds now);
 
 // Drops the spots older than GoneAge; answers how many went.
