@@ -268,6 +268,8 @@ bool IsNodePrompt(std::string_view text) {
 void LookAtText(ClusterSession& session, ClusterClock::time_point now, std::string_view text, bool wholeLine) {
   if (session.State == ClusterState::LoggingIn && IsLoginPrompt(text)) {
     SendCall(session, now);
+    // A prompt without a line end is answered, not the start of the next line.
+    if (!wholeLine) session.Pending.clear();
     return;
   }
   if (session.LoggedIn && session.LinesSinceLogin < 50 && IsPasswordPrompt(text)) {
@@ -275,8 +277,10 @@ void LookAtText(ClusterSession& session, ClusterClock::time_point now, std::stri
          "the node asks a password for " + PrintableText(session.LoginCall) + ": a registered call cannot log in here");
     return;
   }
-  if (session.LoggedIn && !session.Asked && IsNodePrompt(text)) AskForSpots(session);
-  (void)wholeLine;
+  if (session.LoggedIn && !session.Asked && IsNodePrompt(text)) {
+    AskForSpots(session);
+    if (!wholeLine) session.Pending.clear();
+  }
 }
 
 void LineEnded(ClusterSession& session, ClusterClock::time_point now, std::vector<std::string>& lines) {
@@ -367,7 +371,8 @@ void ReadReady(ClusterSession& session, ClusterClock::time_point now, std::vecto
         std::string said = Trimmed(PrintableText(session.LastLine.empty() ? session.Pending : session.LastLine));
         Stop(session, now, "the node refused the login of " + PrintableText(session.LoginCall) + ": " + said);
       } else {
-        Fail(session, now, error != 0 ? "lost: " + std::string(std::strerror(error)) : "lost");
+        bool plain = error == 0 || error == ECONNRESET || error == EPIPE;
+        Fail(session, now, plain ? "lost" : "lost: " + std::string(std::strerror(error)));
       }
       return;
     }
