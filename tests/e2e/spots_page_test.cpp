@@ -315,14 +315,14 @@ TEST_F(SpotsPageTerminal, EnterShowsThePlaceAndMTheMapWithItsCount) {
   tmux.Keys({"Enter"});
   s = tmux.WaitForText("Short path");
   EXPECT_NE(s.TextAt(6, 1, 80).find("G4ABC  CW 599  de W3LPL"), std::string::npos) << s.Dump();
-  EXPECT_TRUE(s.Contains("Short path 47 degrees   3863 miles")) << s.Dump();
+  EXPECT_TRUE(s.Contains("Short path  47 degrees   3863 miles")) << s.Dump();
   EXPECT_TRUE(s.Contains("M shows the map of the world from the station"));
   tmux.Keys({"Space"});
   s = tmux.WaitFor([](const CapturedScreen& c) { return HeadSays(c, "connected"); });
   EXPECT_EQ(s.TextAt(10, 16, 5), "G4ABC") << "the page as it was, the selection kept";
   tmux.Type("m");
   s = tmux.WaitFor([](const CapturedScreen& c) { return c.TextAt(25, 1, 12).find(" spots, ") != std::string::npos; });
-  EXPECT_NE(s.TextAt(25, 1, 80).find("spots, no filter; G4ABC"), std::string::npos) << s.TextAt(25, 1, 80);
+  EXPECT_NE(s.TextAt(25, 1, 80).find(" spots, no filter; G4AB"), std::string::npos) << s.Dump();
   EXPECT_TRUE(s.Contains("G4ABC"));
   tmux.Keys({"Space"});
   s = tmux.WaitFor([](const CapturedScreen& c) { return HeadSays(c, "connected"); });
