@@ -24,6 +24,7 @@
 #include <vector>
 
 #include "tests/support/cluster_node.h"
+#include "tests/support/process_reading.h"
 #include "tests/support/program_session.h"
 #include "tests/support/temp_directory.h"
 #include "tests/support/trvmain_screen.h"
@@ -174,7 +175,7 @@ class SpotsPageTerminal : public TerminalTest<> {
   // row says "connected" and holds count spots or more.
   CapturedScreen OpenPage(ProgramSession& tmux, int port) {
     place.WriteWork("CLUSTER.CFG", "# the tests' node\n127.0.0.1 " + std::to_string(port) + "\n");
-    tmux.Start("trvmain", {.Way = Launch::UnderBash});
+    pid = tmux.Start("trvmain", {.Way = Launch::UnderBash});
     ReachMainMenu(tmux);
     tmux.WaitForText("Watch the DX cluster");
     tmux.Keys({"Down", "Down", "Down", "Enter"});
@@ -191,6 +192,7 @@ class SpotsPageTerminal : public TerminalTest<> {
   }
 
   ProgramPlace place;
+  int pid = 0;
 };
 
 }  // namespace
@@ -345,6 +347,27 @@ TEST_F(SpotsPageTerminal, ANodeThatDropsIsTriedAgainAndTheHeadRowSaysWhen) {
   std::size_t connects = 0;
   for (std::size_t at = log.find("connect\n"); at != std::string::npos; at = log.find("connect\n", at + 1)) ++connects;
   EXPECT_GE(connects, 2u) << log;
+  LeaveProgram(tmux);
+}
+
+// Connected and quiet, the page sleeps until a key, a line, a signal or its
+// minute's tick: no wakeups in between.
+TEST_F(SpotsPageTerminal, ConnectedAndQuietThePageDoesNotWakeUp) {
+  TimedNode node("dxspider", system_clock::now());
+  ProgramSession tmux(place);
+  OpenPage(tmux, node.Port());
+  tmux.WaitFor([](const CapturedScreen& c) { return c.Contains("RA9OAA") && c.TextAt(24, 1, 4) != "    "; });
+  ASSERT_NE(pid, 0);
+  // The node has said all it has; what the last frame set going comes to rest.
+  std::this_thread::sleep_for(milliseconds(1000));
+  constexpr int SampleSeconds = 3;
+  long before = Wakeups(pid);
+  std::this_thread::sleep_for(seconds(SampleSeconds));
+  long after = Wakeups(pid);
+  ASSERT_GE(before, 0);
+  ASSERT_GE(after, 0) << "the program is still waiting";
+  // The minute's tick may fall in the sample, and its frame's write.
+  EXPECT_LE(after - before, 2) << "wakeups in " << SampleSeconds << " s connected and quiet";
   LeaveProgram(tmux);
 }
 

@@ -21,6 +21,7 @@
 #include "screens/spots_page/spots_map.h"
 #include "screens/spots_page/spots_place.h"
 #include "screens/spots_page/spots_rows.h"
+#include "screens/spots_page/spots_view.h"
 
 namespace tarvek {
 
@@ -28,21 +29,24 @@ namespace {
 
 using namespace std::chrono;
 
-constexpr int FirstSpotRow = 5;
 constexpr int PromptRow = 25;
-constexpr const char* KeysLine = "\x18\x19 PgUp PgDn Home End  Enter place  / filter  B band  A tone  M map  Esc menu";
 constexpr const char* FilterPrompt = "Filter (20m CW EU 250-290 JA), Enter for none: ";
 
 struct Page {
   const SpotsPageOptions& Options;
   RunStation Station;
-  SpotAnswerer Answerer;
   ClusterSession Session;
-  SpotsBoard Board;
-  bool ColorFlag = true;
-  bool Tone = false;
-  std::string Message;  // said on the last row until the next key, instead of the keys
+  SpotsView View;
 };
+
+// A row of text from column 1, in a pair.
+void PutRow(int row, const std::string& text, ColorPair pair) {
+  SetColorPair(pair);
+  MoveCursor(row, 1);
+  std::string line = text.substr(0, ScreenColumns);
+  line.resize(ScreenColumns, ' ');
+  PrintText(Target::Screen, line, NoLineEnd);
+}
 
 // The connection closes however the page is left (Esc, Ctrl+C, a signal).
 struct SessionClosed {
@@ -60,44 +64,9 @@ system_clock::time_point UtcNow(const Page& page) {
 
 sys_seconds UtcSeconds(const Page& page) { return floor<seconds>(UtcNow(page)); }
 
-// A row of text from column 1, in a pair.
-void PutRow(int row, const std::string& text, ColorPair pair) {
-  SetColorPair(pair);
-  MoveCursor(row, 1);
-  std::string line = text.substr(0, ScreenColumns);
-  line.resize(ScreenColumns, ' ');
-  PrintText(Target::Screen, line, NoLineEnd);
-}
-
 void DrawPage(Page& page) {
-  bool color = page.ColorFlag;
-  ColorPair screen = SchemeColors(SchemeElement::ListScreen, color);
-  SetColorPair(screen);
-  ClearScreen();
-  DrawTitleBar(color);
-  SpotsBoard& board = page.Board;
-  SpotsHead head{ClusterAddressText(page.Session.Node),
-                 page.Session.LoginCall,
-                 ClusterStateText(page.Session, SteadyNow(page)),
-                 board.Shown.size(),
-                 board.Spots.size(),
-                 SpotFilterText(board.Filter),
-                 page.Tone};
-  PutRow(2, SpotsHeadText(head), screen);
-  PutRow(3, SpotsHeadingsText(page.Options.Unit), screen);
-  PutRow(4, std::string(ScreenColumns, '-'), screen);
-  sys_seconds now = UtcSeconds(page);
-  ColorPair fresh = SchemeColors(SchemeElement::SpotsRow, color);
-  ColorPair old = SchemeColors(SchemeElement::SpotsOldRow, color);
-  ColorPair selected = SchemeColors(SchemeElement::SpotsSelected, color);
-  for (int i = 0; i < SpotsPageRows; ++i) {
-    std::size_t index = board.Top + static_cast<std::size_t>(i);
-    if (index >= board.Shown.size()) break;
-    const BoardSpot& spot = board.Spots[board.Shown[index]];
-    ColorPair pair = index == board.Selected ? selected : (SpotIsOld(spot, now) ? old : fresh);
-    PutRow(FirstSpotRow + i, SpotRowText(spot, page.Options.Unit), pair);
-  }
-  PutRow(PromptRow, page.Message.empty() ? std::string(KeysLine) : page.Message, screen);
+  page.View.State = ClusterStateText(page.Session, SteadyNow(page));
+  DrawSpotsPage(page.View, UtcSeconds(page));
 }
 
 // Milliseconds from now to when the page must wake without a key or a
@@ -122,21 +91,7 @@ int WaitMs(const Page& page) {
 void TakeLines(Page& page) {
   std::vector<std::string> lines;
   ClusterStep(page.Session, SteadyNow(page), lines);
-  sys_seconds now = UtcSeconds(page);
-  bool sound = false;
-  for (const std::string& line : lines) {
-    Spot spot;
-    SpotLineKind kind = ParseSpotLine(line, spot);
-    if (kind != SpotLineKind::Spot) {
-      if (kind == SpotLineKind::TooLong) ++page.Board.PassedOver;
-      continue;
-    }
-    SpotAnswer answer = AnswerSpotCall(page.Answerer, spot.Call);
-    bool live = spot.Form == SpotForm::Live;
-    if (AddSpot(page.Board, std::move(spot), std::move(answer), now) && live) sound = true;
-  }
-  DropOldSpots(page.Board, now);
-  if (sound && page.Tone) {
+  if (TakeSpotLines(page.View, lines, UtcSeconds(page)) && page.View.Tone) {
     DrawPage(page);
     PlayTone(SpotToneHertz, SpotToneTicks);
   }
@@ -149,24 +104,24 @@ bool IsLetter(const std::string& key, char letter) {
 // "/": a filter typed on the last row; one that is not understood is said
 // there and the filter stays as it was.
 void AskForFilter(Page& page) {
-  page.Message.clear();
+  page.View.Message.clear();
   DrawPage(page);
-  ColorPair screen = SchemeColors(SchemeElement::ListScreen, page.ColorFlag);
+  ColorPair screen = SchemeColors(SchemeElement::ListScreen, page.View.ColorFlag);
   PutRow(PromptRow, "", screen);
   SetColorPair(screen);
   MoveCursor(PromptRow, 1);
   std::string text = PromptLine(FilterPrompt, NoQuestionMark, NoLineEnd);
   SpotFilterRead read = ReadSpotFilter(text);
   if (!read.Ok) {
-    page.Message = read.Error;
+    page.View.Message = read.Error;
     return;
   }
-  SetBoardFilter(page.Board, read.Filter);
+  SetBoardFilter(page.View.Board, read.Filter);
 }
 
 // "B": the filter's band steps on, 160 m to 70 cm, then no band again.
 void StepBand(Page& page) {
-  SpotFilter filter = page.Board.Filter;
+  SpotFilter filter = page.View.Board.Filter;
   if (!filter.SpotBand) {
     filter.SpotBand = Band::B160m;
   } else {
@@ -177,7 +132,7 @@ void StepBand(Page& page) {
       filter.SpotBand = next;
     }
   }
-  SetBoardFilter(page.Board, filter);
+  SetBoardFilter(page.View.Board, filter);
 }
 
 // A page that says why there is no node to watch, until a key.
@@ -203,8 +158,8 @@ StationFileState ReadStationAndRows(RunStation& station, std::vector<BeamEntry>&
 
 // Reacts to a key; false for Esc.
 bool TakeKey(Page& page, const std::string& key) {
-  SpotsBoard& board = page.Board;
-  page.Message.clear();
+  SpotsBoard& board = page.View.Board;
+  page.View.Message.clear();
   if (key == KeyEscape) return false;
   if (key == KeyUp) MoveSelection(board, -1);
   else if (key == KeyDown) MoveSelection(board, 1);
@@ -214,7 +169,7 @@ bool TakeKey(Page& page, const std::string& key) {
   else if (key == KeyEnd) SelectOldest(board);
   else if (key == "/") AskForFilter(page);
   else if (IsLetter(key, 'B')) StepBand(page);
-  else if (IsLetter(key, 'A')) page.Tone = !page.Tone;
+  else if (IsLetter(key, 'A')) page.View.Tone = !page.View.Tone;
   else if (key == KeyEnter) {
     if (const BoardSpot* spot = SelectedSpot(board)) {
       BoardSpot shown = *spot;
@@ -223,7 +178,7 @@ bool TakeKey(Page& page, const std::string& key) {
     }
   } else if (IsLetter(key, 'M')) {
     std::string fault = ShowSpotsMap(board, page.Station.Position.Position, page.Options.Unit);
-    if (!fault.empty()) page.Message = "The map cannot be drawn: " + fault;
+    if (!fault.empty()) page.View.Message = "The map cannot be drawn: " + fault;
   }
   return true;
 }
@@ -237,7 +192,9 @@ StationFileState WatchCluster(const SpotsPageOptions& options) {
     ShowSetupProblem(colorFlag, setup.State == ClusterSetupState::Fault ? setup.Message : "it names no node");
     return StationFileState::Usable;
   }
-  Page page{options, {}, {}, {}, {}, colorFlag, false, ""};
+  Page page{options, {}, {}, {}};
+  page.View.ColorFlag = colorFlag;
+  page.View.Unit = options.Unit;
   std::vector<BeamEntry> rows;
   StationFileState state = ReadStationAndRows(page.Station, rows);
   if (state != StationFileState::Usable) return state;
@@ -251,10 +208,12 @@ StationFileState WatchCluster(const SpotsPageOptions& options) {
   } else {
     load = LoadCountryFile(countryFile);
   }
-  page.Answerer = PrepareSpotAnswerer(std::move(load), page.Station.Position, std::move(rows), options.Unit);
-  page.Board.Station = page.Station.Position;
-  page.Board.PageRows = SpotsPageRows;
+  page.View.Answerer = PrepareSpotAnswerer(std::move(load), page.Station.Position, std::move(rows), options.Unit);
+  page.View.Board.Station = page.Station.Position;
+  page.View.Board.PageRows = SpotsPageRows;
   page.Session = StartCluster(setup.Config, call, SteadyNow(page));
+  page.View.Node = ClusterAddressText(setup.Config);
+  page.View.Call = call;
   SessionClosed closed{page.Session};
   TakeLines(page);
   while (true) {

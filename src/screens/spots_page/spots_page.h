@@ -17,9 +17,6 @@
 
 namespace tarvek {
 
-// The rows of spots on the page: rows 5 to 24.
-inline constexpr int SpotsPageRows = 20;
-
 // The short tone for a new spot that passes the filter, when switched on.
 inline constexpr int SpotToneHertz = 1200;
 inline constexpr double SpotToneTicks = 1.5;
