@@ -122,6 +122,24 @@ TEST_F(Trvmap, WritesTheMapAsItsEndingSays) {
   EXPECT_NE(text.find("GSHHG 2.3.7"), std::string::npos);
 }
 
+// An option's value after "=" is the value as the next argument: the same
+// paper and the same moment, the same picture.
+TEST_F(Trvmap, TakesAValueAfterAnEqualsSignAsAfterABlank) {
+  ASSERT_EQ(RunTrvmap({"-o", "apart.png", "--paper", "letter", "--night", "2024-06-20T12:00Z"}).Status, 0);
+  ToolRun joined = RunTrvmap({"-o", "joined.png", "--paper=letter", "--night=2024-06-20T12:00Z"});
+  ASSERT_EQ(joined.Status, 0) << joined.Err;
+  ASSERT_EQ(RunTrvmap({"-o", "day.png", "--paper=letter"}).Status, 0);
+  std::string apart = ReadWholeFile(place / "apart.png");
+  EXPECT_EQ(ReadWholeFile(place / "joined.png"), apart);
+  EXPECT_NE(ReadWholeFile(place / "day.png"), apart) << "the night was drawn";
+  ASSERT_EQ(RunTrvmap({"-o", "a4.png", "--paper=a4"}).Status, 0);
+  // The width and height in the PNG's header: the paper was taken.
+  EXPECT_NE(ReadWholeFile(place / "a4.png").substr(16, 8), apart.substr(16, 8));
+  ToolRun wrong = RunTrvmap({"--paper=a3"});
+  EXPECT_EQ(wrong.Status, 2);
+  EXPECT_EQ(wrong.Err, "trvmap: --paper takes a4 or letter, not \"a3\" (try --help)\n");
+}
+
 // The station file and QTH.DAT hold PC characters, as trvsetup stores what
 // is typed: the map draws their glyphs, an accent and a control byte alike.
 TEST_F(Trvmap, PcCharactersOfTheFilesAreDrawnAsTheirGlyphs) {
@@ -194,8 +212,8 @@ TEST_F(Trvmap, FaultsAreOneLineAndLeaveNothingBehind) {
        {"TARVEK_UNITS=furlongs"},
        nullptr,
        2,
-       "trvmap: TARVEK_UNITS takes km or miles, not \"furlongs\" (try --help)"},
-      {"an option it does not take", {"--bogus"}, {}, nullptr, 2, "trvmap: unexpected argument --bogus (try --help)"},
+       "trvmap: TARVEK_UNITS takes km or miles, not \"furlongs\""},
+      {"an option it does not take", {"--bogus"}, {}, nullptr, 2, "trvmap: unknown option --bogus (try --help)"},
       {"a system paper too small for the map",
        {},
        {"PAPERSIZE=a10"},

@@ -6,6 +6,7 @@
 #include "model/answer/callsign_text.h"
 #include "model/country/callsign.h"
 #include "model/country/country_file.h"
+#include "model/typed/plain_text.h"
 
 namespace tarvek {
 
@@ -68,11 +69,10 @@ CallsignAnswer AnswerCallsign(std::string_view typedText, const CountryTable& ta
     const BeamEntry& row = storedRows[choice.Row];
     answer.Prefix = row.Prefix;
     answer.Place = row.Place;
-    // The row's own figures, as the engine computed them.
-    answer.Beam = ListBearingAndRange(station, row.Position);
+    // The row's own figures, as the record loop computed them.
+    answer.Beam = PlaceOfRow(row).Beam;
     answer.Position = row.Position;
-    std::string_view stored = row.Prefix;
-    stored = stored.substr(0, stored.find_last_not_of(' ') + 1);
+    std::string stored = TrimTrailingBlanks(row.Prefix);
     answer.Line = DescribeStoredAnswer(result, choice.Way, stored, table.Version);
     answer.AnsweredBy = AnsweredByText(result, choice.Way, stored);
     return answer;

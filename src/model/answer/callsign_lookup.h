@@ -13,6 +13,7 @@
 #include "model/country/country_file.h"
 #include "model/geo/great_circle.h"
 #include "model/list_rows/beam_entry.h"
+#include "model/list_rows/list_place.h"
 
 namespace tarvek {
 
@@ -21,19 +22,14 @@ namespace tarvek {
 inline constexpr std::size_t CallsignRowPrefixWidth = 10;
 inline constexpr std::size_t CallsignRowPlaceWidth = 45;
 
-struct CallsignAnswer {
+// The place (ListPlace): a stored row's prefix and place as stored, its
+// position and its own bearing and range. Else the country file's: the
+// matched prefix, or the exact call without its '=', cut to 10; the entity
+// name, cut to 45; the country file's position (an exact call's own
+// <lat/lon> where it has one) and the bearing and range to it.
+struct CallsignAnswer : ListPlace {
   bool HasRow = false;  // an entity was found
-  // A stored row: its prefix and place as stored, its own bearing and range.
-  // Else the country file's: the matched prefix, or the exact call without
-  // its '=', cut to 10; the entity name, cut to 45; bearing and range to the
-  // entity (or the entry's own position).
-  std::string Prefix;
-  std::string Place;
-  BearingAndRange Beam;
-  // The place whose bearing the row shows: the stored row's position, else
-  // the country file's (an exact call's own <lat/lon> where it has one).
-  GeoPosition Position;
-  std::string Line;  // how it was resolved, or why not; at most 78 characters
+  std::string Line;     // how it was resolved, or why not; at most 78 characters
   // Once a country was found: the call, its country and what answered for
   // it ("QTH.DAT prefix W6", "QTH.DAT call area W6", "CTY.DAT prefix DJ"),
   // printable ASCII and uncut.

@@ -10,9 +10,10 @@ namespace tarvek {
 namespace long_path_constants {
 // Half the globe in the list's own arithmetic: what ListBearingAndRange gives for the
 // antipode, with its constants in its order of operations (12441 miles).
-inline constexpr int HalfCircleMiles = static_cast<int>(
-    ((list_beam_constants::HalfTurn * list_beam_constants::MinutesPerDegree) * list_beam_constants::DegreesPerRadian) *
-    list_beam_constants::MilesPerNauticalMile);
+inline constexpr int HalfCircleMiles =
+    static_cast<int>(((great_circle_constants::HalfTurn * great_circle_constants::MinutesPerDegree) *
+                      great_circle_constants::DegreesPerRadian) *
+                     great_circle_constants::MilesPerNauticalMile);
 // The whole circle is twice that, so the short and the long way to the
 // antipode read the same (24882 miles).
 inline constexpr int FullCircleMiles = 2 * HalfCircleMiles;
@@ -20,8 +21,9 @@ inline constexpr int FullCircleMiles = 2 * HalfCircleMiles;
 // (12441.58 and 24883.16 miles): the long path's exact length is the whole
 // circle less the short path's.
 inline constexpr double HalfCircleMilesExactly =
-    ((list_beam_constants::HalfTurn * list_beam_constants::MinutesPerDegree) * list_beam_constants::DegreesPerRadian) *
-    list_beam_constants::MilesPerNauticalMile;
+    ((great_circle_constants::HalfTurn * great_circle_constants::MinutesPerDegree) *
+     great_circle_constants::DegreesPerRadian) *
+    great_circle_constants::MilesPerNauticalMile;
 inline constexpr double FullCircleMilesExactly = 2 * HalfCircleMilesExactly;
 }  // namespace long_path_constants
 
@@ -51,6 +53,9 @@ BothPaths LongPathOf(const BearingAndRange& shortPath, PathKind kind);
 
 // Both paths from the station to a place, by ListBearingAndRange.
 BothPaths ComputeBothPaths(const ListStation& station, const GeoPosition& place);
+// The same from the short path ListBearingAndRange already gave for them
+// (a row's figures): nothing is computed again.
+BothPaths ComputeBothPaths(const ListStation& station, const GeoPosition& place, const BearingAndRange& shortPath);
 BothPaths ComputeBothPaths(const GeoPosition& station, const GeoPosition& place);
 
 }  // namespace tarvek

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,8 +23,6 @@ struct BeamOptions {
   std::optional<std::chrono::sys_days> Date;  // none: today (UTC)
   std::optional<std::string> Turn;            // --turn or --turn-long WHAT
   bool TurnLong = false;
-  bool Help = false;
-  bool Version = false;
 };
 
 // Reads the arguments (without the program's name) and TARVEK_UNITS's value
@@ -32,5 +31,11 @@ struct BeamOptions {
 // stand after "=" (--format=csv); "--" ends the options.
 std::string ParseBeamOptions(const std::vector<std::string>& arguments, const char* unitsVariable,
                              BeamOptions& options);
+
+// The same for trvbeam's main: -1 when it is to answer; else the status to
+// end with, once --help or --version has been written to out or what is
+// wrong to err, as every program's command line is answered.
+int ReadBeamOptions(const std::vector<std::string>& arguments, const char* unitsVariable, BeamOptions& options,
+                    std::FILE* out, std::FILE* err);
 
 }  // namespace tarvek

@@ -84,7 +84,7 @@ void MainMenu(RangeUnit unit) {
       SpotsPageOptions options;
       options.Unit = unit;
       StationFileState station = WatchCluster(options);
-      if (station != StationFileState::Usable) StationFileRefusal(station);
+      if (station != StationFileState::Usable) ShowStationRefusal(station);
     }
   }
 }

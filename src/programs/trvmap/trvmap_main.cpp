@@ -25,24 +25,6 @@ namespace tarvek {
 
 namespace {
 
-constexpr const char* Usage =
-    "usage: trvmap [-o FILE] [--paper a4|letter] [--print] [--km|--miles] [--night [YYYY-MM-DDTHH:MMZ]]\n"
-    "       trvmap --help | --version\n"
-    "\n"
-    "Draws the great-circle map of the world from the station in TRVMAIN.CFG (an\n"
-    "azimuthal equidistant projection centred on it) with every prefix of QTH.DAT.\n"
-    "\n"
-    "  -o FILE        write the map to FILE: PDF, PNG or SVG by its ending\n"
-    "                 (default TRVMAP.PDF in the current directory)\n"
-    "  --paper NAME   a4 or letter (default: the system's paper, /etc/papersize)\n"
-    "  --print        send the map (PDF) to the default print queue with lp;\n"
-    "                 with -o it is written to FILE as well\n"
-    "  --km, --miles  range rings every 5000 km, or every 2500 miles (default;\n"
-    "                 TARVEK_UNITS=km or miles sets it too)\n"
-    "  --night [WHEN] draw night and the grey line for WHEN (UTC) or now\n"
-    "  --help         show this text\n"
-    "  --version      show the version\n";
-
 int Fail(const std::string& message) {
   std::cerr << "trvmap: " << message << "\n";
   return 1;
@@ -51,25 +33,16 @@ int Fail(const std::string& message) {
 // The whole run: the status trvmap ends with.
 int RunTrvmap(int argc, char** argv) {
   MapOptions options;
-  std::string problem =
-      ParseMapOptions(std::vector<std::string>(argv + 1, argv + argc), std::getenv("TARVEK_UNITS"), options);
-  if (!problem.empty()) {
-    std::cerr << "trvmap: " << problem << " (try --help)\n";
-    return 2;
-  }
-  if (options.Help) {
-    std::cout << Usage;
-    return 0;
-  }
-  if (options.Version) {
-    std::cout << "trvmap (TARVEK) 1.0\n";
-    return 0;
+  // --help and --version (0, or 1 when they cannot be written) or a usage fault (2).
+  if (int status = ReadMapOptions({argv + 1, argv + argc}, std::getenv("TARVEK_UNITS"), options, stdout, stderr);
+      status >= 0) {
+    return status;
   }
 
   // The station, as a listing takes it: nothing is created.
-  StationFileLook look = LookAtStationFile(StationFileName);
-  if (std::string refusal = StationFileRefusal(look); !refusal.empty()) return Fail(refusal);
-  const StationRecord& station = look.Reading.Record;
+  LoadedStation loaded = LoadStationFile(StationFileName);
+  if (std::string refusal = StationRefusalText(loaded); !refusal.empty()) return Fail(refusal);
+  const StationRecord& station = loaded.Reading.Record;
 
   std::filesystem::path installed = ProgramDataDirectory();
   std::string error;

@@ -52,12 +52,6 @@ bool PumpInputOrReady(int timeoutMs, WatchedDescriptor watched) {
   return readable;
 }
 
-void DropTypedKeys() {
-  ConsoleState& c = Console();
-  c.Keys.clear();
-  c.Backend->DiscardInput();
-}
-
 void WaitMs(int ms) {
   ConsoleState& c = Console();
   std::int64_t end = c.Backend->NowMs() + ms;

@@ -67,9 +67,6 @@ void PumpInput(int timeoutMs);
 // As PumpInput, and the wait ends too when the watched descriptor is ready: true then.
 bool PumpInputOrReady(int timeoutMs, WatchedDescriptor watched);
 
-// Drops the keys typed so far, those still on their way among them.
-void DropTypedKeys();
-
 // Waits ms milliseconds while keys are buffered and signals are noticed.
 void WaitMs(int ms);
 

@@ -1,9 +1,10 @@
-// The look of trvmain's screens: the colour scheme of every element, the
+// The theme of trvmain's screens: the colour scheme of every element, the
 // title bar and the continue prompt.
 #pragma once
 
 #include <string_view>
 
+#include "model/version/version.h"
 #include "runtime/windows/layout.h"
 
 namespace tarvek {
@@ -62,7 +63,7 @@ inline constexpr SchemeEntry ColorScheme[] = {
 // The pair of an element for the screen's colour flag.
 ColorPair SchemeColors(SchemeElement element, bool colorFlag);
 
-// Row 1 filled with blanks in the title-bar colours and "TARVEK Version 1.0" centred on it.
+// Row 1 filled with blanks in the title-bar colours and the title text centred on it.
 void DrawTitleBar(bool colorFlag);
 
 // ".....Press any key to continue....." centred on a row, in the colours set now.
@@ -71,7 +72,8 @@ void ShowContinuePrompt(int row);
 // The prompt in a pair, then a wait for any key, which is discarded.
 void ContinuePrompt(int row, ColorPair pair);
 
-inline constexpr std::string_view TitleText = "TARVEK Version 1.0";
+// "TARVEK Version 1.0", with the version of the build.
+inline constexpr std::string_view TitleText = "TARVEK Version " TARVEK_VERSION;
 inline constexpr std::string_view ContinueText = ".....Press any key to continue.....";
 
 }  // namespace tarvek

@@ -147,11 +147,11 @@ void ShowSetupProblem(bool colorFlag, const std::string& line) {
 
 // The station and every row of QTH.DAT, read once for the page.
 StationFileState ReadStationAndRows(RunStation& station, std::vector<BeamEntry>& rows) {
-  return RunBeam(
+  return RunRecordLoop(
       [&](const BeamEntry& entry, const RunStation& run) {
         if (entry.RecordNumber == 1) station = run;
         rows.push_back(entry);
-        return BeamAnswer::GoOn;
+        return LoopAnswer::GoOn;
       },
       [&](const RunStation& run) { station = run; });
 }
