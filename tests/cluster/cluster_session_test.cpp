@@ -111,7 +111,8 @@ TEST(ClusterSession, SendsTheCallWithoutAPrompt) {
   auto start = ClusterClock::now();
   ClusterSession session = StartCluster(Loopback(node.Port()), "W9XYZ", start);
   Drive drive;
-  ASSERT_TRUE(DriveUntil(session, drive, [&] { return HasLine(drive, "ZS1XX/MM"); }));
+  // The live spots, then sh/dx's answer: this node sends the spots before it reads the command.
+  ASSERT_TRUE(DriveUntil(session, drive, [&] { return Spots(drive) >= 3 + 3 + 2 + 6; }));
   EXPECT_GE(session.LoginAt - start, ClusterPromptWait);
   EXPECT_TRUE(HasLine(drive, "Hello W9XYZ"));
   EXPECT_EQ(Spots(drive), 3 + 3 + 2 + 6);

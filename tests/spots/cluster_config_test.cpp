@@ -78,6 +78,19 @@ TEST(ClusterConfig, FoundInTheWorkingDirectoryOnly) {
   EXPECT_EQ(ReadClusterConfig(big.Path()).Message, "CLUSTER.CFG: it is larger than 64 KiB; it needs one line");
 }
 
+// The example installed beside ROTATOR.CFG's names no node as it stands, and
+// each of its example lines does once its '#' is taken off.
+TEST(ClusterConfig, TheInstalledExample) {
+  std::string text = ReadWholeFile(TARVEK_CLUSTER_EXAMPLE);
+  ASSERT_FALSE(text.empty());
+  EXPECT_EQ(ParseClusterConfig(text).State, ClusterSetupState::None);
+  for (const char* line : {"#   dxc.example.org 7300", "#   dxc.example.org 8000 N0CALL-2",
+                           "#   telnet.reversebeacon.net 7000", "#   [2001:db8::10] 7373"}) {
+    ASSERT_NE(text.find(std::string(line) + "\n"), std::string::npos) << line;
+    EXPECT_EQ(ParseClusterConfig(std::string(line).substr(1)).State, ClusterSetupState::Ready) << line;
+  }
+}
+
 TEST(ClusterConfig, AddressOfTheCommandLine) {
   ClusterSetup setup = ReadClusterAddress("dxc.example.org:7300");
   ASSERT_EQ(setup.State, ClusterSetupState::Ready);

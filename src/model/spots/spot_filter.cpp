@@ -92,12 +92,10 @@ SpotFilterRead ReadSpotFilter(std::string_view text) {
 std::string SpotFilterText(const SpotFilter& filter) {
   std::vector<std::string> parts;
   if (filter.Sector) {
+    // Always as a sector, so that one bearing (20-20) is never read as a
+    // beam's width or a band.
     std::string sector = filter.Sector->LongPath ? "L" : "";
-    sector += std::to_string(filter.Sector->First);
-    if (filter.Sector->Last != filter.Sector->First) sector += "-" + std::to_string(filter.Sector->Last);
-    // A bearing alone is written with three digits, so that it is never read as a band.
-    if (filter.Sector->Last == filter.Sector->First && filter.Sector->First < 100)
-      sector.insert(filter.Sector->LongPath ? 1 : 0, filter.Sector->First < 10 ? "00" : "0");
+    sector += std::to_string(filter.Sector->First) + "-" + std::to_string(filter.Sector->Last);
     parts.push_back(sector);
   }
   if (!filter.Prefix.empty()) parts.push_back(filter.Prefix);

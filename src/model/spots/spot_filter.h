@@ -38,7 +38,7 @@ struct SpotFilterRead {
 SpotFilterRead ReadSpotFilter(std::string_view text);
 
 // The filter written as ReadSpotFilter reads it, "" for none:
-// "250-290 20m CW EU".
+// "250-290 20m CW EU"; a bearing as its sector ("270" is "240-300").
 std::string SpotFilterText(const SpotFilter& filter);
 
 // Whether the spot passes every part of the filter. A spot whose call has no

@@ -22,6 +22,7 @@
 #include "programs/trvbeam/beam_answers.h"
 #include "programs/trvbeam/beam_options.h"
 #include "programs/trvbeam/rotator_turn.h"
+#include "programs/trvbeam/spots_run.h"
 #include "programs/trvbeam/station_option.h"
 #include "system/rotator/rotator_config.h"
 
@@ -94,13 +95,14 @@ int RunTrvbeam(int argc, char** argv) {
   // A WHAT as the lookup's prompt takes it: the blanks around it are no part of it.
   for (std::string& what : whats) what = std::string(TrimBlanks(what));
   for (const std::string& what : whats) {
-    if (ReadLookupQuery(what).Refused) {
+    if (!options.Spots && ReadLookupQuery(what).Refused) {
       return Fail(UsageFault, NothingFoundMessage(what, BearingTextHelp));
     }
   }
 
   // The station: --station, else TRVMAIN.CFG as the listings take it.
   GeoPosition position;
+  std::string stationCall;
   if (options.Station) {
     StationOption station = ReadStationOption(*options.Station);
     if (!station.Position) return Fail(UsageFault, station.Error);
@@ -109,6 +111,7 @@ int RunTrvbeam(int argc, char** argv) {
     LoadedStation loaded = LoadStationFile(StationFileName);
     if (std::string refusal = StationRefusalText(loaded); !refusal.empty()) return Fail(UsageFault, refusal);
     position = FromWestLongitude(loaded.Reading.Record.Latitude, loaded.Reading.Record.Longitude);
+    stationCall = TrimTrailingBlanks(loaded.Reading.Record.Callsign);
   }
   ListStation station = PrepareListStation(position);
 
@@ -125,6 +128,14 @@ int RunTrvbeam(int argc, char** argv) {
   });
   if (read != 0) {
     return Fail(UsageFault, prefixFile.string() + ": " + ReadFailureText(read));
+  }
+  if (options.Spots) {
+    // --station leaves TRVMAIN.CFG unread; its call may still log in.
+    if (options.Station) {
+      LoadedStation loaded = LoadStationFile(StationFileName);
+      if (StationRefusalText(loaded).empty()) stationCall = TrimTrailingBlanks(loaded.Reading.Record.Callsign);
+    }
+    return RunSpots(options, station, std::move(rows), stationCall, installed);
   }
   auto countryFile = [&installed] { return FindCountryFile(installed); };
 
