@@ -18,12 +18,12 @@
 #include "model/records/station_file.h"
 #include "model/typed/bearing_text.h"
 #include "model/typed/plain_text.h"
+#include "model/typed/station_option.h"
 #include "programs/trvbeam/answer_output.h"
 #include "programs/trvbeam/beam_answers.h"
 #include "programs/trvbeam/beam_options.h"
 #include "programs/trvbeam/rotator_turn.h"
 #include "programs/trvbeam/spots_run.h"
-#include "programs/trvbeam/station_option.h"
 #include "system/rotator/rotator_config.h"
 
 namespace tarvek {
