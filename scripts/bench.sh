@@ -20,6 +20,9 @@ echo "The beam engine (5 repetitions each, interleaved; the fastest counts) ..."
 echo "Terminal traffic ..."
 "$build/bench/tarvek_frame_bench" --benchmark_out="$results/frames.json" --benchmark_out_format=json \
   >"$results/frames.txt" 2>&1
+echo "The DX cluster page: a burst of 1,000 spots, a key after it ..."
+"$build/bench/spots_page_bench" --benchmark_out="$results/spots_page.json" --benchmark_out_format=json \
+  >"$results/spots_page.txt" 2>&1
 echo "System calls and allocations per record ..."
 bench/per_record.sh "$build" >"$results/per_record.txt"
 echo "Peak memory ..."
