@@ -1,8 +1,10 @@
 // The terminal map: one frame at 80x25 and at 240x67 as the screen draws it
 // with a rotator, drawn into cells (every pixel's ground, sampled over it,
-// and light, the stored places as land, the rings, the paths, the antenna's
-// beam) and rendered as the bytes a terminal gets, from the supplied world
-// and QTH.DAT. BM_MapFrameWithGrid is the same with the Maidenhead fields.
+// and light, the stored places as land, the rings, the borders, the paths,
+// the antenna's beam) and rendered as the bytes a terminal gets, from the
+// supplied world and QTH.DAT. BM_MapFrameWithGrid is the same with the
+// Maidenhead fields. And the printed map, one PDF page on A4 and on A2 with
+// the borders.
 #include <benchmark/benchmark.h>
 
 #include <chrono>
@@ -10,6 +12,7 @@
 
 #include "model/map_model/world.h"
 #include "screens/map_screen/map_cells.h"
+#include "system/map_paper/map_file.h"
 #include "system/terminal/terminal_renderer.h"
 
 namespace tarvek {
@@ -54,6 +57,36 @@ BENCHMARK(BM_MapFrame)->Args({25, 80})->Args({67, 240})->Unit(benchmark::kMillis
 
 void BM_MapFrameWithGrid(benchmark::State& state) { MapFrame(state, true); }
 BENCHMARK(BM_MapFrameWithGrid)->Args({67, 240})->Unit(benchmark::kMillisecond);
+
+// The page drawn as a PDF: the land's raster, the lines, the labels (a
+// place every 10 degrees of the globe), the title block; wall time, as the
+// raster is shared among the processors.
+void BM_PaperMap(benchmark::State& state) {
+  std::string error;
+  std::optional<WorldData> world = LoadWorld(TARVEK_WORLD_DAT, error);
+  if (!world) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  PaperSize paper = *PaperNamed(state.range(0) == 4 ? "a4" : "a2");
+  MapModel model = MakeMapModel({41.93, -87.82}, *world, RangeUnit::Miles, std::nullopt);
+  for (int latitude = -80; latitude <= 80; latitude += 10) {
+    for (int longitude = -180; longitude < 180; longitude += 10) {
+      AddMapPlace(model, std::to_string(latitude) + "/" + std::to_string(longitude), "",
+                  {double(latitude), double(longitude)});
+    }
+  }
+  MapPageText text{"Op W9XYZ Chicago IL USA", "Located at  41.93 Degrees N 87.82 Degrees W", "2026-12-25",
+                   world->Source, "QTH.DAT"};
+  std::size_t bytes = 0;
+  for (auto _ : state) {
+    MapFile file = RenderMapFile(MapFormat::Pdf, model, text, paper);
+    bytes = file.Bytes.size();
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.counters["pdf_bytes"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_PaperMap)->Arg(4)->Arg(2)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 

@@ -85,9 +85,10 @@ TEST(MapCells, LandAndWaterWhereTheyAreAtEverySize) {
     DayGround Ground;
   };
   // Well inside land and sea even at 80x25, where a pixel is some 500 miles
-  // across: the Caspian Sea shows from 160x50 on.
+  // across, and away from the borders that 160x50 draws (the Sahara's point
+  // is inside Libya): the Caspian Sea shows from 160x50 on.
   const Point points[] = {
-      {"the Sahara", {23, 13}, DayGround::Land},       {"Australia", {-25, 134}, DayGround::Land},
+      {"the Sahara", {27, 17}, DayGround::Land},       {"Australia", {-25, 134}, DayGround::Land},
       {"Greenland", {72, -42}, DayGround::Land},       {"Antarctica", {-80, 0}, DayGround::Land},
       {"the Pacific", {0, -150}, DayGround::Sea},      {"the Atlantic", {30, -40}, DayGround::Sea},
       {"the Indian Ocean", {-20, 80}, DayGround::Sea},

@@ -140,7 +140,22 @@ TEST_F(ProgramsCommandLine, OptionValuesAndFileNamesComeBackPrintable) {
       {TRVMAP_PROGRAM,
        {"--paper", "\x1b[31mred"},
        2,
-       "trvmap: --paper takes a4 or letter, not \"?[31mred\" (try --help)\n"},
+       "trvmap: --paper takes a paper libpaper knows (a4, letter, a3, a2, a1, tabloid, ledger, legal; paperconf -a "
+       "lists them), not \"?[31mred\" (try --help)\n"},
+      {TRVMAP_PROGRAM,
+       {"--size", "9x9\x1b[2J"},
+       2,
+       "trvmap: --size takes WIDTHxHEIGHT in pixels, each side 240 to 8192 (1920x1080), not \"9x9?[2J\" (try "
+       "--help)\n"},
+      {TRVMAP_PROGRAM,
+       {"--station", "EN61\x1b[5m"},
+       2,
+       "trvmap: --station takes LAT,LON (41.93,87.82 or 41.93N,87.82W) or a grid locator (EN61), not "
+       "\"EN61?[5m\" (try --help)\n"},
+      {TRVBEAM_PROGRAM,
+       {"--spots", "--count", "\x1b[2J"},
+       2,
+       "trvbeam: --count takes a number of spots, 1 or more, not \"?[2J\" (try --help)\n"},
       {TRVMAP_PROGRAM,
        {"--night=\x1b[H"},
        2,

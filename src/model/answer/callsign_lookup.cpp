@@ -47,14 +47,20 @@ CallsignAnswer AnswerCallsign(std::string_view typedText, const std::filesystem:
     answer.Line = DescribeUnusableCountryFile(load.Error);
     return answer;
   }
+  return AnswerCallsign(typedText, load.Table, station, storedRows);
+}
 
-  CallsignResult result = ResolveCallsign(load.Table, typedText);
+CallsignAnswer AnswerCallsign(std::string_view typedText, const CountryTable& table, const ListStation& station,
+                              std::span<const BeamEntry> storedRows) {
+  CallsignAnswer answer;
+  CallsignResult result = ResolveCallsign(table, typedText);
   if (!result.Found) {
-    answer.Line = DescribeResolution(result, load.Table.Version);
+    answer.Line = DescribeResolution(result, table.Version);
     return answer;
   }
   answer.HasRow = true;
-  StoredRowChoice choice = ChooseStoredRow(load.Table, result, storedRows);
+  answer.Continent = result.Continent;
+  StoredRowChoice choice = ChooseStoredRow(table, result, storedRows);
   answer.Call = result.Call;
   for (char& c : answer.Call)
     if (c < ' ' || c > '~') c = '?';
@@ -67,11 +73,11 @@ CallsignAnswer AnswerCallsign(std::string_view typedText, const std::filesystem:
     answer.Beam = PlaceOfRow(row).Beam;
     answer.Position = row.Position;
     std::string stored = TrimTrailingBlanks(row.Prefix);
-    answer.Line = DescribeStoredAnswer(result, choice.Way, stored, load.Table.Version);
+    answer.Line = DescribeStoredAnswer(result, choice.Way, stored, table.Version);
     answer.AnsweredBy = AnsweredByText(result, choice.Way, stored);
     return answer;
   }
-  answer.Line = DescribeResolution(result, load.Table.Version);
+  answer.Line = DescribeResolution(result, table.Version);
   answer.AnsweredBy = AnsweredByText(result, StoredRowWay::None, "");
   answer.Prefix = ShownText(WithoutExactMark(result.Matched), CallsignRowPrefixWidth);
   answer.Place = ShownText(result.EntityName, CallsignRowPlaceWidth);

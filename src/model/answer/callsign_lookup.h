@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/country/country_file.h"
 #include "model/geo/great_circle.h"
 #include "model/list_rows/beam_entry.h"
 #include "model/list_rows/list_place.h"
@@ -35,6 +36,7 @@ struct CallsignAnswer : ListPlace {
   std::string Call;
   std::string Country;
   std::string AnsweredBy;
+  std::string Continent;  // the call's continent as the country file gives it: "EU", "OC"
 };
 
 // Resolves typed text with the country file at countryFile (an empty path:
@@ -44,6 +46,11 @@ struct CallsignAnswer : ListPlace {
 // country entries gives a line that says so, never a failure.
 CallsignAnswer AnswerCallsign(std::string_view typedText, const std::filesystem::path& countryFile,
                               const ListStation& station, std::span<const BeamEntry> storedRows = {});
+
+// The same with the country file already read into table, so that a run
+// that answers many calls reads it once.
+CallsignAnswer AnswerCallsign(std::string_view typedText, const CountryTable& table, const ListStation& station,
+                              std::span<const BeamEntry> storedRows = {});
 
 // An answer that found an entity as a row of the list: its prefix, place
 // and position with the figures the answer computed.

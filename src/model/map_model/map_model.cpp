@@ -114,15 +114,28 @@ std::vector<MapRing> RangeRingsFor(RangeUnit unit, double discRadius) {
   return RingsEvery(unit, step, discRadius > 0 ? 1 - 1.5 / discRadius : 1);
 }
 
-std::vector<MapLine> ProjectedShores(const MapModel& model) {
+namespace {
+
+std::vector<MapLine> ProjectedPieces(const MapModel& model, const std::vector<ShoreLine>& pieces) {
   std::vector<MapLine> lines;
   std::vector<GeoPosition> points;
-  for (const ShoreLine& shore : model.World->Shores) {
+  for (const ShoreLine& shore : pieces) {
     points.clear();
     for (const ShorePoint& point : shore) points.push_back({point.Latitude / 100.0, point.Longitude / 100.0});
     AddLine(model.Centre, points, lines);
   }
   return lines;
+}
+
+}  // namespace
+
+std::vector<MapLine> ProjectedShores(const MapModel& model) { return ProjectedPieces(model, model.World->Shores); }
+
+std::vector<MapLine> ProjectedBorders(const MapModel& model) { return ProjectedPieces(model, model.World->Borders); }
+
+void AddProjectedLine(const AzimuthalCentre& centre, const std::vector<GeoPosition>& points,
+                      std::vector<MapLine>& lines) {
+  AddLine(centre, points, lines);
 }
 
 std::vector<MapLine> Graticule(const MapModel& model, double stepDegrees) {

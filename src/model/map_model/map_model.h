@@ -1,6 +1,6 @@
 // The map of the world seen from the station, as both its renderers draw
 // it: land and water, day, night and the grey line, the range rings, the
-// graticule, the shorelines and the places, on the azimuthal equidistant
+// graticule, the shorelines, the borders and the places, on the azimuthal equidistant
 // projection centred on the station.
 #pragma once
 
@@ -88,6 +88,11 @@ std::vector<MapRing> RangeRingsFor(RangeUnit unit, double discRadius);
 // map, from one side of the rim to the other).
 using MapLine = std::vector<MapPoint>;
 std::vector<MapLine> ProjectedShores(const MapModel& model);
+// The country borders on land (none when the world file has none).
+std::vector<MapLine> ProjectedBorders(const MapModel& model);
+// Adds a line of points on the globe to lines, projected and broken where it jumps.
+void AddProjectedLine(const AzimuthalCentre& centre, const std::vector<GeoPosition>& points,
+                      std::vector<MapLine>& lines);
 // Meridians and parallels every stepDegrees, the poles left out of the parallels.
 std::vector<MapLine> Graticule(const MapModel& model, double stepDegrees);
 // Meridians every meridianStep degrees from 180 W, parallels every parallelStep from the south pole.

@@ -87,6 +87,10 @@ std::string FormatText(const std::vector<AnswerLine>& lines, const OutputSetting
     head.insert(head.end(), {"SUN AT THE PLACE " + day + " UTC", "SUN AT THE STATION"});
     rightAligned.insert(rightAligned.end(), {false, false});
   }
+  if (settings.Local) {
+    head.insert(head.end(), {"ZONE", "LOCAL TIME", "OFFSET", "STATION ZONE", "STATION TIME", "STATION OFFSET"});
+    rightAligned.insert(rightAligned.end(), {false, false, false, false, false, false});
+  }
   if (settings.Header) table.push_back(head);
   for (const AnswerLine& line : lines) {
     Fields f = FieldsOf(line, settings.Unit);
@@ -97,7 +101,22 @@ std::string FormatText(const std::vector<AnswerLine>& lines, const OutputSetting
                                       std::to_string(f.LongBearing),
                                       std::to_string(f.LongRange)};
     if (anyCallsign) cells.insert(cells.end(), {f.Call, f.Country, f.AnsweredBy});
-    if (settings.SunDate) cells.insert(cells.end(), {SunLine(line.PlaceSun), SunLine(line.StationSun)});
+    std::optional<LocalFields> local;
+    if (settings.Local) local = LocalFieldsOf(line.Row.Position, *settings.Local, line.PlaceSun, line.StationSun);
+    if (settings.SunDate) {
+      // On each end's clock too, where its zone is known.
+      bool placeLocal = local && local->Place.Known;
+      bool stationLocal = local && local->Station.Known;
+      cells.insert(cells.end(), {placeLocal ? local->Place.SunLine : SunLine(line.PlaceSun),
+                                 stationLocal ? local->Station.SunLine : SunLine(line.StationSun)});
+    }
+    if (local) {
+      for (const LocalClock* clock : {&local->Place, &local->Station}) {
+        cells.insert(cells.end(), {clock->Zone.empty() ? "-" : clock->Zone,
+                                   clock->Known ? clock->Text : "not in the system's tz database",
+                                   clock->Known ? clock->OffsetText : "-"});
+      }
+    }
     table.push_back(std::move(cells));
   }
   // Column widths in code points, so that the glyphs of the PC characters line up.
@@ -132,6 +151,14 @@ std::string FormatCsv(const std::vector<AnswerLine>& lines, const OutputSettings
     head.insert(head.end(), {"date", "place_sun", "place_sunrise", "place_sunset", "station_sun", "station_sunrise",
                              "station_sunset"});
   }
+  if (settings.Local) {
+    head.insert(head.end(), {"place_zone", "place_local_time", "place_abbreviation", "place_utc_offset", "station_zone",
+                             "station_local_time", "station_abbreviation", "station_utc_offset"});
+    if (settings.SunDate) {
+      head.insert(head.end(),
+                  {"place_sunrise_local", "place_sunset_local", "station_sunrise_local", "station_sunset_local"});
+    }
+  }
   auto row = [](const std::vector<std::string>& cells) {
     std::string text;
     for (std::size_t i = 0; i < cells.size(); ++i) {
@@ -161,6 +188,16 @@ std::string FormatCsv(const std::vector<AnswerLine>& lines, const OutputSettings
       cells.insert(cells.end(), {UtcDayText(day), SunStateName(line.PlaceSun.State), Moment(day, line.PlaceSun.Sunrise),
                                  Moment(day, line.PlaceSun.Sunset), SunStateName(line.StationSun.State),
                                  Moment(day, line.StationSun.Sunrise), Moment(day, line.StationSun.Sunset)});
+    }
+    if (settings.Local) {
+      LocalFields local = LocalFieldsOf(line.Row.Position, *settings.Local, line.PlaceSun, line.StationSun);
+      for (const LocalClock* clock : {&local.Place, &local.Station}) {
+        cells.insert(cells.end(), {clock->Zone, clock->Time, clock->Abbreviation, clock->Offset});
+      }
+      if (settings.SunDate) {
+        cells.insert(cells.end(),
+                     {local.Place.Sunrise, local.Place.Sunset, local.Station.Sunrise, local.Station.Sunset});
+      }
     }
     out += row(cells);
   }
@@ -216,6 +253,22 @@ std::string FormatJson(const std::vector<AnswerLine>& lines, const OutputSetting
              ", \"station_sun\": " + JsonString(SunStateName(line.StationSun.State)) +
              ", \"station_sunrise\": " + moment(line.StationSun.Sunrise) +
              ", \"station_sunset\": " + moment(line.StationSun.Sunset);
+    }
+    if (settings.Local) {
+      LocalFields local = LocalFieldsOf(line.Row.Position, *settings.Local, line.PlaceSun, line.StationSun);
+      auto text = [](const std::string& value) { return JsonStringOrNull(value, !value.empty()); };
+      for (const auto& [name, clock] : {std::pair{"place", &local.Place}, std::pair{"station", &local.Station}}) {
+        std::string end(name);
+        out += ", \"" + end + "_zone\": " + text(clock->Zone) + ", \"" + end + "_local_time\": " + text(clock->Time) +
+               ", \"" + end + "_abbreviation\": " + text(clock->Abbreviation) + ", \"" + end +
+               "_utc_offset\": " + text(clock->Offset);
+      }
+      if (settings.SunDate) {
+        out += ", \"place_sunrise_local\": " + text(local.Place.Sunrise) +
+               ", \"place_sunset_local\": " + text(local.Place.Sunset) +
+               ", \"station_sunrise_local\": " + text(local.Station.Sunrise) +
+               ", \"station_sunset_local\": " + text(local.Station.Sunset);
+      }
     }
     out += "}";
   }

@@ -10,6 +10,7 @@
 #include "model/geo/range_unit.h"
 #include "programs/trvbeam/beam_answers.h"
 #include "programs/trvbeam/beam_options.h"
+#include "programs/trvbeam/local_fields.h"
 
 namespace tarvek {
 
@@ -18,6 +19,7 @@ struct OutputSettings {
   RangeUnit Unit = RangeUnit::Miles;
   std::optional<std::chrono::sys_days> SunDate;  // the sun times' day, when they were asked for
   bool Header = false;                           // text: a header line first
+  std::optional<LocalSettings> Local;            // --local: the time at both ends
 };
 
 // The whole output for the lines, in UTF-8 (the files' PC characters as

@@ -11,6 +11,7 @@ namespace {
 constexpr const char* Usage =
     "Usage: trvbeam [OPTIONS] [WHAT ...]\n"
     "       trvbeam --turn WHAT | --turn-long WHAT\n"
+    "       trvbeam --spots [--cluster HOST:PORT | -] [--in SECTOR] [--band BAND] [--count N]\n"
     "       trvbeam --help | --version\n"
     "\n"
     "Bearings and ranges from the station to the places WHAT names, one line a place:\n"
@@ -24,11 +25,21 @@ constexpr const char* Usage =
     "  --km, --miles   ranges in kilometres, or statute miles (default; TARVEK_UNITS)\n"
     "  --sun           sunrise and sunset (UTC) at the place and the station today\n"
     "  --date DAY      ... on DAY, YYYY-MM-DD\n"
+    "  --local         the time zone, the local time and its offset from UTC at the\n"
+    "                  place and the station now (with --sun, the local sun times)\n"
     "  --turn WHAT     turn the rotator of ROTATOR.CFG to the one place WHAT names\n"
     "  --turn-long WHAT  the same, to its long path\n"
+    "  --spots         spots of the DX cluster node of CLUSTER.CFG as they come, each\n"
+    "                  with its bearing and range; \"-\": spot lines on standard input\n"
+    "  --cluster HOST:PORT  that node instead ([IPv6]:PORT)\n"
+    "  --in SECTOR     only spots in a bearing (270) or sector (250-290, L90)\n"
+    "  --band BAND     only spots on a band (20m, 40)\n"
+    "  --filter TEXT   only spots the words pass: a prefix, mode, continent (JA CW AS)\n"
+    "  --count N       stop after N spots\n"
     "\n"
     "Exit status: 0 all answered, 1 some WHAT found nothing, 2 usage, station or\n"
-    "QTH.DAT fault or the answer not written, 3 rotator fault.\n";
+    "QTH.DAT fault or the answer not written, 3 rotator fault, 4 the node refused\n"
+    "the login.\n";
 
 const ProgramRules Rules = {
     .Program = "trvbeam",
@@ -38,7 +49,14 @@ const ProgramRules Rules = {
                 {"--date", OptionValue::Needed},
                 {"--turn", OptionValue::Needed},
                 {"--turn-long", OptionValue::Needed},
-                {"--sun", OptionValue::None}},
+                {"--sun", OptionValue::None},
+                {"--local", OptionValue::None},
+                {"--spots", OptionValue::None},
+                {"--cluster", OptionValue::Needed},
+                {"--in", OptionValue::Needed},
+                {"--band", OptionValue::Needed},
+                {"--filter", OptionValue::Needed},
+                {"--count", OptionValue::Needed}},
     .Units = UnitChoice::OptionsAndEnvironment,
     .TakesArguments = true,
 };
@@ -76,6 +94,24 @@ std::string TakeBeamOption(std::string_view name, const std::optional<std::strin
     options.TurnLong = name == "--turn-long";
   } else if (name == "--sun") {
     options.Sun = true;
+  } else if (name == "--local") {
+    options.Local = true;
+  } else if (name == "--spots") {
+    options.Spots = true;
+  } else if (name == "--cluster" || name == "--in" || name == "--band" || name == "--filter") {
+    if (!value) return option + " needs a value (see --help)";
+    std::optional<std::string>& slot = name == "--cluster" ? options.Cluster
+                                       : name == "--in"    ? options.In
+                                       : name == "--band"  ? options.BandText
+                                                           : options.Filter;
+    slot = *value;
+  } else if (name == "--count") {
+    bool digits =
+        value && !value->empty() && value->size() <= 12 && value->find_first_not_of("0123456789") == std::string::npos;
+    if (!digits || std::stoll(*value) < 1)
+      return "--count takes a number of spots, 1 or more" +
+             (value ? ", not \"" + PrintableLine(*value) + "\"" : std::string());
+    options.Count = std::stoll(*value);
   }
   return "";
 }
@@ -90,6 +126,11 @@ CommandLine ReadBeamCommandLine(const std::vector<std::string>& arguments, const
   if (line.Fault.empty() && options.Turn && !options.Whats.empty()) {
     line.Fault = "--turn takes the one place it names, and no other WHAT";
   }
+  bool spotOption = options.Cluster || options.In || options.BandText || options.Filter || options.Count;
+  if (line.Fault.empty() && spotOption && !options.Spots)
+    line.Fault = "--cluster, --in, --band, --filter and --count go with --spots";
+  if (line.Fault.empty() && options.Spots && (options.Turn || options.Sun))
+    line.Fault = "--spots takes neither --turn nor --sun";
   return line;
 }
 

@@ -21,8 +21,16 @@ struct BeamOptions {
   RangeUnit Unit = RangeUnit::Miles;
   bool Sun = false;                           // --sun, or --date
   std::optional<std::chrono::sys_days> Date;  // none: today (UTC)
+  bool Local = false;                         // --local: the local times at both ends
   std::optional<std::string> Turn;            // --turn or --turn-long WHAT
   bool TurnLong = false;
+  // --spots: spots of a DX cluster node, or of standard input ("-").
+  bool Spots = false;
+  std::optional<std::string> Cluster;   // --cluster HOST:PORT, or "-"; none: CLUSTER.CFG
+  std::optional<std::string> In;        // --in SECTOR
+  std::optional<std::string> BandText;  // --band BAND
+  std::optional<std::string> Filter;    // --filter TEXT, as the spots page's filter
+  std::optional<long long> Count;       // --count N: stop after N spots
 };
 
 // Reads the arguments (without the program's name) and TARVEK_UNITS's value

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -15,13 +16,16 @@
 #include "model/records/prefix_file.h"
 #include "model/records/record_fields.h"
 #include "model/records/station_file.h"
+#include "model/time_zone/local_time.h"
+#include "model/time_zone/zone_lookup.h"
 #include "model/typed/bearing_text.h"
 #include "model/typed/plain_text.h"
+#include "model/typed/station_option.h"
 #include "programs/trvbeam/answer_output.h"
 #include "programs/trvbeam/beam_answers.h"
 #include "programs/trvbeam/beam_options.h"
 #include "programs/trvbeam/rotator_turn.h"
-#include "programs/trvbeam/station_option.h"
+#include "programs/trvbeam/spots_run.h"
 #include "system/rotator/rotator_config.h"
 
 namespace tarvek {
@@ -41,6 +45,22 @@ int Fail(int status, const std::string& message) {
 // Writes all of text to standard output; false when it could not be.
 bool WriteOut(const std::string& text) {
   return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
+}
+
+// Each zone of the lines that the system's tz database does not hold, said
+// once on standard error: its local times are left empty, never guessed.
+void TellUnknownZones(const std::vector<AnswerLine>& lines, const LocalSettings& local) {
+  std::set<std::string> told;
+  auto tell = [&](std::string_view zone) {
+    if (zone.empty() || told.contains(std::string(zone))) return;
+    told.insert(std::string(zone));
+    if (!LocalTimeAt(zone, local.Moment).Known) {
+      std::fprintf(stderr, "trvbeam: the system's tz database has no zone %s: its local times are left out\n",
+                   PrintableLine(zone).c_str());
+    }
+  };
+  tell(ZoneAt(*local.Grid, local.Station));
+  for (const AnswerLine& line : lines) tell(ZoneAt(*local.Grid, line.Row.Position));
 }
 
 // Whether the place line's prefix is the typed text itself (G of the
@@ -76,13 +96,14 @@ int RunTrvbeam(int argc, char** argv) {
   // A WHAT as the lookup's prompt takes it: the blanks around it are no part of it.
   for (std::string& what : whats) what = std::string(TrimBlanks(what));
   for (const std::string& what : whats) {
-    if (ReadLookupQuery(what).Refused) {
+    if (!options.Spots && ReadLookupQuery(what).Refused) {
       return Fail(UsageFault, NothingFoundMessage(what, BearingTextHelp));
     }
   }
 
   // The station: --station, else TRVMAIN.CFG as the listings take it.
   GeoPosition position;
+  std::string stationCall;
   if (options.Station) {
     StationOption station = ReadStationOption(*options.Station);
     if (!station.Position) return Fail(UsageFault, station.Error);
@@ -91,6 +112,7 @@ int RunTrvbeam(int argc, char** argv) {
     LoadedStation loaded = LoadStationFile(StationFileName);
     if (std::string refusal = StationRefusalText(loaded); !refusal.empty()) return Fail(UsageFault, refusal);
     position = FromWestLongitude(loaded.Reading.Record.Latitude, loaded.Reading.Record.Longitude);
+    stationCall = TrimTrailingBlanks(loaded.Reading.Record.Callsign);
   }
   ListStation station = PrepareListStation(position);
 
@@ -108,11 +130,32 @@ int RunTrvbeam(int argc, char** argv) {
   if (read != 0) {
     return Fail(UsageFault, PrintableLine(prefixFile.native(), QuotedPathWidth) + ": " + ReadFailureText(read));
   }
+  if (options.Spots) {
+    // --station leaves TRVMAIN.CFG unread; its call may still log in.
+    if (options.Station) {
+      LoadedStation loaded = LoadStationFile(StationFileName);
+      if (StationRefusalText(loaded).empty()) stationCall = TrimTrailingBlanks(loaded.Reading.Record.Callsign);
+    }
+    return RunSpots(options, station, std::move(rows), stationCall, installed);
+  }
   auto countryFile = [&installed] { return FindCountryFile(installed); };
 
   std::optional<std::chrono::sys_days> sunDate;
   if (options.Sun) {
     sunDate = options.Date.value_or(std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
+  }
+
+  // --local: the zones' grid, or no answer at all; the local times are those
+  // of the system clock's moment.
+  std::optional<ZoneGrid> zones;
+  std::optional<LocalSettings> local;
+  if (options.Local) {
+    std::string error;
+    std::filesystem::path zoneFile = FindZoneFile(installed);
+    zones = LoadZoneGrid(zoneFile, error);
+    if (!zones) return Fail(UsageFault, PrintableLine(zoneFile.native(), QuotedPathWidth) + ": " + error);
+    local = LocalSettings{&*zones, station.Position,
+                          std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()), sunDate};
   }
 
   if (options.Turn) {
@@ -142,7 +185,7 @@ int RunTrvbeam(int argc, char** argv) {
     // The place first, while the rotator turns; then where it stands, on
     // standard output as a line of the text, on standard error beside CSV
     // and JSON, which stay what their readers take.
-    OutputSettings settings{options.Format, options.Unit, std::nullopt, false};
+    OutputSettings settings{options.Format, options.Unit, std::nullopt, false, local};
     if (!WriteOut(FormatAnswers({line}, settings))) return Fail(UsageFault, "the answer cannot be written");
     int bearing = options.TurnLong ? line.Paths.LongBearing : line.Paths.ShortBearing;
     TurnResult turn = TurnRotatorAndWait(setup.Config, bearing);
@@ -170,7 +213,8 @@ int RunTrvbeam(int argc, char** argv) {
     }
     for (AnswerLine& line : answer.Lines) lines.push_back(std::move(line));
   }
-  OutputSettings settings{options.Format, options.Unit, sunDate, isatty(STDOUT_FILENO) == 1};
+  if (local) TellUnknownZones(lines, *local);
+  OutputSettings settings{options.Format, options.Unit, sunDate, isatty(STDOUT_FILENO) == 1, local};
   if (!lines.empty() || options.Format != AnswerFormat::Text) {
     if (!WriteOut(FormatAnswers(lines, settings))) return Fail(UsageFault, "the answer cannot be written");
   }

@@ -10,13 +10,24 @@
 #include <vector>
 
 #include "model/geo/range_unit.h"
+#include "system/map_paper/map_file.h"
 #include "system/map_paper/paper_size.h"
 
 namespace tarvek {
 
+// A picture's size in pixels, as --size gives it.
+struct PictureSize {
+  int Width = 0;
+  int Height = 0;
+};
+
 struct MapOptions {
   std::optional<std::filesystem::path> Output;
   std::optional<PaperSize> Paper;
+  std::optional<PictureSize> Size;
+  std::optional<std::string> Station;  // --station as given: LAT,LON or a locator
+  std::optional<std::string> Path;     // --path as given: a prefix or a callsign
+  bool Grid = false;
   bool Print = false;
   RangeUnit Unit = RangeUnit::Miles;
   bool Night = false;

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "model/country/country_file_path.h"
 #include "model/geo/geo_position.h"
+#include "model/list_rows/beam_entry.h"
 #include "model/map_model/map_model.h"
 #include "model/map_model/world.h"
 #include "model/records/output_file.h"
@@ -16,8 +18,10 @@
 #include "model/records/station_file.h"
 #include "model/records/station_text.h"
 #include "model/typed/plain_text.h"
+#include "model/typed/station_option.h"
 #include "model/typed/utc_date.h"
 #include "programs/trvmap/map_options.h"
+#include "programs/trvmap/map_path.h"
 #include "system/map_paper/map_file.h"
 #include "system/map_paper/paper_size.h"
 #include "system/print_job/print_child.h"
@@ -29,6 +33,12 @@ namespace {
 int Fail(const std::string& message) {
   std::cerr << "trvmap: " << MessageLine(message) << "\n";
   return 1;
+}
+
+// A usage fault: status 2, with the hint.
+int FailUsage(const std::string& message) {
+  std::cerr << "trvmap: " << MessageLine(message) << " (try --help)\n";
+  return 2;
 }
 
 // A file's name as a message names it.
@@ -43,10 +53,36 @@ int RunTrvmap(int argc, char** argv) {
     return status;
   }
 
-  // The station, as a listing takes it: nothing is created.
-  LoadedStation loaded = LoadStationFile(StationFileName);
-  if (std::string refusal = StationRefusalText(loaded); !refusal.empty()) return Fail(refusal);
-  const StationRecord& station = loaded.Reading.Record;
+  // The file's format first: a picture's size is for pictures only.
+  bool writeFile = !options.Print || options.Output;
+  std::filesystem::path output = options.Output.value_or("TRVMAP.PDF");
+  std::optional<MapFormat> format = writeFile ? FormatOfFile(output) : MapFormat::Pdf;
+  if (!format) return Fail(Shown(output) + ": the file's ending names no format (.pdf, .png or .svg)");
+  if (options.Size && *format == MapFormat::Pdf) {
+    return FailUsage("--size draws a picture: give -o FILE.png or FILE.svg (a PDF takes --paper)");
+  }
+
+  // The station: --station, else TRVMAIN.CFG as a listing takes it (nothing
+  // is created).
+  GeoPosition centre;
+  MapPageText text;
+  if (options.Station) {
+    StationOption station = ReadStationOption(*options.Station);
+    if (!station.Position) return FailUsage(station.Error);
+    centre = *station.Position;
+    StationRecord record;
+    record.Latitude = static_cast<float>(centre.Latitude);
+    record.Longitude = static_cast<float>(-centre.Longitude);
+    text.StationLine = "Centred on " + std::string(TrimBlanks(*options.Station, " \t"));
+    text.LocatedAtLine = LocatedAtLine(record);
+  } else {
+    LoadedStation loaded = LoadStationFile(StationFileName);
+    if (std::string refusal = StationRefusalText(loaded); !refusal.empty()) return Fail(refusal);
+    const StationRecord& station = loaded.Reading.Record;
+    centre = FromWestLongitude(station.Latitude, station.Longitude);
+    text.StationLine = StationLine(station);
+    text.LocatedAtLine = LocatedAtLine(station);
+  }
 
   std::filesystem::path installed = ProgramDataDirectory();
   std::string error;
@@ -57,45 +93,59 @@ int RunTrvmap(int argc, char** argv) {
   auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
   std::optional<std::chrono::sys_seconds> moment;
   if (options.Night) moment = options.NightMoment.value_or(now);
-  MapModel model = MakeMapModel(FromWestLongitude(station.Latitude, station.Longitude), *world, options.Unit, moment);
+  MapModel model = MakeMapModel(centre, *world, options.Unit, moment);
 
   std::filesystem::path prefixFile = FindDataFile(PrefixFileName, installed);
-  int read = ReadPrefixFile(prefixFile, [&model](const PrefixRecord& record, std::int64_t, std::int64_t) {
+  std::vector<BeamEntry> rows;
+  int read = ReadPrefixFile(prefixFile, [&](const PrefixRecord& record, std::int64_t number, std::int64_t count) {
     AddMapPlace(model, record.Prefix, record.Place, FromWestLongitude(record.Latitude, record.Longitude));
+    if (options.Path) {
+      BeamEntry& row = rows.emplace_back();
+      FillBeamEntry(row, record, model.List);
+      row.RecordNumber = number;
+      row.RecordCount = count;
+    }
     return true;
   });
   if (read != 0) return Fail(Shown(prefixFile) + ": " + ReadFailureText(read));
 
-  MapPageText text;
-  text.StationLine = StationLine(station);
-  text.LocatedAtLine = LocatedAtLine(station);
+  MapOverlays overlays;
+  overlays.Grid = options.Grid;
+  if (options.Path) {
+    PathPlaceFound found =
+        FindPathPlace(*options.Path, rows, model.List, [&installed] { return FindCountryFile(installed); });
+    if (!found.Place && found.Usage) return FailUsage(found.Error);
+    if (!found.Place) return Fail(found.Error);
+    MapModel one = model;
+    one.Places.clear();
+    AddMapPlace(one, *found.Place);
+    overlays.Path = one.Places.front();
+  }
+
   text.Date = UtcDayText(std::chrono::floor<std::chrono::days>(now));
   text.WorldSource = world->Source;
   text.PrefixSource = "QTH.DAT";
   PaperSize paper;
   if (options.Paper) {
     paper = *options.Paper;
-  } else {
+  } else if (!options.Size) {
     SystemPaperChoice system = SystemPaper();
     if (!system.Error.empty()) return Fail(system.Error);
     paper = system.Paper;
   }
 
   // The file: written whole or not at all, through links, into FIFOs.
-  bool writeFile = !options.Print || options.Output;
-  std::filesystem::path output = options.Output.value_or("TRVMAP.PDF");
-  std::optional<MapFormat> format = writeFile ? FormatOfFile(output) : MapFormat::Pdf;
-  if (!format) return Fail(Shown(output) + ": the file's ending names no format (.pdf, .png or .svg)");
-  MapFile file = RenderMapFile(*format, model, text, paper);
+  MapFile file = options.Size
+                     ? RenderMapPicture(*format, model, text, options.Size->Width, options.Size->Height, overlays)
+                     : RenderMapFile(*format, model, text, paper, overlays);
   if (!file.Error.empty()) return Fail("the map cannot be drawn: " + file.Error);
   // The print queue first: a run that fails leaves the file at -o as it was.
   if (options.Print) {
     // The printer always gets the PDF.
-    MapFile pdf = *format == MapFormat::Pdf ? file : RenderMapFile(MapFormat::Pdf, model, text, paper);
+    MapFile pdf = *format == MapFormat::Pdf ? file : RenderMapFile(MapFormat::Pdf, model, text, paper, overlays);
     if (!pdf.Error.empty()) return Fail("the map cannot be drawn: " + pdf.Error);
     // The queue prints on the paper the map is laid out for.
-    std::string media = paper.Name == "letter" ? "Letter" : paper.Name == "a4" ? "A4" : paper.Name;
-    std::string printed = PrintWithLp(pdf.Bytes, "TARVEK map", {"-o", "media=" + media});
+    std::string printed = PrintWithLp(pdf.Bytes, "TARVEK map", {"-o", "media=" + PrintMediaName(paper)});
     if (!printed.empty()) return Fail("printing: " + printed);
   }
   if (writeFile) {

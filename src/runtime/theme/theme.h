@@ -26,6 +26,9 @@ enum class SchemeElement {
   PrinterScreen,    // printed listing: cleared screen
   PrinterWindow,    // printed listing: notice windows and texts
   LookupWindow,     // lookup: prompt window, prompt and typed prefix
+  SpotsRow,         // DX cluster page: a spot of the last 30 minutes
+  SpotsOldRow,      // DX cluster page: an older spot, dim
+  SpotsSelected,    // DX cluster page: the selected spot
 };
 
 struct SchemeEntry {
@@ -50,6 +53,11 @@ inline constexpr SchemeEntry ColorScheme[] = {
     {SchemeElement::PrinterScreen, {14, 1}, {7, 0}},
     {SchemeElement::PrinterWindow, {14, 4}, {7, 0}},
     {SchemeElement::LookupWindow, {14, 4}, {7, 0}},
+    // A monochrome display has nothing dimmer than its normal text: the
+    // fresh spots are bright there, the old ones normal.
+    {SchemeElement::SpotsRow, {14, 1}, {15, 0}},
+    {SchemeElement::SpotsOldRow, {7, 1}, {7, 0}},
+    {SchemeElement::SpotsSelected, {0, 3}, {0, 7}},
 };
 
 // The pair of an element for the screen's colour flag.

@@ -37,7 +37,8 @@ Cell MonochromeCell(const MapCanvasPixel& top, const MapCanvasPixel& bottom) {
   Cell ground{' ', 0x07};
   if (land) ground = Cell{static_cast<std::uint8_t>(shown.Light == LightKind::Day ? 177 : 176), 0x07};
   switch (shown.Mark) {
-    case MapMark::None: return ground;
+    case MapMark::None:
+    case MapMark::Border: return ground;  // borders stand on land: its shade
     case MapMark::Ring:
     case MapMark::Grid: return land ? ground : Cell{250, 0x07};  // a small dot
     case MapMark::Rim: return Cell{250, 0x07};
@@ -63,6 +64,7 @@ int PixelColor(const MapCanvasPixel& pixel) {
   using namespace map_colors;
   switch (pixel.Mark) {
     case MapMark::None: return GroundColor(pixel.Ground, pixel.Light);
+    case MapMark::Border: return Border;
     case MapMark::Ring: return RingColor(pixel.Ground, pixel.Light);
     case MapMark::Grid: return RingColor(pixel.Ground, pixel.Light);
     case MapMark::Rim: return Ring;

@@ -29,6 +29,7 @@ inline constexpr int RingSea = 1;
 inline constexpr int RingLand = 2;
 inline constexpr int RingSeaNight = 0;
 inline constexpr int RingLandNight = 8;
+inline constexpr int Border = 8;       // the country borders, on land: dark grey
 inline constexpr int Ring = 7;         // the rim: grey
 inline constexpr int Beam = 13;        // where the antenna points: light magenta
 inline constexpr int BeamEdge = 5;     // the edges of its beam: magenta
@@ -45,6 +46,7 @@ inline constexpr int LabelBehind = 0;  // the cell behind every label
 // covers an earlier one.
 enum class MapMark : std::uint8_t {
   None,
+  Border,     // a country border, on land only
   Ring,       // a range ring: a darker shade of the ground, which still shows
   Grid,       // a line between Maidenhead fields: drawn as a ring is
   Rim,        // the edge of the disc

@@ -207,6 +207,37 @@ void PaintLines(MapCanvas& canvas, const MapDisc& disc, const std::vector<MapLin
   }
 }
 
+// The smallest disc, in pixels across, that shows the country borders: about
+// a hundred (160 by 50 cells give 98); below it they would cover the land.
+constexpr double BordersFromDiameter = 96;
+
+// The country borders as a hairline on land: only the land pixels whose
+// middle a border passes near (not those across lakes and seas), so that
+// the land of small countries still shows between them.
+void PaintBorders(MapCanvas& canvas, const MapDisc& disc, const MapModel& model) {
+  if (2 * disc.Radius < BordersFromDiameter) return;
+  constexpr double PerPixel = 5;      // samples a pixel's width
+  constexpr double NearMiddle = 0.3;  // a border's reach from a pixel's middle
+  for (const MapLine& line : ProjectedBorders(model)) {
+    for (std::size_t i = 1; i < line.size(); ++i) {
+      double x0 = disc.CentreX + line[i - 1].X * disc.Radius;
+      double y0 = disc.CentreY - line[i - 1].Y * disc.Radius;
+      double x1 = disc.CentreX + line[i].X * disc.Radius;
+      double y1 = disc.CentreY - line[i].Y * disc.Radius;
+      int steps = static_cast<int>(std::ceil(std::max(std::fabs(x1 - x0), std::fabs(y1 - y0)) * PerPixel)) + 1;
+      for (int s = 0; s <= steps; ++s) {
+        double t = static_cast<double>(s) / steps;
+        double px = x0 + (x1 - x0) * t;
+        double py = y0 + (y1 - y0) * t;
+        int x = static_cast<int>(std::floor(px));
+        int y = static_cast<int>(std::floor(py));
+        if (std::fabs(px - x - 0.5) > NearMiddle || std::fabs(py - y - 0.5) > NearMiddle) continue;
+        if (canvas.Inside(x, y) && canvas.At(x, y).Ground == GroundKind::Land) MarkPixel(canvas, x, y, MapMark::Border);
+      }
+    }
+  }
+}
+
 void PaintAntenna(MapCanvas& canvas, const MapDisc& disc, const MapAntenna& antenna) {
   double half = std::clamp(antenna.BeamWidth, 0.0, 360.0) / 2;
   if (half > 0 && half < 180) {
@@ -242,6 +273,7 @@ CellPicture DrawMapCells(const MapModel& model, TerminalSize size, const MapCell
   MapCanvas canvas(size.Columns, 2 * std::max(size.Rows - 1, 1));
   PaintGround(canvas, disc, model);
   PaintPlacesAsLand(canvas, disc, model.Places);
+  PaintBorders(canvas, disc, model);
   // The fields' lines take the rings' place: both together leave little of the ground.
   std::vector<MapRing> rings;
   if (!options.Grid) rings = RangeRingsFor(model.Unit, disc.Radius);

@@ -1,4 +1,4 @@
-#include "programs/trvbeam/station_option.h"
+#include "model/typed/station_option.h"
 
 #include <cmath>
 
