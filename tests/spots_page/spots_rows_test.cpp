@@ -67,6 +67,20 @@ TEST(SpotsRows, NothingButPrintableTextOfACommentIsShown) {
   }
 }
 
+// A comment in UTF-8 is shown in PC characters, one a character.
+TEST(SpotsRows, Utf8CommentsAreShownInPcCharacters) {
+  BoardSpot spot = Shown(LiveSpot("UA9ABC", "14025.0", "1234",
+                                  "Gr\xc3\xbc\xc3\x9f"
+                                  "e \xd0\x9f\xd0\xa0 caf\xc3\xa9"),
+                         PlaceAnswer("Z\x81rich", 330, 6288));
+  std::string row = SpotRowText(spot, RangeUnit::Miles);
+  ASSERT_EQ(row.size(), 80u);
+  EXPECT_EQ(TrimTrailing(row).substr(63),
+            "Gr\x81\xe1"
+            "e ?? caf\x82");
+  EXPECT_EQ(row.substr(36, 6), "Z\x81rich");
+}
+
 TEST(SpotsRows, TheHeadRowSaysNodeCallStateCountAndFilter) {
   SpotsHead head{"dx.example.org:7300", "W9XYZ", "connected", 12, 140, "20m CW", true};
   std::string row = SpotsHeadText(head);

@@ -27,7 +27,19 @@ void PutRightAligned(std::string& row, int last, std::string_view text, std::siz
 }  // namespace
 
 std::string ShownField(std::string_view text) {
-  std::string out = PrintableText(text);
+  std::string out = SpotTextToPc(PrintableText(text));
+  std::size_t first = out.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  std::size_t last = out.find_last_not_of(' ');
+  return out.substr(first, last - first + 1);
+}
+
+std::string ShownPlace(std::string_view pcText) {
+  std::string out;
+  for (char c : pcText) {
+    auto byte = static_cast<unsigned char>(c);
+    out += byte < 0x20 || byte == 0x7F ? ' ' : c;
+  }
   std::size_t first = out.find_first_not_of(' ');
   if (first == std::string::npos) return "";
   std::size_t last = out.find_last_not_of(' ');
@@ -75,7 +87,7 @@ std::string SpotRowText(const BoardSpot& spot, RangeUnit unit) {
     PutRightAligned(row, c::Bearing + 2, std::to_string(spot.Answer.Paths.ShortBearing), 3);
     int range = unit == RangeUnit::Kilometres ? spot.Answer.Paths.ShortKilometres : spot.Answer.Paths.ShortMiles;
     PutRightAligned(row, c::Range + 4, std::to_string(range), 5);
-    PutAt(row, c::Place, ShownField(spot.Answer.Place), c::PlaceWidth);
+    PutAt(row, c::Place, ShownPlace(spot.Answer.Place), c::PlaceWidth);
   } else {
     PutAt(row, c::Place, "no country", c::PlaceWidth);
   }

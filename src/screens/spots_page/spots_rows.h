@@ -51,7 +51,12 @@ std::string SpotsHeadingsText(RangeUnit unit);
 std::string SpotRowText(const BoardSpot& spot, RangeUnit unit);
 
 // A field as a row shows it: what PrintableText leaves of it (no control
-// byte, no escape sequence), without its blanks at either end.
+// byte, no escape sequence) in PC characters, without its blanks at either
+// end.
 std::string ShownField(std::string_view text);
+
+// The answer's place (PC text already, from the country and station files)
+// as a row shows it: control bytes made blanks, trimmed.
+std::string ShownPlace(std::string_view pcText);
 
 }  // namespace tarvek

@@ -51,7 +51,12 @@ std::string Trimmed(std::string_view text) {
 }
 
 std::string Cut(std::string text) {
-  if (text.size() > LongestProblem) text = text.substr(0, LongestProblem - 3) + "...";
+  if (text.size() > LongestProblem) {
+    // Cut between two UTF-8 characters, never inside one.
+    std::size_t at = LongestProblem - 3;
+    while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
+    text = text.substr(0, at) + "...";
+  }
   return text;
 }
 
