@@ -88,7 +88,7 @@ struct Child {
   int Out = -1;
 };
 
-Child Start(const std::vector<std::string>& arguments, const fs::path& directory) {
+Child Start(const std::vector<std::string>& arguments, const fs::path& directory, const fs::path& input = "/dev/null") {
   int out[2];
   if (pipe2(out, O_CLOEXEC) != 0) return {};
   pid_t pid = fork();
@@ -96,7 +96,8 @@ Child Start(const std::vector<std::string>& arguments, const fs::path& directory
     if (chdir(directory.c_str()) != 0) _exit(127);
     dup2(out[1], STDOUT_FILENO);
     int null = open("/dev/null", O_RDWR);
-    dup2(null, STDIN_FILENO);
+    int in = open(input.c_str(), O_RDONLY);
+    dup2(in, STDIN_FILENO);
     dup2(null, STDERR_FILENO);
     std::vector<char*> argv;
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -178,6 +179,27 @@ TEST_F(TrvbeamSpots, CsvAndJsonLinesReadBack) {
             "W6ABC 21295.0 262 82 NA QTH.DAT prefix W6\n");
   ProgramRun wide = FromInput("--format json --in 240-290 --filter NA");
   EXPECT_EQ(std::count(wide.Out.begin(), wide.Out.end(), '\n'), 2) << wide.Out;  // KH6XX/W0 at 243 too
+}
+
+// A reader that stops reading: standard output is a full pipe, yet SIGTERM
+// and SIGINT end the run at once, with status 0.
+TEST_F(TrvbeamSpots, ASignalEndsTheRunWhileTheOutputIsFull) {
+  std::string many;
+  for (int i = 0; i < 20000; ++i)
+    many += "DX de W3LPL:     14025.0  JA1ABC       CW 599 up 2                    1234Z\n";
+  fs::path input = dir.Write("many.txt", many);
+  for (int signal : {SIGTERM, SIGINT}) {
+    Child child = Start({TRVBEAM_PROGRAM, "--spots", "-"}, dir.Path(), input);
+    ASSERT_GT(child.Pid, 0);
+    std::this_thread::sleep_for(1500ms);  // the pipe fills, nothing reads it
+    int status = 0;
+    ASSERT_EQ(waitpid(child.Pid, &status, WNOHANG), 0) << "ended before the signal";
+    auto sent = std::chrono::steady_clock::now();
+    kill(child.Pid, signal);
+    EXPECT_EQ(Wait(child), 0) << signal;
+    EXPECT_LT(std::chrono::steady_clock::now() - sent, 2s) << signal;
+    close(child.Out);
+  }
 }
 
 // Spots of the node as they come: the first is printed before the node is
