@@ -138,6 +138,18 @@ TEST(ClusterSession, PasswordAndRefusalStopWithOneLine) {
   }
 }
 
+// A banner line that mentions a password is no password prompt: the login
+// goes on and the spots come.
+TEST(ClusterSession, ABannerThatMentionsAPasswordIsNoPrompt) {
+  TestClusterNode node("setpassword");
+  ASSERT_TRUE(node.Running());
+  ClusterSession session = StartCluster(Loopback(node.Port()), "W9TST", ClusterClock::now());
+  Drive drive;
+  ASSERT_TRUE(DriveUntil(session, drive, [&] { return Spots(drive) == 1 || session.State == ClusterState::Stopped; }));
+  EXPECT_EQ(session.State, ClusterState::Connected) << ClusterStateText(session, ClusterClock::now());
+  EXPECT_TRUE(HasLine(drive, "set/password"));
+}
+
 // A node that drops mid-line: the cut line is not handed on, the status row
 // says so, and the next try comes 5 s later.
 TEST(ClusterSession, DroppedMidLineIsTriedAgain) {

@@ -277,7 +277,10 @@ void LookAtText(ClusterSession& session, ClusterClock::time_point now, std::stri
     if (!wholeLine) session.Pending.clear();
     return;
   }
-  if (session.LoggedIn && session.LinesSinceLogin < 50 && IsPasswordPrompt(text)) {
+  // Only a prompt asks: the text at the very end of what came, with no line
+  // end after it. A banner line that mentions a password ("please set a
+  // password with: set/password") asks nothing.
+  if (session.LoggedIn && !wholeLine && session.LinesSinceLogin < 50 && IsPasswordPrompt(text)) {
     Stop(session, now,
          "the node asks a password for " + PrintableText(session.LoginCall) + ": a registered call cannot log in here");
     return;
