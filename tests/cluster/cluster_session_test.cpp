@@ -150,6 +150,21 @@ TEST(ClusterSession, ABannerThatMentionsAPasswordIsNoPrompt) {
   EXPECT_TRUE(HasLine(drive, "set/password"));
 }
 
+// "The node is full, please try again later" and a close: not a refusal of
+// the call but a dropped connection, tried again after the growing wait.
+TEST(ClusterSession, ANodeThatIsFullIsTriedAgain) {
+  TestClusterNode node("full");
+  ASSERT_TRUE(node.Running());
+  ClusterSession session = StartCluster(Loopback(node.Port()), "W9TST", ClusterClock::now());
+  Drive drive;
+  ASSERT_TRUE(DriveUntil(session, drive, [&] { return session.State == ClusterState::Waiting; }))
+      << ClusterStateText(session, ClusterClock::now());
+  EXPECT_EQ(ClusterStateText(session, ClusterClock::now()),
+            "the node closed: Sorry, the node is full (1500 users), ple..., retrying in 5 s");
+  ASSERT_TRUE(DriveUntil(session, drive, [&] { return session.Connections == 2; }));
+  EXPECT_NE(session.State, ClusterState::Stopped);
+}
+
 // A node that drops mid-line: the cut line is not handed on, the status row
 // says so, and the next try comes 5 s later.
 TEST(ClusterSession, DroppedMidLineIsTriedAgain) {

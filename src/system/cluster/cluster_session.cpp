@@ -50,10 +50,10 @@ std::string Trimmed(std::string_view text) {
   return std::string(text.substr(first, last - first + 1));
 }
 
-std::string Cut(std::string text) {
-  if (text.size() > LongestProblem) {
+std::string Cut(std::string text, std::size_t longest = LongestProblem) {
+  if (text.size() > longest) {
     // Cut between two UTF-8 characters, never inside one.
-    std::size_t at = LongestProblem - 3;
+    std::size_t at = longest - 3;
     while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
     text = text.substr(0, at) + "...";
   }
@@ -254,11 +254,15 @@ bool IsPasswordPrompt(std::string_view text) {
   return lower.ends_with("password:") || lower.ends_with("password") || lower.ends_with("passwd:");
 }
 
-// What nodes write before they close on a call they will not take.
+// What nodes write before they close on a call they will not take. A node
+// that says to come back ("the node is full, please try again later") is
+// busy, not refusing the call: that is a dropped connection, tried again.
 bool IsRefusal(std::string_view text) {
   std::string lower = Lower(text);
+  for (std::string_view words : {"try again", "try later", "later", "node is full", "too many users", "busy"})
+    if (lower.find(words) != std::string::npos) return false;
   for (std::string_view words : {"invalid call", "not a valid call", "not allowed", "access denied", "refused",
-                                 "is not registered", "not authori", "sorry", "rejected", "banned", "locked out"})
+                                 "is not registered", "not authori", "rejected", "banned", "locked out"})
     if (lower.find(words) != std::string::npos) return true;
   return false;
 }
@@ -378,6 +382,10 @@ void ReadReady(ClusterSession& session, ClusterClock::time_point now, std::vecto
       if (refused) {
         std::string said = Trimmed(PrintableText(session.LastLine.empty() ? session.Pending : session.LastLine));
         Stop(session, now, "the node refused the login of " + PrintableText(session.LoginCall) + ": " + said);
+      } else if (error == 0 && session.LoggedIn && !session.Asked && !Trimmed(session.LastLine).empty()) {
+        // Closed right after the login, with a word that is no refusal of
+        // the call: what the node said is the reason, and it is tried again.
+        Fail(session, now, "the node closed: " + Trimmed(session.LastLine));
       } else {
         bool plain = error == 0 || error == ECONNRESET || error == EPIPE;
         Fail(session, now, plain ? "lost" : "lost: " + std::string(std::strerror(error)));
@@ -528,7 +536,8 @@ std::string ClusterStateText(const ClusterSession& session, ClusterClock::time_p
       auto left = std::chrono::ceil<std::chrono::seconds>(session.RetryAt - now).count();
       std::string wait = "retrying in " + std::to_string(std::max<long long>(left, 0)) + " s";
       if (session.Problem.empty() || session.Problem == "lost") return "lost, " + wait;
-      return Cut(session.Problem + ", " + wait);
+      // The wait is always said whole; the problem gives way.
+      return Cut(session.Problem, LongestProblem - wait.size() - 2) + ", " + wait;
     }
     case ClusterState::Stopped: return session.Problem;
   }
