@@ -217,11 +217,12 @@ TEST_F(SpotsPageTerminal, ThePageFillsNewestFirstOldSpotsDimTheOlderGone) {
   EXPECT_EQ(s.TextAt(10, 16, 5), "G4ABC");
   EXPECT_EQ(s.TextAt(10, 27, 9), " 47  3863");  // Chicago to England's stored place
   for (int row = 5; row <= 24; ++row) EXPECT_NE(s.TextAt(row, 1, 4), "    ") << "row " << row << " holds a spot";
-  // The selected row (the newest) black on cyan, the others yellow on blue.
-  EXPECT_EQ(PcColour(s.At(5, 16).Foreground), 0);
-  EXPECT_EQ(PcColour(s.At(5, 16).Background), 3);
-  EXPECT_EQ(PcColour(s.At(8, 16).Foreground), 14);
-  EXPECT_EQ(PcColour(s.At(8, 16).Background), 1);
+  // The selected row black on cyan, the others yellow on blue: the first
+  // spot taken stays selected, the live ones came in above it.
+  EXPECT_EQ(PcColour(s.At(8, 16).Foreground), 0);
+  EXPECT_EQ(PcColour(s.At(8, 16).Background), 3);
+  EXPECT_EQ(PcColour(s.At(5, 16).Foreground), 14);
+  EXPECT_EQ(PcColour(s.At(5, 16).Background), 1);
   EXPECT_EQ(s.TextAt(25, 1, 29), "\u2191\u2193 PgUp PgDn Home End  Enter ");
 
   // End: the oldest kept is the one of 40 minutes, dim; the one of 90 is gone.
@@ -310,8 +311,9 @@ TEST_F(SpotsPageTerminal, EnterShowsThePlaceAndMTheMapWithItsCount) {
   ProgramSession tmux(place);
   OpenPage(tmux, node.Port());
   tmux.WaitFor([](const CapturedScreen& c) { return c.Contains("RA9OAA") && c.TextAt(24, 1, 4) != "    "; });
-  // Down to G4ABC, London.
-  tmux.Keys({"Down", "Down", "Down", "Down", "Down"});
+  // The first spot taken stays selected: Home to the newest, then down to
+  // G4ABC, London.
+  tmux.Keys({"Home", "Down", "Down", "Down", "Down", "Down"});
   CapturedScreen s = tmux.WaitFor([](const CapturedScreen& c) { return PcColour(c.At(10, 16).Background) == 3; });
   ASSERT_EQ(s.TextAt(10, 16, 5), "G4ABC") << s.Dump();
   tmux.Keys({"Enter"});
