@@ -6,9 +6,12 @@
 // hears "bye"); a node that drops and the retry on the head row; the tone
 // through ALSA's file plugin for a spot that comes while it is on; escape
 // sequences in a comment never reaching the terminal.
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +27,7 @@
 #include <vector>
 
 #include "tests/support/cluster_node.h"
+#include "tests/support/console_test.h"
 #include "tests/support/process_reading.h"
 #include "tests/support/program_session.h"
 #include "tests/support/temp_directory.h"
@@ -333,12 +337,50 @@ TEST_F(SpotsPageTerminal, EnterShowsThePlaceAndMTheMapWithItsCount) {
   LeaveProgram(tmux);
 }
 
+// A port with no node: the head row keeps a short state whole, the problem
+// in full stands on the row under the headings.
+TEST_F(SpotsPageTerminal, ARefusedConnectionIsSaidWholeOnRowsOfItsOwn) {
+  int port = 0;
+  {
+    // A port just freed: nothing listens on it.
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    socklen_t length = sizeof address;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    port = ntohs(address.sin_port);
+    close(fd);
+  }
+  ProgramSession tmux(place);
+  OpenPage(tmux, port);
+  CapturedScreen s = tmux.WaitFor([](const CapturedScreen& c) { return HeadSays(c, "retry at "); });
+  std::string head = TrimTrailing(s.TextAt(2, 1, 80));
+  EXPECT_NE(head.find("  W9XYZ  refused, retry at "), std::string::npos) << s.Dump();
+  EXPECT_EQ(head.substr(head.size() - 18), "0 spots  no filter") << s.Dump();
+  EXPECT_EQ(TrimTrailing(s.TextAt(4, 1, 80)),
+            "127.0.0.1:" + std::to_string(port) + " refuses the connection (no node on that port)")
+      << s.Dump();
+  LeaveProgram(tmux);
+}
+
 TEST_F(SpotsPageTerminal, ANodeThatDropsIsTriedAgainAndTheHeadRowSaysWhen) {
   TimedNode node("drop", system_clock::now());
   ProgramSession tmux(place);
   OpenPage(tmux, node.Port());
-  CapturedScreen s = tmux.WaitFor([](const CapturedScreen& c) { return HeadSays(c, "retrying in"); });
-  ASSERT_TRUE(HeadSays(s, "retrying in 5 s")) << s.Dump();
+  CapturedScreen s = tmux.WaitFor([](const CapturedScreen& c) { return HeadSays(c, "lost, retry at "); });
+  // The moment of the retry by the UTC clock, about 5 s on: no countdown.
+  std::string head = s.TextAt(2, 1, 80);
+  std::size_t at = head.find("retry at ") + 9;
+  ASSERT_EQ(head.substr(at + 8, 1), "Z") << s.Dump();
+  std::time_t t = system_clock::to_time_t(system_clock::now());
+  std::tm utc{};
+  gmtime_r(&t, &utc);
+  int said =
+      std::stoi(head.substr(at, 2)) * 3600 + std::stoi(head.substr(at + 3, 2)) * 60 + std::stoi(head.substr(at + 6, 2));
+  int ahead = (said - (utc.tm_hour * 3600 + utc.tm_min * 60 + utc.tm_sec) + 86400) % 86400;
+  EXPECT_LE(ahead, 7) << s.Dump();
   // The line cut by the drop is no spot; the one before it is kept.
   EXPECT_EQ(s.TextAt(5, 16, 6), "JA1NEW");
   EXPECT_EQ(s.TextAt(6, 1, 80), std::string(80, ' '));

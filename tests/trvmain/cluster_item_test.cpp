@@ -110,8 +110,9 @@ TEST_F(ClusterItem, AClusterCfgThatCannotServeIsSaidUntilAKey) {
   Press({KeyDown, KeyDown, KeyDown, KeyEnter, "x", KeyEscape, "y"});
   EXPECT_EQ(RunBody([] { MainMenu(RangeUnit::Miles); }).Status, 0);
   EXPECT_TRUE(backend->Script.empty());
-  int said = FirstFrameWith(3, "CLUSTER.CFG: ");
+  int said = FirstFrameWith(3, "CLUSTER.CFG line 1: ");
   ASSERT_GE(said, 0);
+  EXPECT_EQ(RowText(Frame(said), 3).find("CLUSTER.CFG: "), std::string::npos) << "the file named once";
   EXPECT_NE(RowText(Frame(said), 25).find(".....Press any key to continue....."), std::string::npos);
 }
 

@@ -65,7 +65,7 @@ system_clock::time_point UtcNow(const Page& page) {
 sys_seconds UtcSeconds(const Page& page) { return floor<seconds>(UtcNow(page)); }
 
 void DrawPage(Page& page) {
-  page.View.State = ClusterStateText(page.Session, SteadyNow(page));
+  page.View.State = PageClusterState(page.Session, SteadyNow(page), UtcNow(page));
   DrawSpotsPage(page.View, UtcSeconds(page));
 }
 
@@ -141,7 +141,9 @@ void ShowSetupProblem(bool colorFlag, const std::string& line) {
   SetColorPair(screen);
   ClearScreen();
   DrawTitleBar(colorFlag);
-  PutRow(3, std::string("  ") + ClusterConfigName + ": " + line, screen);
+  // A fault says the file's name already ("CLUSTER.CFG line 1: ...").
+  std::string said = line.rfind(ClusterConfigName, 0) == 0 ? line : std::string(ClusterConfigName) + ": " + line;
+  PutRow(3, "  " + said, screen);
   ContinuePrompt(PromptRow, SchemeColors(SchemeElement::PagePrompt, colorFlag));
 }
 

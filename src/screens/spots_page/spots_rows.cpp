@@ -46,21 +46,57 @@ std::string ShownPlace(std::string_view pcText) {
   return out.substr(first, last - first + 1);
 }
 
-std::string SpotsHeadText(const SpotsHead& head) {
+namespace {
+
+// The node's name is cut no shorter than this while anything else can give way.
+constexpr std::size_t ShortestNode = 12;
+
+// text cut to width, its end "..." where it was cut.
+std::string CutWithDots(const std::string& text, std::size_t width) {
+  if (text.size() <= width) return text;
+  if (width <= 3) return text.substr(0, width);
+  return text.substr(0, width - 3) + "...";
+}
+
+// The head row with the node's name cut to what room the rest leaves it
+// (no shorter than ShortestNode); false where even that is too long.
+bool FitHead(const std::string& node, const std::string& rest, std::string& row) {
+  std::size_t shortest = std::min(node.size(), ShortestNode);
+  if (shortest + rest.size() > RowWidth) return false;
+  row = CutWithDots(node, RowWidth - rest.size()) + rest;
+  return true;
+}
+
+}  // namespace
+
+SpotsHeadRows LayOutSpotsHead(const SpotsHead& head) {
   std::string count = head.Filter.empty() ? std::to_string(head.Kept) + (head.Kept == 1 ? " spot" : " spots")
                                           : std::to_string(head.Shown) + " of " + std::to_string(head.Kept) + " spots";
-  std::string rest = "  " + ShownField(head.Call) + "  " + ShownField(head.State) + "  " + count;
-  rest += head.Filter.empty() ? "  no filter" : "  filter " + ShownField(head.Filter);
-  if (head.Tone) rest += "  tone";
+  std::string filter = head.Filter.empty() ? "  no filter" : "  filter " + ShownField(head.Filter);
   std::string node = ShownField(head.Node);
-  if (node.size() + rest.size() > RowWidth) {
-    std::size_t room = rest.size() < RowWidth ? RowWidth - rest.size() : 0;
-    node = node.substr(0, room);
+  auto rest = [&](const std::string& state, bool toneWord) {
+    std::string text = "  " + ShownField(head.Call) + "  " + ShownField(state) + "  " + count + filter;
+    if (head.Tone) text += toneWord ? std::string("  tone") : std::string("  ") + ToneMark;
+    return text;
+  };
+  SpotsHeadRows rows;
+  bool fits = FitHead(node, rest(head.State, true), rows.Head) || FitHead(node, rest(head.State, false), rows.Head);
+  if (!fits && !head.ShortState.empty()) {
+    fits = FitHead(node, rest(head.ShortState, false), rows.Head);
+    rows.Detail = CutWithDots(ShownField(head.Detail), RowWidth);
+    if (!fits) {
+      // A filter too long for what is left: cut, the state whole.
+      std::string front = CutWithDots(node, ShortestNode) + rest(head.ShortState, false);
+      rows.Head = CutWithDots(front, RowWidth);
+    }
+  } else if (!fits) {
+    rows.Head = CutWithDots(CutWithDots(node, ShortestNode) + rest(head.State, false), RowWidth);
   }
-  std::string row = (node + rest).substr(0, RowWidth);
-  row.resize(RowWidth, ' ');
-  return row;
+  rows.Head.resize(RowWidth, ' ');
+  return rows;
 }
+
+std::string SpotsHeadText(const SpotsHead& head) { return LayOutSpotsHead(head).Head; }
 
 std::string SpotsHeadingsText(RangeUnit unit) {
   namespace c = spot_columns;
