@@ -162,6 +162,9 @@ std::string FakeTimeLibrary() {
   return "";
 }
 
+// The start of the keys' row.
+const char* const KeysRowStart = "\u2191\u2193 PgUp PgDn Home End  Enter ";
+
 bool HeadSays(const CapturedScreen& s, const std::string& text) {
   return s.TextAt(2, 1, 80).find(text) != std::string::npos;
 }
@@ -285,20 +288,36 @@ TEST_F(SpotsPageTerminal, TheFilterAndTheBandKeyShowWhatPasses) {
       EXPECT_EQ(kHz.substr(1, 2), "14") << "row " << row;
     }
   }
-  // A filter not understood is said, and the filter stays.
+  // The prompt starts with the filter's text; Esc leaves the filter as it was.
+  tmux.Type("/");
+  s = tmux.WaitForText("Filter (");
+  EXPECT_EQ(TrimTrailing(s.TextAt(25, 1, 80)), "Filter (20m CW EU 250-290 JA), Enter for none: 20m") << s.Dump();
+  tmux.Type(" CW");
+  tmux.WaitForText("Enter for none: 20m CW");
+  tmux.Keys({"Escape"});
+  s = tmux.WaitFor([](const CapturedScreen& c) { return !c.Contains("Filter ("); });
+  EXPECT_TRUE(HeadSays(s, "filter 20m  ")) << s.Dump();
+  // A filter not understood is said, and the filter stays; Esc takes the
+  // message away and leaves the page on.
   tmux.Type("/");
   tmux.WaitForText("Filter (");
-  tmux.Type("EU xyz 7", true);
+  tmux.Type(" xyz 7", true);
   s = tmux.WaitFor([](const CapturedScreen& c) { return !c.Contains("Filter ("); });
   EXPECT_TRUE(HeadSays(s, "filter 20m")) << s.Dump();
+  EXPECT_NE(TrimTrailing(s.TextAt(25, 1, 80)), TrimTrailing(std::string(KeysRowStart))) << s.Dump();
+  tmux.Keys({"Escape"});
+  s = tmux.WaitFor([](const CapturedScreen& c) { return c.TextAt(25, 1, 29) == KeysRowStart; });
+  EXPECT_TRUE(HeadSays(s, "filter 20m")) << "still on the page";
   // B: the next band, 17 m, with none of the spots on it.
   tmux.Type("b");
   s = tmux.WaitFor([](const CapturedScreen& c) { return HeadSays(c, "filter 17m"); });
   EXPECT_TRUE(HeadSays(s, " 0 of ")) << s.Dump();
   EXPECT_EQ(s.TextAt(5, 1, 80), std::string(80, ' '));
-  // A filter in the forms "Choose a prefix" takes, and a continent.
+  // A filter in the forms "Choose a prefix" takes, and a continent, typed
+  // over the band's.
   tmux.Type("/");
-  tmux.WaitForText("Filter (");
+  tmux.WaitForText("Enter for none: 17m");
+  tmux.Keys({"BSpace", "BSpace", "BSpace"});
   tmux.Type("EU", true);
   s = tmux.WaitFor([](const CapturedScreen& c) { return HeadSays(c, "filter EU"); });
   for (int row = 5; row <= 24; ++row) {
@@ -307,6 +326,12 @@ TEST_F(SpotsPageTerminal, TheFilterAndTheBandKeyShowWhatPasses) {
                 call[0] == 'E' || call[0] == 'O' || call[0] == 'S')
         << call;
   }
+  // Enter on an empty line: no filter.
+  tmux.Type("/");
+  tmux.WaitForText("Enter for none: EU");
+  tmux.Keys({"BSpace", "BSpace", "Enter"});
+  s = tmux.WaitFor([](const CapturedScreen& c) { return HeadSays(c, "no filter"); });
+  EXPECT_TRUE(HeadSays(s, "29 spots  no filter")) << s.Dump();
   LeaveProgram(tmux);
 }
 
