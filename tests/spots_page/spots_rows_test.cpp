@@ -44,6 +44,24 @@ TEST(SpotsRows, ACallWithNoCountryKeepsItsRowAndSaysSo) {
   EXPECT_EQ(row.substr(63, 3), "FT8");
 }
 
+TEST(SpotsRows, FrequenciesFromAMillionKilohertzAreShownInMegahertzWhole) {
+  struct Case {
+    std::int64_t Tenths;
+    const char* Shown;
+  };
+  const Case cases[] = {
+      {18260, "1826.0"},       {4321000, "432100.0"},   {9999999, "999999.9"},
+      {10000000, "1000.00M"},  {12960000, "1296.00M"},  {12960125, "1296.01M"},
+      {103680000, "10368.0M"}, {1222500000, "122250M"}, {2410000000LL, "241000M"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Shown);
+    EXPECT_EQ(ShownFrequency(c.Tenths), c.Shown);
+  }
+  BoardSpot spot = Shown(LiveSpot("G4ABC", "1296000.0", "0005", "EME"), PlaceAnswer("England", 47, 3863));
+  EXPECT_EQ(SpotRowText(spot, RangeUnit::Miles).substr(0, 21), "0005Z 1296.00M G4ABC ");
+}
+
 TEST(SpotsRows, NothingButPrintableTextOfACommentIsShown) {
   const std::string comments[] = {
       "CQ \x1b]0;owned\x07 TEST",

@@ -1,6 +1,7 @@
 #include "screens/spots_page/spots_rows.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "model/spots/spot_line.h"
 
@@ -32,6 +33,20 @@ std::string ShownField(std::string_view text) {
   if (first == std::string::npos) return "";
   std::size_t last = out.find_last_not_of(' ');
   return out.substr(first, last - first + 1);
+}
+
+std::string ShownFrequency(std::int64_t tenths) {
+  std::string kHz = FrequencyText(tenths);
+  const std::size_t width = spot_columns::FrequencyWidth;
+  if (kHz.size() <= width) return kHz;
+  // In MHz, rounded to the decimals that fit beside the mark.
+  for (int decimals = 3; decimals >= 0; --decimals) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.*fM", decimals, static_cast<double>(tenths) / 10000.0);
+    if (std::string_view(text).size() <= width) return text;
+  }
+  // Beyond 99,999,999 MHz: wider than the column, said whole all the same.
+  return std::to_string(tenths / 10000) + "M";
 }
 
 std::string ShownPlace(std::string_view pcText) {
@@ -116,8 +131,8 @@ std::string SpotRowText(const BoardSpot& spot, RangeUnit unit) {
   namespace c = spot_columns;
   std::string row(RowWidth, ' ');
   PutAt(row, c::Time, SpotTimeText(spot.Line.TimeUtc), 5);
-  PutRightAligned(row, c::Frequency + c::FrequencyWidth - 1, FrequencyText(spot.Line.FrequencyTenths),
-                  c::FrequencyWidth);
+  std::string frequency = ShownFrequency(spot.Line.FrequencyTenths);
+  PutRightAligned(row, c::Frequency + c::FrequencyWidth - 1, frequency, frequency.size());
   PutAt(row, c::Call, ShownField(spot.Line.Call), c::CallWidth);
   if (spot.Answer.HasCountry) {
     PutRightAligned(row, c::Bearing + 2, std::to_string(spot.Answer.Paths.ShortBearing), 3);

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -73,6 +74,12 @@ std::string SpotRowText(const BoardSpot& spot, RangeUnit unit);
 // byte, no escape sequence) in PC characters, without its blanks at either
 // end.
 std::string ShownField(std::string_view text);
+
+// A spot's frequency as its column shows it, at most FrequencyWidth wide:
+// kHz to one decimal ("432100.0"), and from 1,000,000 kHz (the 23 cm band
+// and up) in MHz marked "M", to as many decimals as fit ("1296.00M",
+// "10368.0M"), never a digit cut away.
+std::string ShownFrequency(std::int64_t tenths);
 
 // The answer's place (PC text already, from the country and station files)
 // as a row shows it: control bytes made blanks, trimmed.
