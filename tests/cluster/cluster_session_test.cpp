@@ -247,4 +247,23 @@ TEST(ClusterSession, ANodeThatSendsOneByteASecond) {
   EXPECT_LE(drive.Wakeups, 60);  // about one a byte, and a few for the prompt's wait
 }
 
+// "login: " a byte a second: the prompt is answered once its colon is there,
+// not at "login", and its blank is not glued to the front of the spot that
+// follows with no line end between.
+TEST(ClusterSession, ASlowPromptIsAnsweredWholeAndTheSpotAfterItKept) {
+  TempDirectory dir("cluster");
+  TestClusterNode node("slowlogin", dir / "sent.log");
+  ASSERT_TRUE(node.Running());
+  auto start = ClusterClock::now();
+  ClusterSession session = StartCluster(Loopback(node.Port()), "N0CALL", start);
+  Drive drive;
+  ASSERT_TRUE(DriveUntil(
+      session, drive, [&] { return Spots(drive) >= 1; }, 40s))
+      << drive.Lines.size() << " lines, pending " << session.Pending;
+  EXPECT_GE(session.LoginAt - start, 5s);  // the colon came after five bytes and five seconds
+  ASSERT_GE(drive.Lines.size(), 1u);
+  EXPECT_EQ(drive.Lines[0], "DX de W3LPL:     14025.0  JA1ABC       first after prompt             1234Z");
+  EXPECT_EQ(ReadWholeFile(dir / "sent.log").find("connect\nb'N0CALL\\r\\n'"), 0u) << ReadWholeFile(dir / "sent.log");
+}
+
 }  // namespace tarvek

@@ -32,6 +32,8 @@ enum class ClusterState {
 inline constexpr std::chrono::seconds ClusterFirstRetry{5};
 inline constexpr std::chrono::seconds ClusterLongestRetry{300};
 inline constexpr std::chrono::seconds ClusterPromptWait{5};
+// A prompt still coming is waited for while bytes come closer than this.
+inline constexpr std::chrono::seconds ClusterPromptQuiet{2};
 inline constexpr std::chrono::seconds ClusterConnectWait{20};
 inline constexpr std::chrono::seconds ClusterResolveWait{20};
 // No more than this many tries in any minute.
@@ -60,6 +62,7 @@ struct ClusterSession {
   std::string Problem;                          // why the last try ended, one line ("" when none)
   std::string Pending;                          // bytes of a line not yet ended
   bool SkippingLongLine = false;                // passing over the rest of a line too long
+  bool SkippingPromptRest = false;              // passing over the blanks and line end after a prompt
   int TelnetState = 0;                          // where in a telnet command the bytes stand
   int TelnetCommand = 0;                        // the WILL, WONT, DO or DONT whose option comes next
   std::vector<bool> Refused;                    // the options answered on this connection (256)
@@ -69,6 +72,7 @@ struct ClusterSession {
   int LinesSinceLogin = 0;
   ClusterClock::time_point LoginAt{};      // when the call went out
   ClusterClock::time_point ConnectedAt{};  // when the connection was made
+  ClusterClock::time_point LastDataAt{};   // when the node last sent bytes
   std::string Outgoing;                    // bytes still to be written
   bool LoggedIn = false;                   // the call went out on this connection
   bool Asked = false;                      // sh/dx/30 went out on this connection
