@@ -138,6 +138,26 @@ TEST(ClusterSession, PasswordAndRefusalStopWithOneLine) {
   }
 }
 
+// The longest line is the same with CR LF as with LF: 4096 bytes before the
+// line end are kept, 4097 passed over.
+TEST(ClusterSession, TheLongestLineIsCountedWithoutItsLineEnd) {
+  TestClusterNode node("longcrlf");
+  ASSERT_TRUE(node.Running());
+  ClusterSession session = StartCluster(Loopback(node.Port()), "N0CALL", ClusterClock::now());
+  Drive drive;
+  ASSERT_TRUE(DriveUntil(session, drive, [&] { return HasLine(drive, "K1END"); }));
+  EXPECT_TRUE(HasLine(drive, " 1201Z"));
+  EXPECT_TRUE(HasLine(drive, " 1202Z"));
+  EXPECT_FALSE(HasLine(drive, " 1203Z"));
+  EXPECT_EQ(session.LongLines, 1);
+  for (const std::string& line : drive.Lines) {
+    if (line.find(" 1202Z") == std::string::npos) continue;
+    EXPECT_EQ(line.size(), ClusterLongestLine);
+    Spot spot;
+    EXPECT_EQ(ParseSpotLine(line, spot), SpotLineKind::Spot);
+  }
+}
+
 // A banner line that mentions a password is no password prompt: the login
 // goes on and the spots come.
 TEST(ClusterSession, ABannerThatMentionsAPasswordIsNoPrompt) {

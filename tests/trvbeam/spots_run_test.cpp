@@ -181,6 +181,23 @@ TEST_F(TrvbeamSpots, CsvAndJsonLinesReadBack) {
   EXPECT_EQ(std::count(wide.Out.begin(), wide.Out.end(), '\n'), 2) << wide.Out;  // KH6XX/W0 at 243 too
 }
 
+// The longest spot line on standard input is the node's: 4096 bytes before
+// the line end, LF or CR LF; one more and the line is passed over.
+TEST_F(TrvbeamSpots, TheLongestLineIsTheSameWithEitherLineEnd) {
+  std::string head = "DX de K1ZZ:      14025.0  JA1ABC       ";
+  std::string lines;
+  for (const char* end : {"\n", "\r\n"}) {
+    for (std::size_t n : {4096u, 4097u})
+      lines += head + std::string(n - head.size() - 6, 'x') + (n == 4096u ? " 1201Z" : " 1202Z") + end;
+  }
+  dir.Write("long.txt", lines);
+  ProgramRun run = RunProgram({"sh", "-c", std::string(TRVBEAM_PROGRAM) + " --spots --format csv - < long.txt"}, 60s,
+                              {.Directory = dir.Path()});
+  ASSERT_EQ(run.Status, 0) << run.Errors;
+  EXPECT_EQ(std::count(run.Out.begin(), run.Out.end(), '\n'), 1 + 2) << run.Out.substr(0, 200);  // the head, two 4096s
+  EXPECT_EQ(run.Out.find("1202Z"), std::string::npos);
+}
+
 // A reader that stops reading: standard output is a full pipe, yet SIGTERM
 // and SIGINT end the run at once, with status 0.
 TEST_F(TrvbeamSpots, ASignalEndsTheRunWhileTheOutputIsFull) {

@@ -345,7 +345,10 @@ void DataByte(ClusterSession& session, ClusterClock::time_point now, unsigned ch
     session.SkippingPromptRest = false;
   }
   session.Pending += static_cast<char>(byte);
-  if (session.Pending.size() > ClusterLongestLine) {
+  // The limit is on the line without its line end: the CR of a CR LF after
+  // a line of just ClusterLongestLine bytes is let in.
+  bool lineEndCr = session.Pending.size() == ClusterLongestLine + 1 && byte == '\r';
+  if (session.Pending.size() > ClusterLongestLine && !lineEndCr) {
     session.Pending.clear();
     session.SkippingLongLine = true;
     ++session.LongLines;

@@ -38,7 +38,8 @@ inline constexpr std::chrono::seconds ClusterConnectWait{20};
 inline constexpr std::chrono::seconds ClusterResolveWait{20};
 // No more than this many tries in any minute.
 inline constexpr int ClusterTriesPerMinute = 3;
-// A line longer than this is passed over (and counted), never half read.
+// A line longer than this (without its line end) is passed over (and
+// counted), never half read.
 inline constexpr std::size_t ClusterLongestLine = 4096;
 
 struct ClusterResolve;  // a lookup running on its own thread
