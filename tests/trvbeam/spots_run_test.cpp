@@ -259,6 +259,16 @@ TEST_F(TrvbeamSpots, RefusedLoginAndWrongOptions) {
             std::string::npos)
       << refused.Errors;
 
+  // A name that does not resolve: one line and status 5, at once (the page
+  // keeps trying; a command says so and ends).
+  ProgramRun unknown = Run({"--spots", "--cluster", "no-such-node.invalid:7300"});
+  EXPECT_EQ(unknown.Status, 5) << unknown.Errors;
+  EXPECT_TRUE(unknown.Errors.ends_with("trvbeam: no-such-node.invalid: no such host\n") ||
+              unknown.Errors.ends_with("trvbeam: no-such-node.invalid: the name cannot be looked up now\n") ||
+              unknown.Errors.ends_with("trvbeam: no-such-node.invalid: the name server does not answer\n"))
+      << unknown.Errors;
+  EXPECT_EQ(unknown.Errors.find("retrying"), std::string::npos) << unknown.Errors;
+
   struct Case {
     std::vector<std::string> Arguments;
     std::string Message;

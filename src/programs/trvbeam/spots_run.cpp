@@ -28,6 +28,7 @@ namespace {
 constexpr int Done = 0;
 constexpr int UsageFault = 2;
 constexpr int Refused = 4;
+constexpr int Unreachable = 5;
 
 int Fail(int status, const std::string& message) {
   std::fprintf(stderr, "trvbeam: %s\n", MessageLine(message).c_str());
@@ -188,6 +189,14 @@ int ReadNode(SpotRun& run, const ClusterConfig& node, const std::string& call, i
     lines.clear();
     ClusterStep(session, ClusterClock::now(), lines);
     for (const std::string& line : lines) OfferLine(run, line);
+    // A command, not a watch: a name that does not resolve ends the run at
+    // once, unless the node was reached before (then the network went, and
+    // it is waited for).
+    if (session.NameFailed && session.Connections == 0) {
+      std::string problem = session.Problem.empty() ? "the node's name does not resolve" : session.Problem;
+      StopCluster(session);
+      return Fail(Unreachable, problem);
+    }
   }
   bool refused = session.State == ClusterState::Stopped;
   StopCluster(session);

@@ -439,11 +439,14 @@ void StepResolving(ClusterSession& session, ClusterClock::time_point now) {
     if (done) addresses = session.Resolve->Addresses;
   }
   if (!done) {
-    if (now >= session.StateSince + ClusterResolveWait)
+    if (now >= session.StateSince + ClusterResolveWait) {
+      session.NameFailed = true;
       Fail(session, now, HostName(session) + ": the name server does not answer");
+    }
     return;
   }
   EndResolve(session);
+  session.NameFailed = error != 0 || addresses.empty();
   if (error != 0 || addresses.empty()) {
     std::string why = error == EAI_NONAME || error == EAI_NODATA || addresses.empty() ? "no such host"
                       : error == EAI_AGAIN ? "the name cannot be looked up now"

@@ -80,6 +80,7 @@ struct ClusterSession {
   long long LinesRead = 0;
   long long LongLines = 0;  // lines passed over as longer than ClusterLongestLine
   int Connections = 0;      // connections made so far
+  bool NameFailed = false;  // the last lookup of the name gave no address (tried again all the same)
 };
 
 // A session that starts its first try at now.
