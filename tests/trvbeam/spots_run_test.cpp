@@ -157,6 +157,9 @@ TEST_F(TrvbeamSpots, TextFromStandardInput) {
 TEST_F(TrvbeamSpots, CsvAndJsonLinesReadBack) {
   ProgramRun csv = FromInput("--format csv --km --band 20m");
   ASSERT_EQ(csv.Status, 0) << csv.Errors;
+  // CR LF line ends, as trvbeam's other CSV.
+  EXPECT_EQ(std::count(csv.Out.begin(), csv.Out.end(), '\n'), std::count(csv.Out.begin(), csv.Out.end(), '\r'));
+  EXPECT_TRUE(csv.Out.starts_with("time,date,khz,call,") && csv.Out.find(",answered_by\r\n") != std::string::npos);
   fs::path file = dir.Write("out.csv", csv.Out);
   EXPECT_EQ(Python("import csv,sys\n"
                    "rows=list(csv.DictReader(open(sys.argv[1],newline='')))\n"
@@ -283,6 +286,8 @@ TEST_F(TrvbeamSpots, RefusedLoginAndWrongOptions) {
        "trvbeam: --in: Bearings are 0 to 359: 270, 250-290, or L270, L250-290 for the long path\n"},
       {{"--band", "20m"}, "trvbeam: --cluster, --in, --band, --filter and --count go with --spots (try --help)\n"},
       {{"--spots", "W6"}, "trvbeam: --spots takes no WHAT but \"-\" for standard input\n"},
+      {{"--spots", "--cluster", "127.0.0.1:1", "-"},
+       "trvbeam: --spots reads one source: give --cluster HOST:PORT or \"-\" for standard input, not both\n"},
   };
   for (const Case& c : cases) {
     ProgramRun run = Run(c.Arguments);
@@ -290,6 +295,15 @@ TEST_F(TrvbeamSpots, RefusedLoginAndWrongOptions) {
     EXPECT_EQ(run.Errors, c.Message);
     EXPECT_EQ(run.Out, "");
   }
+  // A CLUSTER.CFG of comments names no node; it is there all the same.
+  dir.Write("CLUSTER.CFG", "# the node goes here\n\n");
+  ProgramRun empty = Run({"--spots"});
+  EXPECT_EQ(empty.Status, 2);
+  EXPECT_EQ(empty.Errors,
+            "trvbeam: no node: CLUSTER.CFG names none (one line HOST PORT [CALL]); or give --cluster HOST:PORT\n");
+  ProgramRun filter = Run({"--spots", "--filter", "JA 1234", "-"});
+  EXPECT_EQ(filter.Status, 2);
+  EXPECT_TRUE(filter.Errors.starts_with("trvbeam: --filter: ")) << filter.Errors;
 }
 
 }  // namespace tarvek

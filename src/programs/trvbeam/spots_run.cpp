@@ -223,7 +223,7 @@ int RunSpots(const BeamOptions& options, const ListStation& station, std::vector
     filterText += " " + std::string(BandName(*ReadBand(*options.BandText)));
   }
   SpotFilterRead filter = ReadSpotFilter(filterText);
-  if (!filter.Ok) return Fail(UsageFault, filter.Error);
+  if (!filter.Ok) return Fail(UsageFault, "--filter: " + filter.Error);
   run.Filter = filter.Filter;
 
   // Where the spots come from, before anything is read.
@@ -231,8 +231,15 @@ int RunSpots(const BeamOptions& options, const ListStation& station, std::vector
   ClusterConfig node;
   std::string call = stationCall;
   if (!fromInput) {
+    bool alsoInput = options.Whats.size() == 1 && options.Whats[0] == "-";
+    if (options.Cluster && alsoInput)
+      return Fail(UsageFault,
+                  "--spots reads one source: give --cluster HOST:PORT or \"-\" for standard input, not both");
     if (!options.Whats.empty()) return Fail(UsageFault, "--spots takes no WHAT but \"-\" for standard input");
     ClusterSetup setup = options.Cluster ? ReadClusterAddress(*options.Cluster) : ReadClusterConfig(".");
+    if (setup.State == ClusterSetupState::None && std::filesystem::exists("CLUSTER.CFG"))
+      return Fail(UsageFault,
+                  "no node: CLUSTER.CFG names none (one line HOST PORT [CALL]); or give --cluster HOST:PORT");
     if (setup.State == ClusterSetupState::None)
       return Fail(UsageFault, "no node: there is no CLUSTER.CFG here (HOST PORT [CALL]); or give --cluster HOST:PORT");
     if (setup.State == ClusterSetupState::Fault) return Fail(UsageFault, setup.Message);
