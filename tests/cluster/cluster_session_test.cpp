@@ -158,6 +158,20 @@ TEST(ClusterSession, TheLongestLineIsCountedWithoutItsLineEnd) {
   }
 }
 
+// An IAC SB that never sees its IAC SE is dropped after 256 bytes: it
+// costs the spots in those bytes, not every spot after it.
+TEST(ClusterSession, AnEndlessSubnegotiationIsDropped) {
+  TestClusterNode node("opensb");
+  ASSERT_TRUE(node.Running());
+  ClusterSession session = StartCluster(Loopback(node.Port()), "N0CALL", ClusterClock::now());
+  Drive drive;
+  ASSERT_TRUE(DriveUntil(
+      session, drive, [&] { return HasLine(drive, "JA4ABC"); }, 15s))
+      << Spots(drive);
+  EXPECT_TRUE(HasLine(drive, "before sb"));
+  EXPECT_FALSE(HasLine(drive, "JA0ABC"));  // inside the first 256 bytes
+}
+
 // A banner line that mentions a password is no password prompt: the login
 // goes on and the spots come.
 TEST(ClusterSession, ABannerThatMentionsAPasswordIsNoPrompt) {

@@ -34,6 +34,7 @@ namespace {
 
 constexpr std::size_t LargestReadPerStep = 64 * 1024;
 constexpr std::size_t LongestProblem = 78;
+constexpr int LongestSubnegotiation = 256;
 constexpr unsigned char Iac = 255, Dont = 254, Do = 253, Wont = 252, Will = 251, Sb = 250, Se = 240;
 
 std::string Lower(std::string_view text) {
@@ -371,6 +372,7 @@ void TelnetByte(ClusterSession& session, ClusterClock::time_point now, unsigned 
         session.TelnetState = 2;
       } else if (byte == Sb) {
         session.TelnetState = 3;
+        session.SubnegotiationBytes = 0;
       } else {
         if (byte == Iac) DataByte(session, now, byte, lines);
         session.TelnetState = 0;
@@ -387,6 +389,13 @@ void TelnetByte(ClusterSession& session, ClusterClock::time_point now, unsigned 
       return;
     }
     case 3:  // inside a subnegotiation, to IAC SE
+      // One that never ends must not swallow the spots after it: past a
+      // length no option needs, it is dropped and the bytes are data again.
+      if (++session.SubnegotiationBytes > LongestSubnegotiation) {
+        session.TelnetState = 0;
+        DataByte(session, now, byte, lines);
+        return;
+      }
       if (byte == Iac) session.TelnetState = 4;
       return;
     default: session.TelnetState = byte == Se ? 0 : 3; return;

@@ -66,6 +66,7 @@ struct ClusterSession {
   bool SkippingPromptRest = false;              // passing over the blanks and line end after a prompt
   int TelnetState = 0;                          // where in a telnet command the bytes stand
   int TelnetCommand = 0;                        // the WILL, WONT, DO or DONT whose option comes next
+  int SubnegotiationBytes = 0;                  // the bytes of the subnegotiation being passed over
   std::vector<bool> Refused;                    // the options answered on this connection (256)
   std::vector<ClusterAddress> Addresses;        // what the name gave, and the one being tried
   std::size_t AddressIndex = 0;
