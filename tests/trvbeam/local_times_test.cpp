@@ -45,13 +45,20 @@ class TrvbeamLocal : public ::testing::Test {
   // trvbeam with its clock stopped at the moment (seconds since the epoch).
   // A trvbeam built with AddressSanitizer wants its runtime loaded first;
   // libfaketime before it is fine.
-  ProgramRun Run(long moment, std::vector<std::string> arguments) {
+  ProgramRun Run(long long moment, std::vector<std::string> arguments) {
+    return RunAt("%s", std::to_string(moment), std::move(arguments));
+  }
+
+  // The same, the moment written in the format faketime is told (its own
+  // reading of seconds before 1677 wraps round, "%Y-%m-%d %T" does not).
+  ProgramRun RunAt(const std::string& format, const std::string& moment, std::vector<std::string> arguments) {
     const char* sanitizer = std::getenv("ASAN_OPTIONS");
     std::vector<std::string> command = {
         "env",
         "LD_PRELOAD=" + FakeTimeLibrary(),
-        "FAKETIME_FMT=%s",
-        "FAKETIME=" + std::to_string(moment),
+        "TZ=UTC",
+        "FAKETIME_FMT=" + format,
+        "FAKETIME=" + moment,
         std::string("ASAN_OPTIONS=") + (sanitizer ? std::string(sanitizer) + ":" : "") + "verify_asan_link_order=0",
         TRVBEAM_PROGRAM};
     command.insert(command.end(), arguments.begin(), arguments.end());
@@ -133,6 +140,40 @@ TEST_F(TrvbeamLocal, SummerTimeSwitchesBetweenTwoSeconds) {
       "Europe/Berlin|2024-03-31T01:59+01:00\n");
   EXPECT_EQ(ReadBack("csv", Run(europeSwitch, {"--local", "--format", "csv", "DL"}).Out, "place_zone,place_local_time"),
             "Europe/Berlin|2024-03-31T03:00+02:00\n");
+}
+
+// A clock past 2262-04-11 or before 1677-09-21 overflows a 64-bit count of
+// nanoseconds; the programs read it in seconds and so keep its date, and a
+// clock beyond the years 0000 to 9999 is held at their nearer end.
+TEST_F(TrvbeamLocal, AClockFarFromNowKeepsItsDate) {
+  struct Case {
+    const char* Moment;  // as faketime takes it
+    const char* Date;
+    const char* LocalTime;
+  };
+  const Case cases[] = {
+      {"9999-12-31 23:59:59", "9999-12-31", "10000-01-01T08:59+09:00"},
+      {"2300-02-18 00:00:00", "2300-02-18", "2300-02-18T09:00+09:00"},
+      {"1600-01-01 00:00:00", "1600-01-01", "1600-01-01T09:18+09:18"},  // Tokyo's local mean time
+      {"@1000000000000", "9999-12-31", "10000-01-01T08:59+09:00"},      // the year 33658
+      {"@-100000000000", "0000-01-01", "0000-01-01T09:18+09:18"},       // before the year 0
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.Moment);
+    std::string moment = each.Moment;
+    auto run = [&](std::vector<std::string> arguments) {
+      return moment.starts_with('@') ? RunAt("%s", moment.substr(1), std::move(arguments))
+                                     : RunAt("%Y-%m-%d %T", moment, std::move(arguments));
+    };
+    ProgramRun local = run({"--local", "--sun", "--format", "csv", "JA1"});
+    ASSERT_EQ(local.Status, 0) << local.Errors;
+    EXPECT_EQ(ReadBack("csv", local.Out, "date,place_local_time"),
+              std::string(each.Date) + "|" + each.LocalTime + "\n");
+    // The sun times alone read the same clock.
+    ProgramRun sun = run({"--sun", "--format", "csv", "JA1"});
+    ASSERT_EQ(sun.Status, 0) << sun.Errors;
+    EXPECT_EQ(ReadBack("csv", sun.Out, "date"), std::string(each.Date) + "\n");
+  }
 }
 
 TEST_F(TrvbeamLocal, AStationAtSeaHasItsNauticalZone) {

@@ -38,9 +38,7 @@ bool IsKey(const std::string& key, char letter) {
 }
 
 // The moment of the local times: the settings', else the system clock's.
-std::chrono::sys_seconds LocalMoment(const PlacePageSettings& settings) {
-  return settings.Moment.value_or(std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()));
-}
+std::chrono::sys_seconds LocalMoment(const PlacePageSettings& settings) { return settings.Moment.value_or(UtcNow()); }
 
 // The zones at both ends, from ZONES.DAT as the data files are found.
 EndZones FindEndZones(const ListStation& station, const ListPlace& place) {
@@ -126,7 +124,7 @@ void PlacePrompt(const ListStation& station, const ListPlace& place, const Place
   };
   while (true) {
     // Until a key, the next minute, or (while the rotator turns) its next report.
-    int wait = MillisecondsToNextMinute(std::chrono::system_clock::now());
+    int wait = MillisecondsToNextMinute(UtcNowMilliseconds());
     if (turning) wait = std::min(wait, RotatorPollMs);
     std::string key = WaitForKeyMs(wait);
     if (IsKey(key, 'M')) {
