@@ -79,7 +79,7 @@ void StartLookup(const RunStation& station, PrefixLookupState& state) {
   PrefixLookupState fresh;
   fresh.Unit = state.Unit;
   fresh.CountryFilePlaces = std::move(state.CountryFilePlaces);
-  fresh.Date = state.Date ? state.Date : std::chrono::floor<std::chrono::days>(UtcNow());
+  fresh.Date = state.Date;
   fresh.Moment = state.Moment;
   state = std::move(fresh);
   state.ColorFlag = ColorFlag();
@@ -144,7 +144,8 @@ LoopAnswer EndLookup(const PrefixLookupState& state) {
   } else if (end.Place) {
     place = OnePlace{*end.Place, 5 + state.Pages.RowsOnPage};
   }
-  PlacePageSettings settings{state.Unit, state.ColorFlag, state.Date.value_or(std::chrono::sys_days{}), state.Moment};
+  PlacePageSettings settings{state.Unit, state.ColorFlag,
+                             state.Date.value_or(std::chrono::floor<std::chrono::days>(UtcNow())), state.Moment};
   if (!place || !ShowPlacePage(state.Answer.Station, place->Place, place->NextRow, settings)) {
     ContinuePrompt(25, PromptColors(state));
   }

@@ -51,9 +51,16 @@ EndZones FindEndZones(const ListStation& station, const ListPlace& place) {
 // What the page shows of the place, for its prompt.
 struct ShownDetail {
   BothPaths Paths;
+  int FirstRow = 0;      // the first row of the detail (after one empty row)
   int RotatorRow = 0;    // the row left for the rotator (after one empty row)
   int LocalTimeRow = 0;  // the first of the two rows of the local times; 0 for none
   EndZones Zones;
+  // The UTC day of the sun times, and whether it moves on with the system
+  // clock: it does where the clock's own day was shown and the local times
+  // are the clock's, so that a page left waiting over 00:00 UTC shows the
+  // new day's sunrise and sunset.
+  std::chrono::sys_days SunDate{};
+  bool SunDateFollowsClock = false;
 };
 
 // Both paths, the sun times and the local times under the rows, after one empty row.
@@ -61,9 +68,12 @@ ShownDetail ShowPlaceDetail(const ListStation& station, const ListPlace& place, 
                             const PlacePageSettings& settings) {
   ShownDetail shown;
   shown.Zones = FindEndZones(station, place);
+  shown.SunDate = settings.Date;
+  shown.SunDateFollowsClock = !settings.Moment && settings.Date == std::chrono::floor<std::chrono::days>(UtcNow());
   PlaceDetail detail = DescribePlace(station, place, settings.Date, settings.Unit, &shown.Zones, LocalMoment(settings));
   SetColorPair(SchemeColors(SchemeElement::ListScreen, settings.ColorFlag));
   int row = firstRow + 1;
+  shown.FirstRow = row;
   if (detail.LocalTimeLine >= 0) shown.LocalTimeRow = row + detail.LocalTimeLine;
   for (const std::string& line : detail.Lines) {
     if (!line.empty()) {
@@ -88,10 +98,31 @@ void ShowLocalTimes(const PlacePageSettings& settings, const ShownDetail& shown)
   ShowContinuePrompt(25);
 }
 
+// At a minute while the page waits: the local times drawn again, and when
+// the UTC day has changed under a page that follows the clock, the sun
+// times too (every row of the detail drawn again; a row that stays the same
+// sends nothing).
+void ShowTheMinute(const ListStation& station, const ListPlace& place, const PlacePageSettings& settings,
+                   ShownDetail& shown) {
+  std::chrono::sys_seconds moment = LocalMoment(settings);
+  std::chrono::sys_days today = std::chrono::floor<std::chrono::days>(moment);
+  if (!shown.SunDateFollowsClock || today == shown.SunDate) {
+    ShowLocalTimes(settings, shown);
+    return;
+  }
+  shown.SunDate = today;
+  PlaceDetail detail = DescribePlace(station, place, today, settings.Unit, &shown.Zones, moment);
+  SetColorPair(SchemeColors(SchemeElement::ListScreen, settings.ColorFlag));
+  for (std::size_t i = 0; i < detail.Lines.size(); ++i)
+    ShowRowLine(shown.FirstRow + static_cast<int>(i), detail.Lines[i]);
+  SetColorPair(SchemeColors(SchemeElement::PagePrompt, settings.ColorFlag));
+  ShowContinuePrompt(25);
+}
+
 // The end prompt of the page, with the map's key and the rotator's; the
 // local times drawn again at each minute, the page sleeping between.
 void PlacePrompt(const ListStation& station, const ListPlace& place, const PlacePageSettings& settings,
-                 const ShownDetail& shown) {
+                 ShownDetail& shown) {
   const BothPaths& paths = shown.Paths;
   const int row = shown.RotatorRow;
   ColorPair rows = SchemeColors(SchemeElement::ListScreen, settings.ColorFlag);
@@ -132,7 +163,7 @@ void PlacePrompt(const ListStation& station, const ListPlace& place, const Place
       std::string fault = ShowMapScreen(station, place, settings.Unit, mapRotator);
       if (!fault.empty()) showLine("The map cannot be drawn: " + fault);
       // The page as it was, at the minute the map is left.
-      ShowLocalTimes(settings, shown);
+      ShowTheMinute(station, place, settings, shown);
       // A turn begun on the map goes on being reported on the page.
       if (rotator && session->Poll().Step == RotatorStep::Turning) showReport();
       continue;
@@ -146,7 +177,7 @@ void PlacePrompt(const ListStation& station, const ListPlace& place, const Place
     } else if (!key.empty()) {
       break;
     } else {
-      ShowLocalTimes(settings, shown);
+      ShowTheMinute(station, place, settings, shown);
     }
     if (turning) showReport();
   }
