@@ -1,6 +1,7 @@
 #include "screens/place_page/place_page.h"
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 #include <string>
 
@@ -44,6 +45,12 @@ std::chrono::sys_seconds LocalMoment(const PlacePageSettings& settings) { return
 EndZones FindEndZones(const ListStation& station, const ListPlace& place) {
   std::string error;
   std::optional<ZoneGrid> grid = LoadZoneGrid(FindZoneFile(InstalledDataDirectory()), error);
+  // The system's words ("Too many levels of symbolic links") read like the
+  // page's own; a word of capitals ("I/O error") stays as it is.
+  if (error.size() > 1 && std::isupper(static_cast<unsigned char>(error[0])) &&
+      std::islower(static_cast<unsigned char>(error[1]))) {
+    error[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(error[0])));
+  }
   return ZonesAtBothEnds(grid ? &*grid : nullptr, std::string(ZoneFileName) + ": " + error, station.Position,
                          place.Position);
 }
