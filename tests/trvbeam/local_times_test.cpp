@@ -205,6 +205,20 @@ TEST_F(TrvbeamLocal, AZoneTheSystemDoesNotKnowIsSaidSoAndLeftEmpty) {
   EXPECT_NE(textRun.Out.find("Asia/Atlantis  not in the system's tz database  -"), std::string::npos) << textRun.Out;
 }
 
+// zonepack names the file it was given in its errors, a control byte of the
+// name as '?'.
+TEST_F(TrvbeamLocal, ZonepackNamesItsInputInErrors) {
+  for (const std::string name : {"esc.txt", "odd\x1b[2J.txt"}) {
+    SCOPED_TRACE(name);
+    std::ofstream(dir.Path() / name) << "TARVEK zones\nsource test\nstep 10\ncolumns 36\nrows 18\nzones 1\nA/B\n2*36\n";
+    ProgramRun run = RunProgram({ZONEPACK_PROGRAM, name, "out.DAT"}, 60s, {.Directory = dir.Path()});
+    EXPECT_EQ(run.Status, 1);
+    std::string shown = name == "esc.txt" ? name : "odd?[2J.txt";
+    EXPECT_EQ(run.Errors, "zonepack: " + shown + ":8: zone 2 is not listed\n");
+    EXPECT_FALSE(fs::exists(dir.Path() / "out.DAT"));
+  }
+}
+
 TEST_F(TrvbeamLocal, WithoutAZoneFileNothingIsAnswered) {
   fs::remove(dir.Path() / "ZONES.DAT");
   ProgramRun run = Run(March5, {"--local", "JA1"});
