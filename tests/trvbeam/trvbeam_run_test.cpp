@@ -233,20 +233,27 @@ TEST_F(TrvbeamRun, ExitStatusesAndMessages) {
 }
 
 // The header line only where a person reads: on a terminal (script gives
-// trvbeam one), not in a pipe; kilometres with --km or TARVEK_UNITS.
+// trvbeam one), not in a pipe; kilometres with --km or TARVEK_UNITS. The
+// columns are as wide as QTH.DAT's prefixes and places and the figures'
+// largest values, whatever is answered, so that each line is written as it
+// is answered: W6's line alone is its line among all of W's.
 TEST_F(TrvbeamRun, AHeaderOnATerminalAndKilometres) {
   ProgramRun piped = Run({"W6"});
-  EXPECT_EQ(piped.Out, "W6  United States: Los Angeles, CA  262  1733  82  23149\n");
+  const std::string line = "W6    United States: Los Angeles, CA               262   1733   82  23149\n";
+  EXPECT_EQ(piped.Out, line);
+  ProgramRun all = Run({"W"});
+  EXPECT_NE(all.Out.find("\n" + line), std::string::npos) << all.Out;
   std::string onTerminal = RunCommand(
       {"sh", "-c", "cd '" + dir.Path().string() + "' && script -q -c '" TRVBEAM_PROGRAM " --km W6' /dev/null"},
       CommandOutput::Printed);
   EXPECT_NE(onTerminal.find("PREFIX  PLACE"), std::string::npos) << onTerminal;
-  EXPECT_NE(onTerminal.find("W6      United States: Los Angeles, CA      262  2790    82    37255"), std::string::npos)
+  EXPECT_NE(onTerminal.find("W6      United States: Los Angeles, CA                   262   2790    82    37255"),
+            std::string::npos)
       << onTerminal;
   setenv("TARVEK_UNITS", "km", 1);
   ProgramRun km = Run({"W6"});
   unsetenv("TARVEK_UNITS");
-  EXPECT_EQ(km.Out, "W6  United States: Los Angeles, CA  262  2790  82  37255\n");
+  EXPECT_EQ(km.Out, "W6    United States: Los Angeles, CA               262   2790   82  37255\n");
 }
 
 // --turn turns hamlib's dummy rotator behind a real rotctld to the one place

@@ -27,21 +27,33 @@ std::string_view WithoutExactMark(std::string_view matched) {
 
 }  // namespace
 
+CountryFileReading ReadCountryFileAt(const std::filesystem::path& path) {
+  CountryFileReading reading;
+  reading.Path = path;
+  if (path.empty()) return reading;
+  try {
+    reading.Load = LoadCountryFile(path);
+  } catch (const std::exception&) {
+    // Out of memory while reading a file of up to 16 MB: the lookup goes on.
+    reading.Load = CountryFileLoad{};
+    reading.Load.Error = "it cannot be read";
+  }
+  return reading;
+}
+
 CallsignAnswer AnswerCallsign(std::string_view typedText, const std::filesystem::path& countryFile,
                               const ListStation& station, std::span<const BeamEntry> storedRows) {
+  return AnswerCallsign(typedText, ReadCountryFileAt(countryFile), station, storedRows);
+}
+
+CallsignAnswer AnswerCallsign(std::string_view typedText, const CountryFileReading& countryFile,
+                              const ListStation& station, std::span<const BeamEntry> storedRows) {
   CallsignAnswer answer;
-  if (countryFile.empty()) {
+  if (countryFile.Path.empty()) {
     answer.Line = DescribeMissingCountryFile();
     return answer;
   }
-  CountryFileLoad load;
-  try {
-    load = LoadCountryFile(countryFile);
-  } catch (const std::exception&) {
-    // Out of memory while reading a file of up to 16 MB: the lookup goes on.
-    load = CountryFileLoad{};
-    load.Error = "it cannot be read";
-  }
+  const CountryFileLoad& load = countryFile.Load;
   if (!load.Ok) {
     answer.Line = DescribeUnusableCountryFile(load.Error);
     return answer;

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "model/country/country_file.h"
 #include "model/geo/great_circle.h"
 #include "model/list_rows/beam_entry.h"
 
@@ -40,6 +41,22 @@ struct CallsignAnswer {
   std::string Country;
   std::string AnsweredBy;
 };
+
+// A country file as it was found and read, so that a run that answers many
+// calls (trvbeam over a list, a cluster's spots) reads it once.
+struct CountryFileReading {
+  std::filesystem::path Path;  // where it was found; empty: none was
+  CountryFileLoad Load;
+};
+
+// Reads the country file at path (an empty path: none was found); a file
+// that cannot be read, or memory that runs out, is a Load that is not Ok.
+CountryFileReading ReadCountryFileAt(const std::filesystem::path& path);
+
+// Resolves typed text with a country file already read, as the overload
+// below does with the file at its path.
+CallsignAnswer AnswerCallsign(std::string_view typedText, const CountryFileReading& countryFile,
+                              const ListStation& station, std::span<const BeamEntry> storedRows = {});
 
 // Resolves typed text with the country file at countryFile (an empty path:
 // none was found). Of storedRows (rows of QTH.DAT in file order, as kept by

@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -82,6 +83,11 @@ bool WriteOut(const std::string& text) {
   return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
 }
 
+// Adds text to standard output's buffer; false once writing has failed.
+bool Emit(const std::string& text) {
+  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::ferror(stdout) == 0;
+}
+
 // Whether the place line's prefix is the typed text itself (G of the
 // stored G, not GD or GI that begin with it).
 bool NamesPrefixExactly(const AnswerLine& line, const std::string& what) {
@@ -139,12 +145,14 @@ int RunTrvbeam(int argc, char** argv) {
     if (std::string refusal = StationFileRefusal(look); !refusal.empty()) return Fail(UsageFault, refusal);
     position = FromWestLongitude(look.Reading.Record.Latitude, look.Reading.Record.Longitude);
   }
-  ListStation station = PrepareListStation(position);
+  AnswerSources sources;
+  sources.Station = PrepareListStation(position);
+  const ListStation& station = sources.Station;
 
   // The rows of QTH.DAT, read once, without creating it.
   std::filesystem::path installed = ProgramDataDirectory();
   std::filesystem::path prefixFile = FindDataFile(PrefixFileName, installed);
-  std::vector<BeamEntry> rows;
+  std::vector<BeamEntry>& rows = sources.Rows;
   int read = ReadPrefixFile(prefixFile, [&](const PrefixRecord& record, std::int64_t number, std::int64_t count) {
     BeamEntry& row = rows.emplace_back();
     FillBeamEntry(row, record, station);
@@ -155,7 +163,8 @@ int RunTrvbeam(int argc, char** argv) {
   if (read != 0) {
     return Fail(UsageFault, prefixFile.string() + ": " + ReadFailureText(read));
   }
-  auto countryFile = [&installed] { return FindCountryFile(installed); };
+  // The country file: found and read at the first callsign, once for the run.
+  sources.FindCountryFile = [&installed] { return FindCountryFile(installed); };
 
   std::optional<std::chrono::sys_days> sunDate;
   if (options.Sun) {
@@ -163,7 +172,7 @@ int RunTrvbeam(int argc, char** argv) {
   }
 
   if (options.Turn) {
-    WhatAnswer answer = AnswerWhat(whats.front(), rows, station, countryFile, std::nullopt);
+    WhatAnswer answer = AnswerWhat(whats.front(), sources, std::nullopt);
     if (answer.Lines.empty()) return Fail(NothingFound, NothingFoundMessage(answer.What, answer.NothingFound));
     // A stored prefix named whole is that one place, though others begin with it.
     if (answer.Lines.size() > 1) {
@@ -189,7 +198,9 @@ int RunTrvbeam(int argc, char** argv) {
     // The place first, while the rotator turns; then where it stands, on
     // standard output as a line of the text, on standard error beside CSV
     // and JSON, which stay what their readers take.
-    OutputSettings settings{options.Format, options.Unit, std::nullopt, false};
+    OutputSettings settings;
+    settings.Format = options.Format;
+    settings.Unit = options.Unit;
     if (!WriteOut(FormatAnswers({line}, settings))) return Fail(UsageFault, "the answer cannot be written");
     int bearing = options.TurnLong ? line.Paths.LongBearing : line.Paths.ShortBearing;
     TurnResult turn = TurnRotatorAndWait(setup.Config, bearing);
@@ -202,24 +213,51 @@ int RunTrvbeam(int argc, char** argv) {
     return Answered;
   }
 
-  std::vector<AnswerLine> lines;
-  int status = Answered;
+  // Each WHAT's places are written as they are answered, so that a long
+  // list of calls through a pipe keeps to the memory of one answer.
   if (whats.empty()) whats.push_back("");
+  AnswerWriter writer;
+  writer.Settings.Format = options.Format;
+  writer.Settings.Unit = options.Unit;
+  writer.Settings.SunDate = sunDate;
+  writer.Settings.Header = isatty(STDOUT_FILENO) == 1;
+  if (options.Format == AnswerFormat::Text) {
+    std::size_t longestCall = 0;
+    for (const std::string& what : whats) {
+      if (!AnsweredAsCallsign(what, sources)) continue;
+      writer.Settings.CallsignColumns = true;
+      longestCall = std::max(longestCall, what.size());
+    }
+    const CountryFileReading* countries = writer.Settings.CallsignColumns ? &RunCountryFile(sources) : nullptr;
+    writer.Settings.Widths = TextColumnWidths(writer.Settings, rows,
+                                              countries && countries->Load.Ok ? &countries->Load.Table : nullptr,
+                                              longestCall);
+  }
+  int status = Answered;
+  bool started = false;
+  auto emit = [&started, &writer](const std::string& text) {
+    if (!started) {
+      started = true;
+      if (!Emit(BeginAnswers(writer))) return false;
+    }
+    return Emit(text);
+  };
+  // CSV and JSON always hold their frame, even round no place.
+  if (options.Format != AnswerFormat::Text && !emit("")) return Fail(UsageFault, "the answer cannot be written");
   for (const std::string& what : whats) {
     if (what.empty() && rows.empty()) {
       status = Fail(NothingFound, prefixFile.string() + ": it holds no prefix");
       continue;
     }
-    WhatAnswer answer = AnswerWhat(what, rows, station, countryFile, sunDate);
+    WhatAnswer answer = AnswerWhat(what, sources, sunDate);
     if (answer.Lines.empty()) {
       status = Fail(NothingFound, NothingFoundMessage(what, answer.NothingFound));
       continue;
     }
-    for (AnswerLine& line : answer.Lines) lines.push_back(std::move(line));
+    if (!emit(AnswerLines(writer, answer.Lines))) return Fail(UsageFault, "the answer cannot be written");
   }
-  OutputSettings settings{options.Format, options.Unit, sunDate, isatty(STDOUT_FILENO) == 1};
-  if (!lines.empty() || options.Format != AnswerFormat::Text) {
-    if (!WriteOut(FormatAnswers(lines, settings))) return Fail(UsageFault, "the answer cannot be written");
+  if (started && !(Emit(EndAnswers(writer)) && std::fflush(stdout) == 0)) {
+    return Fail(UsageFault, "the answer cannot be written");
   }
   return status;
 }
