@@ -31,9 +31,9 @@ constexpr int Calls = 10000;
 
 // Reproducible callsigns of many countries: a prefix, a digit, one to three letters.
 std::vector<std::string> MakeCalls(int count) {
-  const char* prefixes[] = {"DJ", "W",  "K",  "VE", "JA", "G",  "F",   "EA", "I",  "VK", "ZL", "PY", "LU",
-                            "UA", "SM", "OH", "OE", "HB", "ON", "PA",  "ZS", "5B", "4X", "JH", "BY", "KH",
-                            "VP", "EI", "GM", "OK", "SP", "YO", "LZ",  "SV", "TA", "A6", "VU", "HS", "9M"};
+  const char* prefixes[] = {"DJ", "W",  "K",  "VE", "JA", "G",  "F",  "EA", "I",  "VK", "ZL", "PY", "LU",
+                            "UA", "SM", "OH", "OE", "HB", "ON", "PA", "ZS", "5B", "4X", "JH", "BY", "KH",
+                            "VP", "EI", "GM", "OK", "SP", "YO", "LZ", "SV", "TA", "A6", "VU", "HS", "9M"};
   std::vector<std::string> calls;
   std::uint32_t seed = 12345;
   auto next = [&seed](std::uint32_t below) {

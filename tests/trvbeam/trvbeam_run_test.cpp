@@ -168,7 +168,10 @@ TEST_F(TrvbeamRun, ExitStatusesAndMessages) {
       {{"360"}, 2, "trvbeam: 360: bearings are 0 to 359", false},
       {{"--format", "xml", "W6"}, 2, "trvbeam: --format takes text, csv or json", false},
       {{"--station", "95,0", "W6"}, 2, "trvbeam: the latitude must lie between -90 and 90", false},
-      {{"--turn", "W"}, 2, "trvbeam: W: 10 places, not one; name one place to turn to", false},
+      {{"--station", "41.93N,87.82N", "W6"}, 2, "trvbeam: the longitude takes W or E, not N: \"87.82N\"", false},
+      {{"--station", "41.93E,87.82W", "W6"}, 2, "trvbeam: the latitude takes N or S, not E: \"41.93E\"", false},
+      {{"--turn", "250-290"}, 2, "trvbeam: 250-290: 40 places, not one; name one place or one bearing", false},
+      {{"--turn", "W"}, 2, "trvbeam: W: 10 places, not one; name one place or one bearing to turn to", false},
       {{"--turn", "QQ1QQ"}, 1, "trvbeam: QQ1QQ: no country found", false},
       {{"--turn", "W6"}, 3, "trvbeam: no rotator: there is no ROTATOR.CFG here, or it names none", false},
       {{"--xyz=1"}, 2, "trvbeam: unknown option --xyz (try --help)", false},
@@ -232,6 +235,36 @@ TEST_F(TrvbeamRun, ExitStatusesAndMessages) {
   EXPECT_EQ(Listing(), before);
 }
 
+// A WHAT that found nothing is named as typed, on one line, whatever bytes
+// it holds: an escape, CR or LF, a byte of no character become '?', so that
+// nothing of it reaches the terminal as a control; letters keep their case.
+// A slash with nothing on one side is no callsign.
+TEST_F(TrvbeamRun, MessagesNameTheWhatPrintableOnOneLine) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"\x1b[31mRED", "trvbeam: ?[31mRED: no country found (CTY.DAT "},
+      {"W6\r", "trvbeam: W6?: no country found (CTY.DAT "},
+      {"DJ1ABC\n", "trvbeam: DJ1ABC?: no country found (CTY.DAT "},
+      {"w6?X", "trvbeam: w6?X: no country found (CTY.DAT "},
+      {"dJ1ABC?", "trvbeam: dJ1ABC?: no country found (CTY.DAT "},
+      {"K\xc3\xb6ln", "trvbeam: K\xc3\xb6ln: no country found (CTY.DAT "},
+      {"\xc2\x9b"
+       "31m",
+       "trvbeam: ??31m: no country found (CTY.DAT "},
+      {"W6/", "trvbeam: W6/: no country found (CTY.DAT "},
+      {"/W6ABC", "trvbeam: /W6ABC: no country found (CTY.DAT "},
+  };
+  for (const auto& [what, start] : cases) {
+    SCOPED_TRACE(what);
+    ProgramRun run = Run({what});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_TRUE(run.Errors.starts_with(start)) << run.Errors;
+    ASSERT_FALSE(run.Errors.empty());
+    EXPECT_EQ(run.Errors.find_first_of("\x1b\r\x9b"), std::string::npos);
+    EXPECT_EQ(run.Errors.find('\n'), run.Errors.size() - 1) << "one line";
+  }
+}
+
 // The header line only where a person reads: on a terminal (script gives
 // trvbeam one), not in a pipe; kilometres with --km or TARVEK_UNITS. The
 // columns are as wide as QTH.DAT's prefixes and places and the figures'
@@ -269,6 +302,17 @@ TEST_F(TrvbeamRun, TurnTurnsTheRotatorAndWaitsForIt) {
   std::optional<double> azimuth = ReadBackAzimuth(daemon.Address());
   ASSERT_TRUE(azimuth.has_value());
   EXPECT_NEAR(*azimuth, -98, 2.0);
+
+  // A bearing by itself is turned to, its long path the other way round;
+  // there is no place to show.
+  ProgramRun bearing = Run({"--turn", "135"});
+  EXPECT_EQ(bearing.Status, 0) << bearing.Errors;
+  EXPECT_TRUE(bearing.Out.starts_with("Rotator: sent 135 degrees")) << bearing.Out;
+  EXPECT_NE(bearing.Out.find("stands at 135"), std::string::npos) << bearing.Out;
+  ProgramRun backBearing = Run({"--format", "json", "--turn-long", "L315"});
+  EXPECT_EQ(backBearing.Status, 0) << backBearing.Errors;
+  EXPECT_EQ(backBearing.Out, "[]\n");
+  EXPECT_NE(backBearing.Errors.find("stands at 135"), std::string::npos) << backBearing.Errors;
 
   // Israel's long path, 226 degrees: some 36 degrees on for the dummy.
   ProgramRun longPath = Run({"--turn-long", "4X"});

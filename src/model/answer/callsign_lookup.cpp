@@ -20,6 +20,11 @@ std::string ShownText(std::string_view text, std::size_t width) {
   return shown;
 }
 
+// A slash at either end, or two together.
+bool HasEmptyPart(std::string_view text) {
+  return text.starts_with('/') || text.ends_with('/') || text.find("//") != std::string_view::npos;
+}
+
 std::string_view WithoutExactMark(std::string_view matched) {
   if (!matched.empty() && matched.front() == '=') matched.remove_prefix(1);
   return matched;
@@ -59,7 +64,13 @@ CallsignAnswer AnswerCallsign(std::string_view typedText, const CountryFileReadi
     return answer;
   }
 
-  CallsignResult result = ResolveCallsign(load.Table, typedText);
+  CallsignResult result;
+  if (HasEmptyPart(typedText)) {
+    // "W6/", "/W6ABC", "W6ABC//P": a slash with nothing on one side is a slip, no call.
+    result.Call = std::string(typedText);
+  } else {
+    result = ResolveCallsign(load.Table, typedText);
+  }
   if (!result.Found) {
     answer.Line = DescribeResolution(result, load.Table.Version);
     return answer;

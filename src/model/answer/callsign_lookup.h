@@ -53,7 +53,8 @@ struct CountryFileReading {
 // that cannot be read, or memory that runs out, is a Load that is not Ok.
 CountryFileReading ReadCountryFileAt(const std::filesystem::path& path);
 
-// Resolves typed text with a country file already read, as the overload
+// Resolves typed text with a country file already read (text with a slash at
+// either end or two together, "W6/", is no callsign), as the overload
 // below does with the file at its path.
 CallsignAnswer AnswerCallsign(std::string_view typedText, const CountryFileReading& countryFile,
                               const ListStation& station, std::span<const BeamEntry> storedRows = {});

@@ -150,9 +150,8 @@ std::string CsvHead(const OutputSettings& settings) {
 std::string CsvAnswerRow(const AnswerLine& line, const OutputSettings& settings) {
   const char* unit = settings.Unit == RangeUnit::Kilometres ? "km" : "mi";
   Fields f = FieldsOf(line, settings.Unit);
-  std::vector<std::string> cells = {f.Query,         f.Prefix, f.Place, f.BearingText, f.RangeText,
-                                    f.LongBearingText, f.LongRangeText, unit, f.Path, f.Call,
-                                    f.Country,       f.AnsweredBy};
+  std::vector<std::string> cells = {f.Query,         f.Prefix, f.Place, f.BearingText, f.RangeText, f.LongBearingText,
+                                    f.LongRangeText, unit,     f.Path,  f.Call,        f.Country,   f.AnsweredBy};
   if (settings.SunDate) {
     std::chrono::sys_days day = *settings.SunDate;
     cells.insert(cells.end(), {UtcDayText(day), SunStateName(line.PlaceSun.State), Moment(day, line.PlaceSun.Sunrise),
@@ -244,8 +243,8 @@ std::vector<std::size_t> TextColumnWidths(const OutputSettings& settings, std::s
     }
     // "QTH.DAT call area W6", "CTY.DAT exact call ...", "CTY.DAT location
     // prefix OE", "CTY.DAT prefix W6 for W6AW".
-    std::size_t answeredBy = std::max({std::size_t{18} + 5, std::size_t{19} + call, std::size_t{24} + prefix,
-                                       std::size_t{15} + prefix + 5 + call});
+    std::size_t answeredBy = std::max(
+        {std::size_t{18} + 5, std::size_t{19} + call, std::size_t{24} + prefix, std::size_t{15} + prefix + 5 + call});
     widths[column++] = call;
     widths[column++] = country;
     widths[column++] = answeredBy;

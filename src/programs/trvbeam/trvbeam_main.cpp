@@ -8,7 +8,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/country/country_file_path.h"
@@ -45,7 +47,8 @@ constexpr const char* Usage =
     "  --km, --miles   ranges in kilometres, or statute miles (default; TARVEK_UNITS)\n"
     "  --sun           sunrise and sunset (UTC) at the place and the station today\n"
     "  --date DAY      ... on DAY, YYYY-MM-DD\n"
-    "  --turn WHAT     turn the rotator of ROTATOR.CFG to the one place WHAT names\n"
+    "  --turn WHAT     turn the rotator of ROTATOR.CFG to the one place WHAT names,\n"
+    "                  or to the bearing it is (270)\n"
     "  --turn-long WHAT  the same, to its long path\n"
     "\n"
     "Exit status: 0 all answered, 1 some WHAT found nothing, 2 usage, station or\n"
@@ -102,16 +105,65 @@ std::string TrimBlanks(const std::string& text) {
   return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
-// The message for a WHAT that found nothing: it names the WHAT, in the form
-// of the tool's other messages.
+// A WHAT as a message shows it, on one line whatever it holds: letters as
+// typed, a control character (an escape, CR, LF) or a byte of no character
+// '?', as the lookup shows what cannot be typed there.
+std::string ShownWhat(std::string_view what) {
+  std::string shown;
+  for (std::size_t at = 0; at < what.size();) {
+    unsigned char first = static_cast<unsigned char>(what[at]);
+    if (first >= 0x20 && first < 0x7F) {
+      shown += what[at++];
+      continue;
+    }
+    // A character of UTF-8 beyond the C1 controls stays itself.
+    std::size_t length = first >= 0xC2 && first < 0xE0   ? 2
+                         : first >= 0xE0 && first < 0xF0 ? 3
+                         : first >= 0xF0 && first < 0xF5 ? 4
+                                                         : 0;
+    bool whole = length > 0 && at + length <= what.size();
+    for (std::size_t i = 1; whole && i < length; ++i) whole = (static_cast<unsigned char>(what[at + i]) & 0xC0) == 0x80;
+    if (whole && !(first == 0xC2 && static_cast<unsigned char>(what[at + 1]) < 0xA0)) {
+      shown.append(what.substr(at, length));
+      at += length;
+    } else {
+      shown += '?';
+      ++at;
+    }
+  }
+  return shown;
+}
+
+// The message for a WHAT that found nothing: it names the WHAT as typed,
+// printable, in the form of the tool's other messages. The callsign's line
+// names the call in capitals with '?' for what is no character: that name
+// gives way to the WHAT as typed.
 std::string NothingFoundMessage(const std::string& what, std::string message) {
   if (!message.empty() && message.back() == '.') message.pop_back();
-  if (!what.empty() && !message.starts_with(what)) {
-    if (!message.empty() && message[0] >= 'A' && message[0] <= 'Z')
-      message[0] = static_cast<char>(message[0] - 'A' + 'a');
-    message = what + ": " + message;
+  std::string shown = ShownWhat(what);
+  if (what.empty()) return message;
+  std::string bytewise = what;
+  for (char& c : bytewise)
+    if (c < ' ' || c > '~') c = '?';
+  for (const std::string& named : {what, UpperCaseLetters(bytewise)}) {
+    if (message.starts_with(named + ":")) return shown + message.substr(named.size());
   }
-  return message;
+  // A sentence ("No country file ...") goes on after the WHAT in small letters.
+  if (message.size() > 1 && message[0] >= 'A' && message[0] <= 'Z' && message[1] >= 'a' && message[1] <= 'z')
+    message[0] = static_cast<char>(message[0] - 'A' + 'a');
+  return shown + ": " + message;
+}
+
+// The bearing a WHAT names by itself (270, or L270 for the long path's
+// 270), which --turn turns to; nothing for a sector or any other WHAT.
+std::optional<int> SingleBearing(const std::string& what) {
+  BearingText bearing = ReadBearingText(what);
+  std::string_view digits = what;
+  if (!digits.empty() && (digits.front() == 'L' || digits.front() == 'l')) digits.remove_prefix(1);
+  if (bearing.Kind != BearingTextKind::Sector || digits.empty() ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  return std::stoi(std::string(digits));
 }
 
 int RunTrvbeam(int argc, char** argv) {
@@ -172,23 +224,32 @@ int RunTrvbeam(int argc, char** argv) {
   }
 
   if (options.Turn) {
-    WhatAnswer answer = AnswerWhat(whats.front(), sources, std::nullopt);
-    if (answer.Lines.empty()) return Fail(NothingFound, NothingFoundMessage(answer.What, answer.NothingFound));
-    // A stored prefix named whole is that one place, though others begin with it.
-    if (answer.Lines.size() > 1) {
-      std::vector<AnswerLine> exact;
-      for (const AnswerLine& line : answer.Lines) {
-        if (NamesPrefixExactly(line, answer.What)) exact.push_back(line);
+    // A bearing by itself is turned to; a place, to its bearing.
+    std::optional<AnswerLine> place;
+    std::optional<int> bearing = SingleBearing(whats.front());
+    if (bearing) {
+      if (options.TurnLong) bearing = (*bearing + 180) % 360;
+    } else {
+      WhatAnswer answer = AnswerWhat(whats.front(), sources, std::nullopt);
+      std::string shown = ShownWhat(answer.What);
+      if (answer.Lines.empty()) return Fail(NothingFound, NothingFoundMessage(answer.What, answer.NothingFound));
+      // A stored prefix named whole is that one place, though others begin with it.
+      if (answer.Lines.size() > 1) {
+        std::vector<AnswerLine> exact;
+        for (const AnswerLine& line : answer.Lines) {
+          if (NamesPrefixExactly(line, answer.What)) exact.push_back(line);
+        }
+        if (exact.size() == 1) answer.Lines = exact;
       }
-      if (exact.size() == 1) answer.Lines = exact;
-    }
-    if (answer.Lines.size() > 1) {
-      return Fail(UsageFault, answer.What + ": " + std::to_string(answer.Lines.size()) +
-                                  " places, not one; name one place to turn to");
-    }
-    const AnswerLine& line = answer.Lines.front();
-    if (line.Paths.Kind != PathKind::Directions) {
-      return Fail(UsageFault, answer.What + ": the place has no one direction to turn to");
+      if (answer.Lines.size() > 1) {
+        return Fail(UsageFault, shown + ": " + std::to_string(answer.Lines.size()) +
+                                    " places, not one; name one place or one bearing to turn to");
+      }
+      place = answer.Lines.front();
+      if (place->Paths.Kind != PathKind::Directions) {
+        return Fail(UsageFault, shown + ": the place has no one direction to turn to");
+      }
+      bearing = options.TurnLong ? place->Paths.LongBearing : place->Paths.ShortBearing;
     }
     RotatorSetup setup = ReadRotatorConfig(".");
     if (setup.State == RotatorSetupState::None) {
@@ -201,9 +262,13 @@ int RunTrvbeam(int argc, char** argv) {
     OutputSettings settings;
     settings.Format = options.Format;
     settings.Unit = options.Unit;
-    if (!WriteOut(FormatAnswers({line}, settings))) return Fail(UsageFault, "the answer cannot be written");
-    int bearing = options.TurnLong ? line.Paths.LongBearing : line.Paths.ShortBearing;
-    TurnResult turn = TurnRotatorAndWait(setup.Config, bearing);
+    // A bearing has no place: text shows only where the rotator stands, CSV and JSON stay documents without a row.
+    std::vector<AnswerLine> lines;
+    if (place) lines.push_back(*place);
+    if ((place || options.Format != AnswerFormat::Text) && !WriteOut(FormatAnswers(lines, settings))) {
+      return Fail(UsageFault, "the answer cannot be written");
+    }
+    TurnResult turn = TurnRotatorAndWait(setup.Config, *bearing);
     if (!turn.Arrived) return Fail(RotatorFault, turn.Line);
     if (options.Format != AnswerFormat::Text) {
       std::fprintf(stderr, "trvbeam: %s\n", turn.Line.c_str());
@@ -229,9 +294,8 @@ int RunTrvbeam(int argc, char** argv) {
       longestCall = std::max(longestCall, what.size());
     }
     const CountryFileReading* countries = writer.Settings.CallsignColumns ? &RunCountryFile(sources) : nullptr;
-    writer.Settings.Widths = TextColumnWidths(writer.Settings, rows,
-                                              countries && countries->Load.Ok ? &countries->Load.Table : nullptr,
-                                              longestCall);
+    writer.Settings.Widths = TextColumnWidths(
+        writer.Settings, rows, countries && countries->Load.Ok ? &countries->Load.Table : nullptr, longestCall);
   }
   int status = Answered;
   bool started = false;
