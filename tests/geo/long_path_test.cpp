@@ -98,7 +98,8 @@ TEST(LongPath, TheStationItselfHasNoDirection) {
 }
 
 TEST(LongPath, AtTheAntipodeEveryDirectionIsTheLongPath) {
-  const BothPaths antipode = Paths(PathKind::Antipode, 0, HalfCircleMiles, 20022, 0, HalfCircleMiles, 20022);
+  // Its row's bearing, 0, and the long path's as every row's, that plus 180.
+  const BothPaths antipode = Paths(PathKind::Antipode, 0, HalfCircleMiles, 20022, 180, HalfCircleMiles, 20022);
   EXPECT_EQ(FromStation(-stationLatitude, stationLongitude - 180), antipode);
   EXPECT_EQ(FromStation(-stationLatitude, stationLongitude + 180), antipode);
   EXPECT_EQ(PathsBetween(90, 0, -90, 45), antipode);  // pole to pole

@@ -11,11 +11,14 @@ BothPaths LongPathOf(const BearingAndRange& shortPath, PathKind kind) {
   paths.Kind = kind;
   paths.ShortMiles = shortPath.Range;
   paths.LongMiles = FullCircleMiles - shortPath.Range;
-  if (kind == PathKind::Directions) {
+  if (kind == PathKind::Directions || kind == PathKind::Antipode) {
+    // The antipode, where every direction leads, shows the bearing its row
+    // shows (0) and the long path's as every row's, that plus 180: the
+    // figure by which a long-path sector takes it.
     paths.ShortBearing = shortPath.Bearing;
     paths.LongBearing = (shortPath.Bearing + 180) % 360;
   }
-  // Else no one bearing belongs to either way. The kilometres are each
+  // The station itself has no bearing either way. The kilometres are each
   // way's exact length with its fraction dropped, as the miles of the short
   // way are (the antipode's are half the circle both ways).
   paths.ShortKilometres = WholeKilometres(shortPath.Miles);

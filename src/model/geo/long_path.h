@@ -37,7 +37,7 @@ struct BothPaths {
   int ShortBearing = 0;     // whole degrees east of north, 0 to 359, as the list shows it
   int ShortMiles = 0;       // whole statute miles, as the list shows them
   int ShortKilometres = 0;  // the distance in whole kilometres (WholeKilometres)
-  int LongBearing = 0;      // ShortBearing + 180, 0 to 359
+  int LongBearing = 0;      // ShortBearing + 180, 0 to 359 (the antipode's 180; the station itself's 0)
   int LongMiles = 0;        // FullCircleMiles - ShortMiles
   int LongKilometres = 0;   // the whole circle's exact length less the short path's, in whole kilometres
   friend bool operator==(const BothPaths&, const BothPaths&) = default;
