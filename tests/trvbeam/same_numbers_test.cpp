@@ -193,8 +193,8 @@ TEST_F(SameNumbers, TheAntipodeHasOneLongBearingInBothPrograms) {
   EXPECT_EQ(Trimmed(row.substr(59, 6)), sector[0].at("long_bearing")) << row;
   std::string page;
 
-  ProgramRun north = RunProgram({TRVBEAM_PROGRAM, "--format", "csv", "L00"}, std::chrono::seconds(60),
-                                {.Directory = workDirectory});
+  ProgramRun north =
+      RunProgram({TRVBEAM_PROGRAM, "--format", "csv", "L00"}, std::chrono::seconds(60), {.Directory = workDirectory});
   for (const CsvRow& row : ReadCsv(north.Out)) EXPECT_NE(row.at("prefix"), "CE9");
   pages = Pages("L00");
   page.clear();

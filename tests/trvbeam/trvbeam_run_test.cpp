@@ -274,6 +274,8 @@ TEST_F(TrvbeamRun, AHeaderOnATerminalAndKilometres) {
   ProgramRun piped = Run({"W6"});
   const std::string line = "W6    United States: Los Angeles, CA               262   1733   82  23149\n";
   EXPECT_EQ(piped.Out, line);
+  // The long path is the rest of the circle's exact length, its fraction dropped.
+  EXPECT_TRUE(Run({"1S"}).Out.ends_with("  333   8597  153  16286\n"));
   ProgramRun all = Run({"W"});
   EXPECT_NE(all.Out.find("\n" + line), std::string::npos) << all.Out;
   std::string onTerminal = RunCommand(

@@ -13,12 +13,11 @@ namespace long_path_constants {
 inline constexpr int HalfCircleMiles = static_cast<int>(
     ((list_beam_constants::HalfTurn * list_beam_constants::MinutesPerDegree) * list_beam_constants::DegreesPerRadian) *
     list_beam_constants::MilesPerNauticalMile);
-// The whole circle is twice that, so the short and the long way to the
-// antipode read the same (24882 miles).
-inline constexpr int FullCircleMiles = 2 * HalfCircleMiles;
 // Half the globe and the whole circle before the fraction is dropped
 // (12441.58 and 24883.16 miles): the long path's exact length is the whole
-// circle less the short path's.
+// circle less the short path's, its miles that with the fraction dropped
+// (24883 from the station itself; short and long together make 24882 or
+// 24883 miles, by the fractions of the two).
 inline constexpr double HalfCircleMilesExactly =
     ((list_beam_constants::HalfTurn * list_beam_constants::MinutesPerDegree) * list_beam_constants::DegreesPerRadian) *
     list_beam_constants::MilesPerNauticalMile;
@@ -38,7 +37,7 @@ struct BothPaths {
   int ShortMiles = 0;       // whole statute miles, as the list shows them
   int ShortKilometres = 0;  // the distance in whole kilometres (WholeKilometres)
   int LongBearing = 0;      // ShortBearing + 180, 0 to 359 (the antipode's 180; the station itself's 0)
-  int LongMiles = 0;        // FullCircleMiles - ShortMiles
+  int LongMiles = 0;        // the whole circle's exact length less the short path's, in whole miles
   int LongKilometres = 0;   // the whole circle's exact length less the short path's, in whole kilometres
   friend bool operator==(const BothPaths&, const BothPaths&) = default;
 };
