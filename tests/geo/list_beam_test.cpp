@@ -155,6 +155,14 @@ TEST(BeamComputation, AnyNumbersGiveABearingAndRangeInRange) {
   }
   EXPECT_EQ(FromStation(nan, 10), (BearingAndRange{0, 0}));
   EXPECT_EQ(FromStation(10, inf), (BearingAndRange{0, 0}));
+  // Beyond a pole is no place either, as on its page and on the map: no
+  // figures, whatever the formula would give for it.
+  for (double latitude : {91.0, -90.5, 1e308, -1e308}) {
+    EXPECT_EQ(FromStation(latitude, 10), (BearingAndRange{0, 0})) << latitude;
+    EXPECT_EQ(FromStation(latitude, 10).Miles, 0) << latitude;
+  }
+  EXPECT_NE(FromStation(90, 10), (BearingAndRange{0, 0}));
+  EXPECT_NE(FromStation(-90, 1e308), (BearingAndRange{0, 0}));
 }
 
 TEST(BeamComputation, PreparedStationGivesTheSameBits) {

@@ -173,12 +173,21 @@ TEST(MapPage, TheCountIsOfThePlacesDrawn) {
   MapModel model = MakeMapModel({41.93, -87.82}, SuppliedWorld(), RangeUnit::Miles, std::nullopt);
   AddMapPlace(model, "W6", "Los Angeles", {34.05, -118.24});
   AddMapPlace(model, "XX", "Nowhere", {std::numeric_limits<double>::quiet_NaN(), 0});
+  // Beyond a pole, and far beyond it, is no position either.
+  AddMapPlace(model, "X1", "Beyond the pole", {91, 0});
+  AddMapPlace(model, "X2", "Far beyond", {1e308, 0});
   MapFile file = RenderMapFile(MapFormat::Pdf, model, Texts(), *PaperNamed("a4"));
   EXPECT_EQ(file.Layout.Drawn, 1);
   std::string text = RunCommand({"pdftotext", Write(place, "map.pdf", file).string(), "-"}, CommandOutput::OutOnly);
-  EXPECT_NE(text.find("1 prefix, a dot with its prefix beside it; 1 prefix without a position on the globe not drawn."),
+  EXPECT_NE(text.find("1 prefix, a dot with its prefix beside it; 3 prefixes without a position on the globe not "
+                      "drawn."),
             std::string::npos)
       << text;
+  EXPECT_EQ(text.find("X1"), std::string::npos) << text;
+  for (const MapPlace& beyond : {model.Places[2], model.Places[3]}) {
+    EXPECT_EQ(PathKindOf(model, beyond), PathKind::NoAnswer);
+    EXPECT_EQ(beyond.Beam, (BearingAndRange{0, 0}));
+  }
 }
 
 namespace {

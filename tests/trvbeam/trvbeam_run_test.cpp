@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "model/records/prefix_file.h"
 #include "model/records/station_file.h"
 #include "tests/rotator/rotator_processes.h"
 #include "tests/support/run_command.h"
@@ -263,6 +264,30 @@ TEST_F(TrvbeamRun, MessagesNameTheWhatPrintableOnOneLine) {
     EXPECT_EQ(run.Errors.find_first_of("\x1b\r\x9b"), std::string::npos);
     EXPECT_EQ(run.Errors.find('\n'), run.Errors.size() - 1) << "one line";
   }
+}
+
+// A row of QTH.DAT that is no place on the globe (beyond a pole, or a
+// latitude of 1e308) is "no position" with no figures in every form.
+TEST_F(TrvbeamRun, ARowOffTheGlobeHasNoFigures) {
+  std::string rows;
+  for (const PrefixRecord& record : std::vector<PrefixRecord>{
+           {"X1", "Beyond the pole", 91, 10}, {"X2", "Far beyond", 1e308, 10}, {"X3", "Here and now", 41, 87}}) {
+    PrefixRecordBytes bytes = EncodePrefixRecord(record);
+    rows.append(bytes.begin(), bytes.end());
+  }
+  std::ofstream(dir.Path() / "QTH.DAT", std::ios::binary | std::ios::trunc) << rows;
+  ProgramRun csv = Run({"--format", "csv", "X"});
+  EXPECT_EQ(csv.Status, 0) << csv.Errors;
+  EXPECT_NE(csv.Out.find("\r\nX,X1,Beyond the pole,,,,,mi,no position,,,\r\n"), std::string::npos) << csv.Out;
+  EXPECT_NE(csv.Out.find("\r\nX,X2,Far beyond,,,,,mi,no position,,,\r\n"), std::string::npos) << csv.Out;
+  EXPECT_NE(csv.Out.find("\r\nX,X3,Here and now,"), std::string::npos) << csv.Out;
+  ProgramRun json = Run({"--format", "json", "X1"});
+  EXPECT_NE(json.Out.find("\"bearing\": null, \"range\": null, \"long_bearing\": null, \"long_range\": null"),
+            std::string::npos)
+      << json.Out;
+  EXPECT_EQ(Run({"X2"}).Out, "X2  Far beyond\n");
+  // Nor does it lie in any sector.
+  EXPECT_EQ(Run({"--format", "csv", "0-359"}).Out.find("X1"), std::string::npos);
 }
 
 // The header line only where a person reads: on a terminal (script gives

@@ -77,8 +77,8 @@ bool IsStationsAntipode(const ListStation& station, const GeoPosition& place) {
 BearingAndRange ListBearingAndRange(const ListStation& station, const GeoPosition& place) {
   double latitude = place.Latitude;
   double longitude = place.Longitude;
-  // A position that is no number at all has no direction and no distance.
-  if (!station.Finite || !std::isfinite(latitude) || !std::isfinite(longitude)) return {};
+  // A position that is no place on the globe has no direction and no distance.
+  if (!station.Finite || !IsOnTheGlobe(place)) return {};
   // At the station itself and at its antipode every direction is the same
   // and the formula divides by zero: north, at no distance or half the globe.
   if (IsStationItself(station, place)) return {0, 0};

@@ -32,7 +32,7 @@ BothPaths ComputeBothPaths(const ListStation& station, const GeoPosition& place)
   // A place beyond a pole (a hand-made QTH.DAT may hold one) has no path to
   // show, nor a bearing worth turning an antenna to; a longitude beyond 180
   // degrees is the same meridian as its turn back.
-  if (!station.Finite || !(std::fabs(place.Latitude) <= 90) || !std::isfinite(place.Longitude)) return {};
+  if (!station.Finite || !IsOnTheGlobe(place)) return {};
   PathKind kind = IsStationItself(station, place)      ? PathKind::StationItself
                   : IsStationsAntipode(station, place) ? PathKind::Antipode
                                                        : PathKind::Directions;

@@ -113,6 +113,7 @@ std::vector<MapLine> Graticule(const MapModel& model, double stepDegrees) {
 }
 
 PathKind PathKindOf(const MapModel& model, const MapPlace& place) {
+  if (!model.List.Finite || !IsOnTheGlobe(place.Position)) return PathKind::NoAnswer;
   if (IsStationItself(model.List, place.Position)) return PathKind::StationItself;
   if (IsStationsAntipode(model.List, place.Position)) return PathKind::Antipode;
   return PathKind::Directions;

@@ -88,7 +88,7 @@ struct MapPaths {
 MapPaths PathsTo(const MapPlace& place);
 
 // Whether the place has its two paths, or is the station itself or its
-// antipode, where no one direction leads.
+// antipode, where no one direction leads, or is no position on the globe.
 PathKind PathKindOf(const MapModel& model, const MapPlace& place);
 
 }  // namespace tarvek

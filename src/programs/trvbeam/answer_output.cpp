@@ -44,10 +44,13 @@ Fields FieldsOf(const AnswerLine& line, RangeUnit unit) {
   fields.LongBearing = line.Paths.LongBearing;
   fields.LongRange = km ? line.Paths.LongKilometres : line.Paths.LongMiles;
   fields.Path = PathName(line.Paths.Kind);
-  fields.BearingText = std::to_string(fields.Bearing);
-  fields.RangeText = std::to_string(fields.Range);
-  fields.LongBearingText = std::to_string(fields.LongBearing);
-  fields.LongRangeText = std::to_string(fields.LongRange);
+  // A row that is no place on the globe has no figures: blank, empty or null.
+  if (line.Paths.Kind != PathKind::NoAnswer) {
+    fields.BearingText = std::to_string(fields.Bearing);
+    fields.RangeText = std::to_string(fields.Range);
+    fields.LongBearingText = std::to_string(fields.LongBearing);
+    fields.LongRangeText = std::to_string(fields.LongRange);
+  }
   if (line.Callsign) {
     fields.IsCallsign = true;
     fields.Call = line.Callsign->Call;

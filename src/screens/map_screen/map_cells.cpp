@@ -196,9 +196,11 @@ CellPicture DrawMapCells(const MapModel& model, const MapPlace& place, TerminalS
   WriteText(picture, eastRow, eastColumn, "E", monochrome);
   auto [westRow, westColumn] = cellOf({-1 + 2 * pixel, 0});
   WriteText(picture, westRow, westColumn, "W", monochrome);
-  auto [placeRow, placeColumn] = cellOf(place.Point);
-  int labelColumn = std::min(placeColumn + 1, size.Columns - static_cast<int>(place.Prefix.size()) + 1);
-  WriteText(picture, placeRow, labelColumn, place.Prefix, monochrome);
+  if (HasMapPoint(place.Point)) {
+    auto [placeRow, placeColumn] = cellOf(place.Point);
+    int labelColumn = std::min(placeColumn + 1, size.Columns - static_cast<int>(place.Prefix.size()) + 1);
+    WriteText(picture, placeRow, labelColumn, place.Prefix, monochrome);
+  }
 
   std::string line = statusLine.substr(0, static_cast<std::size_t>(size.Columns));
   for (int column = 1; column <= size.Columns; ++column) {

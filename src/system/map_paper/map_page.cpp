@@ -210,7 +210,7 @@ void DrawRingsAndScale(cairo_t* cr, const MapPageLayout& layout, RangeUnit unit)
   }
 }
 
-bool HasPoint(const MapPlace& place) { return std::isfinite(place.Point.X) && std::isfinite(place.Point.Y); }
+bool HasPoint(const MapPlace& place) { return HasMapPoint(place.Point); }
 
 constexpr double DotRadius = 0.8;
 
