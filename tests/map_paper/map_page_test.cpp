@@ -286,4 +286,44 @@ TEST(MapPage, NightAndTheGreyLineOnThePicture) {
   }
 }
 
+// The ground is registered with the coastlines and dots drawn over it: each
+// pixel of the picture that shows land or sea by day unmixed shows the
+// ground at its own centre (before, the raster of 1016 pixels was pasted
+// over a disc of 1015.15, the ground up to a pixel right of its coasts).
+TEST(MapPage, TheGroundStandsUnderItsOwnCoasts) {
+  TempDirectory place("tarvek-mappage-");
+  auto byte = [](double v) { return static_cast<int>(std::lround(v * 255)); };
+  const Color sea{byte(0.68), byte(0.82), byte(0.92)};
+  const Color land{byte(0.76), byte(0.88), byte(0.62)};
+  for (const GeoPosition& station : {GeoPosition{41.93, -87.82}, GeoPosition{-33.87, 151.21}}) {
+    MapModel model = MakeMapModel(station, SuppliedWorld(), RangeUnit::Miles, std::nullopt);
+    MapFile file = RenderMapFile(MapFormat::Png, model, Texts(), *PaperNamed("a4"));
+    cairo_surface_t* image = cairo_image_surface_create_from_png(Write(place, "map.png", file).c_str());
+    ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+    const MapPageLayout& layout = file.Layout;
+    const double scale = PictureDotsPerInch / 72;
+    unsigned char* data = cairo_image_surface_get_data(image);
+    int stride = cairo_image_surface_get_stride(image);
+    int ground = 0, misplaced = 0;
+    for (int y = 0; y < cairo_image_surface_get_height(image); ++y) {
+      for (int x = 0; x < cairo_image_surface_get_width(image); ++x) {
+        MapPoint point{((x + 0.5) / scale - layout.CentreX) / layout.Radius,
+                       (layout.CentreY - (y + 0.5) / scale) / layout.Radius};
+        if (std::hypot(point.X, point.Y) > 0.99) continue;
+        auto pixel = *reinterpret_cast<std::uint32_t*>(data + y * stride + x * 4);
+        Color c{static_cast<int>((pixel >> 16) & 0xFF), static_cast<int>((pixel >> 8) & 0xFF),
+                static_cast<int>(pixel & 0xFF)};
+        bool isSea = c.R == sea.R && c.G == sea.G && c.B == sea.B;
+        bool isLand = c.R == land.R && c.G == land.G && c.B == land.B;
+        if (!isSea && !isLand) continue;
+        ++ground;
+        if (isLand != (SurfaceAt(model, point).Ground == GroundKind::Land)) ++misplaced;
+      }
+    }
+    EXPECT_GT(ground, 500000) << station.Latitude;
+    EXPECT_EQ(misplaced, 0) << station.Latitude << ": of " << ground;
+    cairo_surface_destroy(image);
+  }
+}
+
 }  // namespace tarvek

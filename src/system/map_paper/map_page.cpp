@@ -57,20 +57,29 @@ struct GroundPixels {
 };
 
 // Land and sea, in the light of the map's moment, as a raster of the disc.
+// Its pixels are those of a grid of dotsPerPoint a point laid from the
+// page's corner (for a picture, the picture's own pixels), each the ground
+// at its own centre, so that with nearest sampling the ground stands where
+// the coastlines and the dots are drawn.
 void PaintGround(cairo_t* cr, const MapModel& model, const MapPageLayout& layout, double dotsPerPoint) {
-  int size = std::max(1, static_cast<int>(std::ceil(2 * layout.Radius * dotsPerPoint)));
+  int left = static_cast<int>(std::floor((layout.CentreX - layout.Radius) * dotsPerPoint));
+  int top = static_cast<int>(std::floor((layout.CentreY - layout.Radius) * dotsPerPoint));
+  int right = static_cast<int>(std::ceil((layout.CentreX + layout.Radius) * dotsPerPoint));
+  int bottom = static_cast<int>(std::ceil((layout.CentreY + layout.Radius) * dotsPerPoint));
+  int width = std::max(1, right - left);
+  int height = std::max(1, bottom - top);
   // No alpha: the disc is clipped out of the raster below, so a PDF carries
   // one image and no mask.
-  cairo_surface_t* raster = cairo_image_surface_create(CAIRO_FORMAT_RGB24, size, size);
+  cairo_surface_t* raster = cairo_image_surface_create(CAIRO_FORMAT_RGB24, width, height);
   cairo_surface_flush(raster);
   unsigned char* data = cairo_image_surface_get_data(raster);
   int stride = cairo_image_surface_get_stride(raster);
   const GroundPixels pixels;
-  for (int y = 0; y < size; ++y) {
+  for (int y = 0; y < height; ++y) {
     auto* row = reinterpret_cast<std::uint32_t*>(data + static_cast<std::ptrdiff_t>(y) * stride);
-    double mapY = 1 - (y + 0.5) * 2 / size;
-    for (int x = 0; x < size; ++x) {
-      double mapX = (x + 0.5) * 2 / size - 1;
+    double mapY = (layout.CentreY - (top + y + 0.5) / dotsPerPoint) / layout.Radius;
+    for (int x = 0; x < width; ++x) {
+      double mapX = ((left + x + 0.5) / dotsPerPoint - layout.CentreX) / layout.Radius;
       if (mapX * mapX + mapY * mapY > 1) {
         row[x] = 0xFFFFFFFF;  // outside the disc, clipped away
         continue;
@@ -82,9 +91,8 @@ void PaintGround(cairo_t* cr, const MapModel& model, const MapPageLayout& layout
   cairo_save(cr);
   cairo_arc(cr, layout.CentreX, layout.CentreY, layout.Radius, 0, 2 * std::numbers::pi);
   cairo_clip(cr);
-  cairo_translate(cr, layout.CentreX - layout.Radius, layout.CentreY - layout.Radius);
   cairo_scale(cr, 1 / dotsPerPoint, 1 / dotsPerPoint);
-  cairo_set_source_surface(cr, raster, 0, 0);
+  cairo_set_source_surface(cr, raster, left, top);
   cairo_pattern_set_filter(cairo_get_source(cr), CAIRO_FILTER_NEAREST);
   cairo_paint(cr);
   cairo_restore(cr);
