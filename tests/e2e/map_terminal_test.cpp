@@ -129,9 +129,10 @@ void ExpectGroundWhereItIs(const ShownMap& map) {
   }
 }
 
-// Every pixel of land or sea shows the light of the Sun's height there
-// (a margin of half a degree either side of 0 and -6, for the pixel's
-// width and the minute the clock has run on); the grey line is there.
+// Every pixel of land or sea shows the light of the Sun's height there, day
+// from the sunrise and sunset of the sun times (a margin of half a degree
+// either side of their -0.833 and of -6, for the pixel's width and the
+// minute the clock has run on); the grey line is there.
 void ExpectLightWhereTheSunStands(const ShownMap& map) {
   GeoPosition subsolar = SubsolarPoint(Moment);
   int wrong = 0;
@@ -144,9 +145,10 @@ void ExpectLightWhereTheSunStands(const ShownMap& map) {
       if (light == Light::Other || !place) continue;
       double altitude = SunAltitude(*place, subsolar);
       grey += light == Light::Grey;
-      bool right = (altitude > 0.5 && light == Light::Day) || (altitude < -6.5 && light == Light::Night) ||
-                   (altitude > -5.5 && altitude < -0.5 && light == Light::Grey) ||
-                   (std::fabs(altitude) <= 0.5 && light != Light::Night) ||
+      const double sunrise = SunriseAltitude;
+      bool right = (altitude > sunrise + 0.5 && light == Light::Day) || (altitude < -6.5 && light == Light::Night) ||
+                   (altitude > -5.5 && altitude < sunrise - 0.5 && light == Light::Grey) ||
+                   (std::fabs(altitude - sunrise) <= 0.5 && light != Light::Night) ||
                    (std::fabs(altitude + 6) <= 0.5 && light != Light::Day);
       if (!right && wrong++ == 0) {
         first = "pixel " + std::to_string(x) + "," + std::to_string(y) + " at sun altitude " + std::to_string(altitude);

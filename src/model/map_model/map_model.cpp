@@ -60,7 +60,7 @@ void AddMapPlace(MapModel& model, const std::string& prefix, const std::string& 
 LightKind LightAt(const MapModel& model, const GeoPosition& place) {
   if (!model.Subsolar) return LightKind::Day;
   double altitude = SunAltitude(place, *model.Subsolar);
-  if (altitude >= 0) return LightKind::Day;
+  if (altitude >= SunriseAltitude) return LightKind::Day;
   return altitude >= -6 ? LightKind::GreyLine : LightKind::Night;
 }
 

@@ -316,9 +316,10 @@ void DrawTitle(cairo_t* cr, const MapModel& model, const MapPageText& text, cons
   ShowText(cr, Margin, y, "Drawn " + text.Date + ". Range rings every " + unit + "; bearings in degrees east of north.",
            small, room);
   y += step;
-  std::string when = model.Moment ? "Day, night and the grey line (the Sun 0 to 6 degrees below the horizon) for " +
-                                        MomentText(*model.Moment) + "."
-                                  : "A wall map: no time of day, no night drawn.";
+  std::string when = model.Moment
+                         ? "Day, night and the grey line (sunset to the Sun 6 degrees below the horizon) for " +
+                               MomentText(*model.Moment) + "."
+                         : "A wall map: no time of day, no night drawn.";
   ShowText(cr, Margin, y, when, small, room);
   y += step;
   ShowText(cr, Margin, y,
