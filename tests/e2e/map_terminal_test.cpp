@@ -221,7 +221,8 @@ TEST_F(MapTerminal, MShowsTheWorldFromTheStationAndAnyKeyBringsThePageBack) {
   ShownMap map(WaitForMap(tmux, 25), 80, 25);
   ASSERT_TRUE(map.Screen.Contains("any key returns")) << map.Screen.Dump();
 
-  EXPECT_TRUE(map.Screen.Rows[24].find(": 262° 1733 mi, long path 82° 23149 mi; any key returns") != std::string::npos)
+  // The place's name whole: at 80 columns the long path's figures give way.
+  EXPECT_TRUE(map.Screen.Rows[24].starts_with("W6 United States: Los Angeles, CA: 262° 1733 mi; any key returns"))
       << map.Screen.Rows[24];
   // The station at the centre, N at the top of the rim, both paths.
   MapPixel centre = PixelOf(map.Disc, {});

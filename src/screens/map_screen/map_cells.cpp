@@ -188,19 +188,35 @@ CellPicture DrawMapCells(const MapModel& model, const MapPlace& place, TerminalS
     MapPixel at = PixelOf(disc, point);
     return std::pair{at.Y / 2 + 1, at.X + 1};
   };
-  auto [northRow, northColumn] = cellOf({0, 1 - 2 * pixel});
-  WriteText(picture, northRow, northColumn, "N", monochrome);
-  auto [southRow, southColumn] = cellOf({0, -1 + 2 * pixel});
-  WriteText(picture, southRow, southColumn, "S", monochrome);
-  auto [eastRow, eastColumn] = cellOf({1 - 2 * pixel, 0});
-  WriteText(picture, eastRow, eastColumn, "E", monochrome);
-  auto [westRow, westColumn] = cellOf({-1 + 2 * pixel, 0});
-  WriteText(picture, westRow, westColumn, "W", monochrome);
+  const std::pair<int, int> rim[] = {cellOf({0, 1 - 2 * pixel}), cellOf({0, -1 + 2 * pixel}),
+                                     cellOf({1 - 2 * pixel, 0}), cellOf({-1 + 2 * pixel, 0})};
+  // The prefix beside the place's point: right of it, else left of it, else
+  // on the row above or below, where it covers none of the rim's letters.
   if (HasMapPoint(place.Point)) {
     auto [placeRow, placeColumn] = cellOf(place.Point);
-    int labelColumn = std::min(placeColumn + 1, size.Columns - static_cast<int>(place.Prefix.size()) + 1);
-    WriteText(picture, placeRow, labelColumn, place.Prefix, monochrome);
+    int length = static_cast<int>(place.Prefix.size());
+    auto coversRim = [&rim, length](int row, int column) {
+      for (auto [rimRow, rimColumn] : rim) {
+        if (rimRow == row && rimColumn >= column && rimColumn < column + length) return true;
+      }
+      return false;
+    };
+    int right = std::min(placeColumn + 1, size.Columns - length + 1);
+    int left = std::max(placeColumn - length, 1);
+    const std::pair<int, int> spots[] = {
+        {placeRow, right}, {placeRow, left}, {placeRow - 1, right}, {placeRow + 1, right}};
+    std::pair<int, int> spot = spots[0];
+    for (auto candidate : spots) {
+      if (!coversRim(candidate.first, candidate.second) && candidate.first >= 1 && candidate.first < size.Rows) {
+        spot = candidate;
+        break;
+      }
+    }
+    WriteText(picture, spot.first, spot.second, place.Prefix, monochrome);
   }
+  // The rim's letters last: nothing covers them.
+  const char* letters[] = {"N", "S", "E", "W"};
+  for (int i = 0; i < 4; ++i) WriteText(picture, rim[i].first, rim[i].second, letters[i], monochrome);
 
   std::string line = statusLine.substr(0, static_cast<std::size_t>(size.Columns));
   for (int column = 1; column <= size.Columns; ++column) {
@@ -216,22 +232,37 @@ std::string MapStatusLine(const MapModel& model, const MapPlace& place, int widt
   auto range = [miles](int mi, int km) { return std::to_string(miles ? mi : km) + (miles ? " mi" : " km"); };
   // The degree sign of the PC's character set.
   const std::string degrees(1, '\xF8');
-  std::string tail;
+  const std::string keys = "; any key returns";
+  // The figures as they fit, longest first: the name is cut only when even
+  // the short path alone leaves it no room.
+  std::vector<std::string> tails;
   switch (paths.Kind) {
-    case PathKind::Directions:
-      tail = ": " + std::to_string(paths.ShortBearing) + degrees + " " +
-             range(paths.ShortMiles, paths.ShortKilometres) + ", long path " + std::to_string(paths.LongBearing) +
-             degrees + " " + range(paths.LongMiles, paths.LongKilometres);
+    case PathKind::Directions: {
+      std::string shortPath =
+          ": " + std::to_string(paths.ShortBearing) + degrees + " " + range(paths.ShortMiles, paths.ShortKilometres);
+      std::string longPath =
+          std::to_string(paths.LongBearing) + degrees + " " + range(paths.LongMiles, paths.LongKilometres);
+      tails = {shortPath + ", long path " + longPath + keys, shortPath + ", long " + longPath + keys, shortPath + keys};
       break;
-    case PathKind::StationItself: tail = ": the station itself, no direction"; break;
-    case PathKind::Antipode: tail = ": the antipode, every direction a long path"; break;
-    case PathKind::NoAnswer: break;
+    }
+    case PathKind::StationItself:
+      tails = {": the station itself, no direction" + keys, ": the station itself" + keys};
+      break;
+    case PathKind::Antipode:
+      tails = {": the antipode, every direction a long path" + keys, ": the antipode" + keys};
+      break;
+    case PathKind::NoAnswer: tails = {keys}; break;
   }
-  tail += "; any key returns";
   std::string head = place.Prefix + " " + place.Place;
-  std::size_t room = width > static_cast<int>(tail.size()) ? static_cast<std::size_t>(width) - tail.size() : 0;
-  if (head.size() > room) head.resize(room);
-  return head + tail;
+  std::size_t room = width > 0 ? static_cast<std::size_t>(width) : 0;
+  for (const std::string& tail : tails) {
+    if (head.size() + tail.size() <= room) return head + tail;
+  }
+  // Cut with an ellipsis, the figures kept.
+  const std::string& tail = tails.back();
+  std::size_t left = room > tail.size() ? room - tail.size() : 0;
+  if (left > 3) return head.substr(0, left - 3) + "..." + tail;
+  return (head + tail).substr(0, room);
 }
 
 }  // namespace tarvek
