@@ -34,9 +34,9 @@ void BM_BeamRun(benchmark::State& state) {
   StartBenchConsole();
   long checksum = 0;
   for (auto _ : state) {
-    RunBeam([&checksum](const BeamEntry& entry, const RunStation&) {
+    RunRecordLoop([&checksum](const BeamEntry& entry, const RunStation&) {
       checksum += entry.Bearing + entry.Range;
-      return BeamAnswer::GoOn;
+      return LoopAnswer::GoOn;
     });
   }
   benchmark::DoNotOptimize(checksum);

@@ -20,10 +20,10 @@ int main() {
   long checksum = 0;
   try {
     StartBenchConsole();
-    RunBeam([&](const BeamEntry& entry, const RunStation&) {
+    RunRecordLoop([&](const BeamEntry& entry, const RunStation&) {
       ++records;
       checksum += entry.Bearing + entry.Range;
-      return BeamAnswer::GoOn;
+      return LoopAnswer::GoOn;
     });
   } catch (const std::exception& failure) {
     std::fprintf(stderr, "tarvek_beam_run: %s\n", failure.what());

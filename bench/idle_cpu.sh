@@ -5,14 +5,17 @@
 #   idle_menu_pct     the main menu,
 #   idle_break_pct    the break report after Ctrl+C at the main menu,
 #   idle_panel_pct    the panel before the screen listing (its continue prompt),
-#   idle_listing_pct  the continue prompt under the listing's first page.
+#   idle_listing_pct  the continue prompt under the listing's first page,
+#   idle_cluster_pct  the DX cluster page, connected to the tests' node on
+#                     loopback once it has sent its spots (quiet: 0 wakeups).
 # Usage: bench/idle_cpu.sh [BUILD_DIR]   (default build-release)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=$(cd "${1:-build-release}" && pwd)
 TRVMAIN=$build/bin/trvmain
 TMUX_WORK=$(mktemp -d)
-trap 'StopTrvmain; rm -rf "$TMUX_WORK"' EXIT
+NODE_PID=
+trap 'StopTrvmain; [ -n "$NODE_PID" ] && kill "$NODE_PID"; rm -rf "$TMUX_WORK"' EXIT
 . bench/trvmain_tmux.sh
 seconds=5
 
@@ -54,3 +57,17 @@ TmuxRun send-keys Enter
 WaitForText "Bearing"
 Sample listing
 StopTrvmain
+
+# The DX cluster page: the tests' node (tests/cluster) on a free loopback
+# port, CLUSTER.CFG naming it, the page opened once the node has said all.
+python3 tests/cluster/cluster_node.py dxspider >"$TMUX_WORK/node.port" &
+NODE_PID=$!
+for _ in $(seq 100); do [ -s "$TMUX_WORK/node.port" ] && break; sleep 0.05; done
+echo "127.0.0.1 $(head -n 1 "$TMUX_WORK/node.port")" >"$TMUX_WORK/cfg/CLUSTER.CFG"
+ToMainMenu
+TmuxRun send-keys Down Down Down Enter  # "Watch the DX cluster"
+WaitForText "connected"
+sleep 1
+Sample cluster
+StopTrvmain
+rm -f "$TMUX_WORK/cfg/CLUSTER.CFG"

@@ -11,7 +11,7 @@ namespace tarvek {
 
 // Positions as the data files write them: longitudes west positive.
 inline BearingAndRange NaiveBeam(double stationLatitude, double stationLongitude, double latitude, double longitude) {
-  using namespace list_beam_constants;
+  using namespace great_circle_constants;
   double phiS = stationLatitude / DegreesPerRadian;
   double lambdaS = stationLongitude / DegreesPerRadian;
   double phiP = latitude / DegreesPerRadian;

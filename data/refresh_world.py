@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
-"""Rebuilds data/world/land.txt and data/world/shores.txt, the land and the
-shorelines of the map, from GSHHG through GMT (Debian's gmt and gmt-gshhg-low).
+"""Rebuilds data/world/land.txt, data/world/shores.txt and data/world/borders.txt,
+the land, the shorelines and the country borders of the map, from GSHHG and its
+WDBII borders through GMT (Debian's gmt and gmt-gshhg-low).
 
     python3 data/refresh_world.py
 
-The programs never need GMT: the build packs these two texts into WORLD.DAT
+The programs never need GMT: the build packs these three texts into WORLD.DAT
 (worldpack). Only the Python 3 standard library is used besides gmt.
 
 land.txt: land and water every 0.1 degree (gmt grdlandmask, crude resolution;
@@ -13,6 +14,9 @@ to 90 S, each row the lengths of its runs from 180 W eastwards, water first.
 shores.txt: the shorelines (gmt coast -W -M, crude resolution), one segment a
 line: its first point in hundredths of a degree (longitude east positive,
 latitude), then each further point as the difference from the one before.
+borders.txt: the national borders on land (WDBII, gmt coast -N1 -M, low
+resolution: the crude one draws the Rhine as one straight line), one segment
+a line as in shores.txt.
 """
 
 import os
@@ -75,8 +79,10 @@ def land_rows(work):
     return rows
 
 
-def shore_lines():
-    text = run(["gmt", "coast", "-R-180/180/-90/90", "-Dc", "-W", "-M"]).stdout.decode()
+def segment_lines(layer):
+    """The segments gmt coast -M gives for a layer ("-W" shorelines, "-N1"
+    borders) and resolution, one text line a segment."""
+    text = run(["gmt", "coast", "-R-180/180/-90/90"] + layer + ["-M"]).stdout.decode()
     lines = []
     points = []
 
@@ -113,9 +119,13 @@ def main():
     version = gshhg_version()
     source = "GSHHG %s crude" % version
     OUTPUT.mkdir(exist_ok=True)
+    # GMT leaves its gmt.history in the directory it runs in: a scratch one.
     with tempfile.TemporaryDirectory() as work:
+        os.chdir(work)
         rows = land_rows(work)
-    shores = shore_lines()
+        shores = segment_lines(["-Dc", "-W"])
+        borders = segment_lines(["-Dl", "-N1"])
+    border_source = "WDBII from GSHHG %s low" % version
     header = "# %s, taken by data/refresh_world.py with GMT; GSHHG is under the GNU LGPL.\n" % source
     (OUTPUT / "land.txt").write_text(
         header + "TARVEK land\nsource %s\nstep %g\ncolumns %d\nrows %d\n" % (source, STEP, COLUMNS, ROWS) +
@@ -123,7 +133,11 @@ def main():
     (OUTPUT / "shores.txt").write_text(
         header + "TARVEK shores\nsource %s\nunit 0.01\nsegments %d\n" % (source, len(shores)) +
         "\n".join(shores) + "\n")
-    print("refresh_world.py: %d rows of land, %d shoreline segments from %s" % (len(rows), len(shores), source))
+    (OUTPUT / "borders.txt").write_text(
+        header.replace("# " + source, "# " + border_source) + "TARVEK borders\nsource %s\nunit 0.01\nsegments %d\n" % (border_source, len(borders)) +
+        "\n".join(borders) + "\n")
+    print("refresh_world.py: %d rows of land, %d shoreline segments from %s, %d border segments from %s" %
+          (len(rows), len(shores), source, len(borders), border_source))
 
 
 if __name__ == "__main__":

@@ -20,6 +20,9 @@ echo "The beam engine (5 repetitions each, interleaved; the fastest counts) ..."
 echo "Terminal traffic ..."
 "$build/bench/tarvek_frame_bench" --benchmark_out="$results/frames.json" --benchmark_out_format=json \
   >"$results/frames.txt" 2>&1
+echo "The DX cluster page: a burst of 1,000 spots, a key after it ..."
+"$build/bench/spots_page_bench" --benchmark_out="$results/spots_page.json" --benchmark_out_format=json \
+  >"$results/spots_page.txt" 2>&1
 echo "System calls and allocations per record ..."
 bench/per_record.sh "$build" >"$results/per_record.txt"
 echo "Peak memory ..."
@@ -124,10 +127,13 @@ identical=$([ "$(BeamFailed BM_NaiveFormula)" = false ] && echo yes || echo NO)
       printf "Terminal map frame, %s|%.2f ms CPU|< 20 ms|%s\n", s, m, m < 20 ? "met" : "MISSED" }'
   done
   awk -v t="$(Value map_trvmap_ms)" -v g="$(Value map_gmt_ms)" -v r="$(Value map_ratio)" 'BEGIN {
-    printf "trvmap, the whole run for a PDF|%d ms; GMT'"'"'s gmt coast of the same station %d ms: %.2f x|<= 0.5 x GMT|%s\n",
+    printf "trvmap, the whole run for an A2 PDF|%d ms; GMT'"'"'s gmt coast -N1 of the same page %d ms: %.2f x|<= 0.5 x GMT|%s\n",
+      t, g, r, r <= 0.5 ? "met" : "MISSED" }'
+  awk -v t="$(Value map_a4_trvmap_ms)" -v g="$(Value map_a4_gmt_ms)" -v r="$(Value map_a4_ratio)" 'BEGIN {
+    printf "trvmap, the whole run for an A4 PDF|%d ms; GMT'"'"'s gmt coast -N1 of the same page %d ms: %.2f x|<= 0.5 x GMT|%s\n",
       t, g, r, r <= 0.5 ? "met" : "MISSED" }'
   awk -v k="$(Value map_peak_kib)" 'BEGIN {
-    printf "trvmap, peak memory|%d KiB|< 32 MiB|%s\n", k, k < 32768 ? "met" : "MISSED" }'
+    printf "trvmap, peak memory on A2|%d KiB|< 48 MiB|%s\n", k, k < 49152 ? "met" : "MISSED" }'
   awk -v c="$(Value trvbeam_call_ms)" -v l="$(Value trvbeam_list_ms)" 'BEGIN {
     printf "trvbeam, one callsign through the country file|%.1f ms CPU|< 20 ms|%s\n", c, c < 20 ? "met" : "MISSED"
     printf "trvbeam, the whole list of 413|%.1f ms CPU|< 30 ms|%s\n", l, l < 30 ? "met" : "MISSED" }'

@@ -12,7 +12,8 @@
 # tests/, bench/ and fuzz/ use the rooms, include their own files from the top
 # ("tests/support/temp_directory.h") and are checked for the first two rules
 # only. A C++ file anywhere else is in no room, and fails too. Both
-# "layer/room/file.h" and <layer/room/file.h> are read.
+# "layer/room/file.h" and <layer/room/file.h> are read; a header the build
+# makes from file.h.in in its room (model/version/version.h) is a file too.
 # Usage: scripts/check-includes.sh
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -140,7 +141,7 @@ while IFS=$'\t' read -r file path; do
   target=$(room_of "$path")
   if [ -z "$target" ] || ! is_room "$target"; then
     fail "$file includes \"$path\", which names no room (write \"layer/room/file.h\")"
-  elif [ ! -f "src/$path" ]; then
+  elif [ ! -f "src/$path" ] && [ ! -f "src/$path.in" ]; then
     fail "$file includes \"$path\", which is no file"
   elif is_room "$from" && [ "$target" != "$from" ]; then
     if [ "${level_of[$target]}" -gt "${level_of[$from]}" ]; then

@@ -27,6 +27,7 @@ harnesses=(
   "country_file 4096"
   "rotator_config 1024"
   "qth_csv 2048"
+  "spot_line 4200"
 )
 if [ $# -gt 0 ]; then
   chosen=()

@@ -7,16 +7,19 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "model/geo/azimuthal.h"
 #include "model/geo/sun_position.h"
 #include "screens/map_screen/map_cells.h"
+#include "tests/rotator/rotator_processes.h"
 #include "tests/support/program_session.h"
 
 namespace tarvek {
@@ -51,8 +54,12 @@ int PcColour(int ansi) {
 enum class Ground { Land, Sea, Other };
 enum class Light { Day, Grey, Night, Other };
 
+// A ring is a darker shade of the ground: green or dark grey over land,
+// blue over sea (black over sea at night tells nothing).
 Ground GroundOf(int pc) {
-  if (pc == map_colors::LandDay || pc == map_colors::LandGrey || pc == map_colors::LandNight) return Ground::Land;
+  if (pc == map_colors::LandDay || pc == map_colors::LandGrey || pc == map_colors::LandNight ||
+      pc == map_colors::RingLandNight)
+    return Ground::Land;
   if (pc == map_colors::SeaDay || pc == map_colors::SeaGrey || pc == map_colors::SeaNight) return Ground::Sea;
   return Ground::Other;
 }
@@ -111,9 +118,8 @@ struct KnownGround {
 const std::vector<KnownGround> WellInside = {
     {"the Sahara", {24, 10}, Ground::Land},
     {"Australia", {-22, 140}, Ground::Land},
-    // From Chicago Greenland is some two pixels across at 80x25, under the
-    // first range ring.
-    {"Greenland", {75, -40}, Ground::Land, 50},
+    // From Chicago Greenland is some two pixels across at 80x25.
+    {"Greenland", {75, -40}, Ground::Land},
     {"Brazil", {-10, -55}, Ground::Land},
     {"Antarctica", {-82, 60}, Ground::Land},
     {"the Pacific", {0, -165}, Ground::Sea},
@@ -129,10 +135,21 @@ void ExpectGroundWhereItIs(const ShownMap& map) {
   }
 }
 
+// Whether a range ring crosses the pixel (a darker shade of the ground,
+// which by day looks like the night's).
+bool NearARing(const ShownMap& map, int x, int y) {
+  double distance = std::hypot(x + 0.5 - map.Disc.CentreX, y + 0.5 - map.Disc.CentreY);
+  for (const MapRing& ring : RangeRingsFor(RangeUnit::Miles, map.Disc.Radius)) {
+    if (std::fabs(distance - ring.Distance * map.Disc.Radius) < 1) return true;
+  }
+  return false;
+}
+
 // Every pixel of land or sea shows the light of the Sun's height there, day
 // from the sunrise and sunset of the sun times (a margin of half a degree
 // either side of their -0.833 and of -6, for the pixel's width and the
-// minute the clock has run on); the grey line is there.
+// minute the clock has run on), the rings' pixels left out; the grey line
+// is there.
 void ExpectLightWhereTheSunStands(const ShownMap& map) {
   GeoPosition subsolar = SubsolarPoint(Moment);
   int wrong = 0;
@@ -142,7 +159,7 @@ void ExpectLightWhereTheSunStands(const ShownMap& map) {
     for (int x = 0; x < map.Width(); ++x) {
       Light light = LightOf(map.Pixel(x, y));
       std::optional<GeoPosition> place = map.PlaceOf(x, y);
-      if (light == Light::Other || !place) continue;
+      if (light == Light::Other || !place || NearARing(map, x, y)) continue;
       double altitude = SunAltitude(*place, subsolar);
       grey += light == Light::Grey;
       const double sunrise = SunriseAltitude;
@@ -205,7 +222,8 @@ class MapTerminal : public TerminalTest<> {
 
   CapturedScreen WaitForMap(ProgramSession& tmux, int rows) {
     return tmux.WaitFor([rows](const CapturedScreen& s) {
-      return static_cast<int>(s.Rows.size()) == rows && s.TextAt(rows, 1, 3) == "W6 " && s.Contains("any key returns");
+      return static_cast<int>(s.Rows.size()) == rows && s.TextAt(rows, 1, 2) == "W6" &&
+             s.Contains("any other key returns");
     });
   }
 
@@ -219,10 +237,12 @@ TEST_F(MapTerminal, MShowsTheWorldFromTheStationAndAnyKeyBringsThePageBack) {
   CapturedScreen page = LookUpW6(tmux);
   tmux.Type("m");
   ShownMap map(WaitForMap(tmux, 25), 80, 25);
-  ASSERT_TRUE(map.Screen.Contains("any key returns")) << map.Screen.Dump();
+  ASSERT_TRUE(map.Screen.Contains("any other key returns")) << map.Screen.Dump();
 
-  // The place's name whole: at 80 columns the long path's figures give way.
-  EXPECT_TRUE(map.Screen.Rows[24].starts_with("W6 United States: Los Angeles, CA: 262° 1733 mi; any key returns"))
+  // The place's name cut with an ellipsis where the figures leave no room for it whole.
+  EXPECT_TRUE(
+      map.Screen.Rows[24].starts_with("W6 United State...: 262° 1733 mi, LP 82° 23149 mi; G grid, any other "
+                                      "key returns"))
       << map.Screen.Rows[24];
   // The station at the centre, N at the top of the rim, both paths.
   MapPixel centre = PixelOf(map.Disc, {});
@@ -258,15 +278,15 @@ TEST_F(MapTerminal, AResizeDrawsTheMapAgainAndCtrlCIsABreak) {
 
   tmux.Resize(160, 50);
   ShownMap large(WaitForMap(tmux, 50), 160, 50);
-  ASSERT_TRUE(large.Screen.Contains("any key returns")) << large.Screen.Dump();
+  ASSERT_TRUE(large.Screen.Contains("any other key returns")) << large.Screen.Dump();
   MapPixel centre = PixelOf(large.Disc, {});
   EXPECT_EQ(large.Pixel(centre.X, centre.Y), map_colors::Station);
   ExpectGroundWhereItIs(large);
   ExpectLightWhereTheSunStands(large);
 
   tmux.Resize(60, 20);
-  CapturedScreen small = tmux.WaitFor([](const CapturedScreen& s) { return !s.Contains("any key returns"); });
-  EXPECT_FALSE(small.Contains("any key returns")) << small.Dump();
+  CapturedScreen small = tmux.WaitFor([](const CapturedScreen& s) { return !s.Contains("any other key returns"); });
+  EXPECT_FALSE(small.Contains("any other key returns")) << small.Dump();
   tmux.Resize(80, 25);
   ShownMap again(WaitForMap(tmux, 25), 80, 25);
   ExpectGroundWhereItIs(again);
@@ -312,7 +332,7 @@ TEST_F(MapTerminal, AfterCtrlZAResizeAndFgTheMapIsDrawnAnewAndAPasteReturnsOnce)
   tmux.Resize(120, 40);
   tmux.Type("fg", true);
   ShownMap resumed(WaitForMap(tmux, 40), 120, 40);
-  ASSERT_TRUE(resumed.Screen.Contains("any key returns")) << resumed.Screen.Dump();
+  ASSERT_TRUE(resumed.Screen.Contains("any other key returns")) << resumed.Screen.Dump();
   EXPECT_FALSE(resumed.Screen.Contains("Stopped")) << resumed.Screen.Dump();
   ExpectGroundWhereItIs(resumed);
 
@@ -326,6 +346,94 @@ TEST_F(MapTerminal, AfterCtrlZAResizeAndFgTheMapIsDrawnAnewAndAPasteReturnsOnce)
   tmux.WaitForText("Do you wish to exit? (Y/N)");
   tmux.Type("y");
   tmux.ExpectGivenBack("status=0\n");
+}
+
+// The antenna on the map: ROTATOR.CFG names a real rotctld (hamlib's dummy,
+// which starts at 0 and turns some 6 degrees a second), with a beam of 40
+// degrees. The map draws the beam from the station at 0 and says so on the
+// last row; L turns the rotator to the long path, 82 degrees, and the beam
+// follows it: found on the screen at the heading the row gives while it
+// turns, and at 82 once it stands; G shows the Maidenhead fields, and EM,
+// the field south of the station's, is named below it.
+TEST_F(MapTerminal, TheBeamStandsWhereTheRotatorPointsAndFollowsItsTurn) {
+  RotctldDaemon daemon;
+  ASSERT_TRUE(daemon.Running());
+  place.WriteWork("ROTATOR.CFG", "2 " + daemon.Address() + " beamwidth=40\n");
+  ProgramSession tmux(place, Options(160, 50));
+  LookUpW6(tmux);
+  tmux.Type("m");
+  auto headingOf = [](const CapturedScreen& s) -> std::optional<int> {
+    std::size_t at = s.Rows.back().find("antenna ");
+    if (at == std::string::npos) return std::nullopt;
+    std::string rest = s.Rows.back().substr(at + 8);
+    if (rest.empty() || !std::isdigit(static_cast<unsigned char>(rest[0]))) return std::nullopt;
+    return std::stoi(rest);
+  };
+  auto onMap = [](const CapturedScreen& s) { return s.Rows.size() == 50 && s.Contains("any other key returns"); };
+  ShownMap before(tmux.WaitFor([&](const CapturedScreen& s) { return onMap(s) && headingOf(s) == 0; }), 160, 50);
+  ASSERT_EQ(headingOf(before.Screen), 0) << before.Screen.Dump();
+  EXPECT_NE(before.Screen.Rows.back().find("R and L turn"), std::string::npos) << before.Screen.Rows.back();
+
+  // The share of points along a bearing, from a third of the way out to
+  // the rim, that lie on (or beside) a pixel of that colour.
+  auto along = [](const ShownMap& map, double bearing, int colour) {
+    int probes = 0;
+    int found = 0;
+    for (double distance = 0.3; distance <= 0.95; distance += 0.05) {
+      MapPixel at = PixelOf(map.Disc, PointAt(bearing, distance));
+      bool seen = false;
+      for (int dx = -1; dx <= 1; ++dx) {
+        for (int dy = -1; dy <= 1; ++dy) seen = seen || map.Pixel(at.X + dx, at.Y + dy) == colour;
+      }
+      ++probes;
+      found += seen;
+    }
+    return static_cast<double>(found) / probes;
+  };
+  EXPECT_GE(along(before, 0, map_colors::Beam), 0.9) << before.Screen.Dump();
+  EXPECT_GE(along(before, 20, map_colors::BeamEdge), 0.9) << before.Screen.Dump();
+  EXPECT_GE(along(before, 340, map_colors::BeamEdge), 0.9) << before.Screen.Dump();
+  EXPECT_LE(along(before, 82, map_colors::Beam), 0.1);
+
+  tmux.Type("l");
+  CapturedScreen turning = tmux.WaitFor(
+      [&](const CapturedScreen& s) {
+        std::optional<int> heading = headingOf(s);
+        return onMap(s) && heading && *heading >= 20 && *heading <= 70 &&
+               s.Rows.back().find(" to 82") != std::string::npos;
+      },
+      std::chrono::seconds(30));
+  std::optional<int> midway = headingOf(turning);
+  ASSERT_TRUE(midway && *midway >= 20 && *midway <= 70) << turning.Dump();
+  ShownMap during(turning, 160, 50);
+  EXPECT_GE(along(during, *midway, map_colors::Beam), 0.8) << *midway << "\n" << turning.Dump();
+
+  ShownMap after(tmux.WaitFor(
+                     [&](const CapturedScreen& s) {
+                       return onMap(s) && headingOf(s) == 82 && s.Rows.back().find(" to 82") == std::string::npos;
+                     },
+                     std::chrono::seconds(30)),
+                 160, 50);
+  ASSERT_EQ(headingOf(after.Screen), 82) << after.Screen.Dump();
+  EXPECT_GE(along(after, 82, map_colors::Beam), 0.9) << after.Screen.Dump();
+  EXPECT_LE(along(after, 0, map_colors::Beam), 0.1) << after.Screen.Dump();
+  std::optional<double> azimuth = ReadBackAzimuth(daemon.Address());
+  ASSERT_TRUE(azimuth.has_value());
+  EXPECT_NEAR(*azimuth, 82, 0.01);
+
+  tmux.Type("g");
+  EXPECT_FALSE(after.Screen.Contains("EM"));
+  CapturedScreen fields = tmux.WaitFor([](const CapturedScreen& s) { return s.Contains("EM"); });
+  EXPECT_TRUE(fields.Contains("EM")) << fields.Dump();
+  EXPECT_TRUE(onMap(fields)) << "G keeps the map";
+
+  tmux.Keys({"Space"});
+  CapturedScreen page = tmux.WaitFor([](const CapturedScreen& s) { return s.Contains("; M the map"); });
+  EXPECT_FALSE(page.Contains("any other key returns")) << page.Dump();
+  tmux.Keys({"C-c"});
+  tmux.WaitForText("Hit any key to return to system");
+  tmux.Type("x");
+  tmux.ExpectGivenBack("status=130\n");
 }
 
 }  // namespace tarvek

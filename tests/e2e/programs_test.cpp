@@ -354,7 +354,7 @@ TEST_F(Programs, TrvmainTakesKilometresOrMilesAndRefusesOtherUnits) {
       {"furlongs", {}, 2, "trvmain: TARVEK_UNITS takes km or miles, not \"furlongs\"\n"},
       {"", {}, 1, noTerminal},
       {"furlongs", {"--miles"}, 1, noTerminal},
-      {nullptr, {"--km", "--metres"}, 2, "trvmain: unexpected argument '--metres' (try --help)\n"},
+      {nullptr, {"--km", "--metres"}, 2, "trvmain: unknown option --metres (try --help)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.units ? c.units : "(unset)");

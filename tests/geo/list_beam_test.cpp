@@ -187,7 +187,7 @@ namespace {
 // The list's computation written out literally, every sine and cosine of
 // the formula taken as first designed (longitudes east positive here).
 BearingAndRange LiteralBeam(const GeoPosition& station, const GeoPosition& place) {
-  using namespace list_beam_constants;
+  using namespace great_circle_constants;
   double phiS = station.Latitude / DegreesPerRadian;
   double phiP = place.Latitude / DegreesPerRadian;
   double delta = place.Longitude / DegreesPerRadian - station.Longitude / DegreesPerRadian;

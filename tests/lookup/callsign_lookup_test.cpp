@@ -44,8 +44,7 @@ class CallsignLookupRun : public BeamOutputTest {
     backend->Frames.clear();
     PrefixLookupState state;
     state.CountryFilePlaces = std::move(countryFilePlaces);
-    RunBeam(
-        [&state](const BeamEntry& entry, const RunStation& station) { return PrefixLookup(entry, station, state); });
+    RunPrefixLookup(state);
     EXPECT_TRUE(backend->Script.empty()) << "the run waited for fewer keys";
     std::vector<ScreenGrid> pages = PromptFrames(25);
     EXPECT_EQ(pages.size(), 1u);

@@ -16,8 +16,7 @@ class PrefixLookupRun : public BeamOutputTest {
     for (std::size_t i = 0; i < pages; ++i) Press({"x"});
     backend->Frames.clear();
     PrefixLookupState state;
-    RunBeam(
-        [&state](const BeamEntry& entry, const RunStation& station) { return PrefixLookup(entry, station, state); });
+    RunPrefixLookup(state);
     EXPECT_TRUE(backend->Script.empty()) << "the run waited for fewer keys";
     return state;
   }

@@ -139,6 +139,30 @@ TEST(MapModel, RingsPlacesAndPaths) {
   EXPECT_EQ(km[3].Figure, 20000);
   EXPECT_LT(km[3].Distance, 1);
 
+  // On a screen the step grows with a small disc so that rings stand some
+  // 10 pixels apart: the disc of 80x25 has a radius of 24 pixels, 120x40 39,
+  // 160x50 49, 240x67 66.
+  struct RingCase {
+    RangeUnit Unit;
+    double Radius;
+    std::vector<int> Figures;
+  };
+  const RingCase ringCases[] = {
+      {RangeUnit::Miles, 24, {5000, 10000}},
+      {RangeUnit::Miles, 39, {5000, 10000}},
+      {RangeUnit::Miles, 49, {2500, 5000, 7500, 10000}},
+      {RangeUnit::Miles, 66, {2500, 5000, 7500, 10000}},
+      {RangeUnit::Kilometres, 24, {10000}},  // 20000 km is the rim itself
+      {RangeUnit::Kilometres, 39, {5000, 10000, 15000}},
+      {RangeUnit::Kilometres, 66, {5000, 10000, 15000}},
+      {RangeUnit::Miles, 8, {10000}},  // a disc too small for more
+  };
+  for (const RingCase& c : ringCases) {
+    std::vector<int> figures;
+    for (const MapRing& ring : RangeRingsFor(c.Unit, c.Radius)) figures.push_back(ring.Figure);
+    EXPECT_EQ(figures, c.Figures) << "radius " << c.Radius;
+  }
+
   MapModel model = MakeMapModel(Stations[0].Position, SuppliedWorld(), RangeUnit::Miles, std::nullopt);
   AddMapPlace(model, "W6   ", "Los Angeles" + std::string(34, ' '), {34.05, -118.24});
   const MapPlace& place = model.Places.back();

@@ -16,6 +16,7 @@
 #include <sstream>
 
 #include "model/geo/sun_position.h"
+#include "model/map_model/grid_squares.h"
 #include "model/map_model/world.h"
 #include "model/records/prefix_file.h"
 #include "tests/support/run_command.h"
@@ -60,6 +61,10 @@ struct Word {
   double X0, Y0, X1, Y1;
 };
 
+struct PagePointForTest {
+  double X, Y;
+};
+
 std::vector<Word> Words(const std::filesystem::path& pdf) {
   int status = -1;
   std::string html = RunCommand({"pdftotext", "-bbox", pdf.string(), "-"}, CommandOutput::OutOnly, &status);
@@ -79,6 +84,32 @@ std::string PdfInfo(const std::filesystem::path& pdf, const std::string& field) 
     if (line.rfind(field + ":", 0) == 0) return line.substr(line.find_first_not_of(' ', field.size() + 1));
   }
   return "";
+}
+
+// Checks that every label read back from the PDF stands at its prefix's
+// bearing from the centre, within two degrees (its box begins a little to
+// the right of the dot, and the list rounds its bearing to the degree, so the
+// places nearer than 60 points are left out), and as far from the centre as
+// the range says; the count of labels checked at their bearing.
+int LabelsAtTheirBearing(const std::filesystem::path& pdf, const MapModel& model, const MapPageLayout& layout) {
+  std::map<std::string, std::vector<Word>> byText;
+  for (const Word& word : Words(pdf)) byText[word.Text].push_back(word);
+  int checked = 0;
+  for (const MapPlace& mapPlace : model.Places) {
+    auto found = byText.find(mapPlace.Prefix);
+    if (found == byText.end() || found->second.size() != 1) continue;  // left out, or a word of the title too
+    const Word& word = found->second.front();
+    double x = word.X0 - layout.CentreX;
+    double y = layout.CentreY - (word.Y0 + word.Y1) / 2;
+    double distance = std::hypot(x, y);
+    double expected = std::hypot(mapPlace.Point.X, mapPlace.Point.Y) * layout.Radius;
+    EXPECT_NEAR(distance, expected, 3 * layout.Scale) << mapPlace.Prefix;
+    if (expected < 60) continue;
+    double bearing = std::atan2(x, y) * 180 / std::numbers::pi;
+    EXPECT_NEAR(std::remainder(bearing - mapPlace.Beam.Bearing, 360.0), 0, 2) << mapPlace.Prefix;
+    ++checked;
+  }
+  return checked;
 }
 
 }  // namespace
@@ -116,24 +147,7 @@ TEST(MapPage, LabelsStandAtTheirBearingAndRange) {
   std::filesystem::path pdf = Write(place, "map.pdf", file);
   const MapPageLayout& layout = file.Layout;
   EXPECT_EQ(layout.Labelled + layout.LeftOut, static_cast<int>(model.Places.size()));
-  std::map<std::string, std::vector<Word>> byText;
-  for (const Word& word : Words(pdf)) byText[word.Text].push_back(word);
-  int checked = 0;
-  for (const MapPlace& mapPlace : model.Places) {
-    auto found = byText.find(mapPlace.Prefix);
-    if (found == byText.end() || found->second.size() != 1) continue;  // left out, or a word of the title too
-    const Word& word = found->second.front();
-    double x = word.X0 - layout.CentreX;
-    double y = layout.CentreY - (word.Y0 + word.Y1) / 2;
-    double distance = std::hypot(x, y);
-    double expected = std::hypot(mapPlace.Point.X, mapPlace.Point.Y) * layout.Radius;
-    EXPECT_NEAR(distance, expected, 3) << mapPlace.Prefix;
-    if (expected < 60) continue;
-    double bearing = std::atan2(x, y) * 180 / std::numbers::pi;
-    EXPECT_NEAR(std::remainder(bearing - mapPlace.Beam.Bearing, 360.0), 0, 2) << mapPlace.Prefix;
-    ++checked;
-  }
-  EXPECT_GT(checked, 150);
+  EXPECT_GT(LabelsAtTheirBearing(pdf, model, layout), 150);
 
   // No label stands on another or on a ring's figure. Poppler's boxes run
   // from the font's ascent to its descent; the ink of capitals and digits
@@ -288,11 +302,12 @@ TEST(MapPage, NightAndTheGreyLineOnThePicture) {
 
 // The ground is registered with the coastlines and dots drawn over it: each
 // pixel of the picture that shows land or sea by day unmixed shows the
-// ground at its own centre (before, the raster of 1016 pixels was pasted
-// over a disc of 1015.15, the ground up to a pixel right of its coasts).
+// ground at its own centre (before, the ground of 1016 pixels was pasted
+// over a disc of 1015.15, up to a pixel right of its coasts).
 TEST(MapPage, TheGroundStandsUnderItsOwnCoasts) {
   TempDirectory place("tarvek-mappage-");
-  auto byte = [](double v) { return static_cast<int>(std::lround(v * 255)); };
+  // As cairo turns a colour into the picture's bytes: to 16 bits, then the high 8.
+  auto byte = [](double v) { return static_cast<int>(v * 65535 + 0.5) >> 8; };
   const Color sea{byte(0.68), byte(0.82), byte(0.92)};
   const Color land{byte(0.76), byte(0.88), byte(0.62)};
   for (const GeoPosition& station : {GeoPosition{41.93, -87.82}, GeoPosition{-33.87, 151.21}}) {
@@ -324,6 +339,218 @@ TEST(MapPage, TheGroundStandsUnderItsOwnCoasts) {
     EXPECT_EQ(misplaced, 0) << station.Latitude << ": of " << ground;
     cairo_surface_destroy(image);
   }
+}
+
+namespace {
+
+// Whether a pixel of the PNG at page point (x, y) within reach pixels
+// round it shows the borders' purple: red well above green (land and sea,
+// the lines and the labels all have green at least as strong as red).
+bool BorderPixelNear(cairo_surface_t* image, double pixelsPerPoint, double x, double y, int reach) {
+  int cx = static_cast<int>(x * pixelsPerPoint);
+  int cy = static_cast<int>(y * pixelsPerPoint);
+  unsigned char* data = cairo_image_surface_get_data(image);
+  for (int py = cy - reach; py <= cy + reach; ++py) {
+    for (int px = cx - reach; px <= cx + reach; ++px) {
+      auto pixel = *reinterpret_cast<std::uint32_t*>(data + py * cairo_image_surface_get_stride(image) + px * 4);
+      int r = (pixel >> 16) & 0xFF, g = (pixel >> 8) & 0xFF;
+      if (r > g + 15) return true;
+    }
+  }
+  return false;
+}
+
+PagePointForTest PageOf(const MapPageLayout& layout, const MapModel& model, const GeoPosition& place) {
+  MapPoint point = ProjectAzimuthal(model.Centre, place);
+  return {layout.CentreX + point.X * layout.Radius, layout.CentreY - point.Y * layout.Radius};
+}
+
+}  // namespace
+
+// Every paper libpaper knows is one page of its size, its labels at their
+// bearing; a larger paper shows more labels, each smaller against the disc.
+TEST(MapPage, EveryPaperAtItsSizeWithItsLabelsAtTheirBearing) {
+  TempDirectory place("tarvek-mappage-");
+  MapModel model = ModelWithSuppliedPrefixes({41.93, -87.82});
+  struct Paper {
+    const char* Name;
+    const char* Size;
+  };
+  const Paper papers[] = {{"a3", "841.89 x 1190.55"}, {"a2", "1190.55 x 1683.78"}, {"A1", "1683.78 x 2383.94"},
+                          {"tabloid", "792 x 1224"},  {"ledger", "1224 x 792"},    {"legal", "612 x 1008"},
+                          {"a5", "419.528 x 595.276"}};
+  MapPageLayout a4 = RenderMapFile(MapFormat::Pdf, model, Texts(), *PaperNamed("a4")).Layout;
+  for (const Paper& paper : papers) {
+    SCOPED_TRACE(paper.Name);
+    std::optional<PaperSize> size = PaperNamed(paper.Name);
+    ASSERT_TRUE(size);
+    MapFile file = RenderMapFile(MapFormat::Pdf, model, Texts(), *size);
+    std::filesystem::path pdf = Write(place, "paper.pdf", file);
+    EXPECT_EQ(PdfInfo(pdf, "Pages"), "1");
+    EXPECT_EQ(PdfInfo(pdf, "Page size").substr(0, std::string(paper.Size).size()), paper.Size);
+    EXPECT_GT(LabelsAtTheirBearing(pdf, model, file.Layout), 120);
+    // Wide paper has its title block beside the disc, upright paper above.
+    EXPECT_EQ(file.Layout.TitleBeside, size->Width > size->Height);
+    if (file.Layout.Radius > a4.Radius * 1.4) {
+      EXPECT_GT(file.Layout.Labelled, a4.Labelled + 20) << "more labels";
+      EXPECT_LT(file.Layout.Scale / file.Layout.Radius, 0.85 / a4.Radius) << "smaller against the disc";
+    }
+  }
+  // The rings every 2500 miles on A4 and Letter, every 1000 (2000 km) where
+  // those stand half an inch apart.
+  EXPECT_EQ(a4.RingStep, 2500);
+  EXPECT_EQ(RenderMapFile(MapFormat::Pdf, model, Texts(), *PaperNamed("letter")).Layout.RingStep, 2500);
+  MapFile a2 = RenderMapFile(MapFormat::Pdf, model, Texts(), *PaperNamed("a2"));
+  EXPECT_EQ(a2.Layout.RingStep, 1000);
+  int figures = 0;
+  for (const Word& word : Words(Write(place, "a2.pdf", a2))) figures += word.Text == "mi";
+  EXPECT_EQ(figures, 12) << "a figure on each ring from 1000 to 12000 miles";
+  MapModel km = model;
+  km.Unit = RangeUnit::Kilometres;
+  EXPECT_EQ(RenderMapFile(MapFormat::Pdf, km, Texts(), *PaperNamed("a2")).Layout.RingStep, 2000);
+  EXPECT_EQ(RenderMapFile(MapFormat::Pdf, km, Texts(), *PaperNamed("a4")).Layout.RingStep, 5000);
+  EXPECT_FALSE(PaperNamed("a13"));
+  EXPECT_NE(PaperTooSmall(*PaperNamed("a10")), "");
+  EXPECT_EQ(PaperTooSmall(*PaperNamed("a6")), "");
+  EXPECT_EQ(PrintMediaName(*PaperNamed("tabloid")), "Tabloid");
+}
+
+// A picture has exactly the pixels asked; a wide one has the disc fitted to
+// its height with the title block beside it; its labels stand at their
+// bearing (read back from the same picture as a PDF).
+TEST(MapPage, PicturesOfThePixelsAsked) {
+  TempDirectory place("tarvek-mappage-");
+  MapModel model = ModelWithSuppliedPrefixes({41.93, -87.82});
+  struct Size {
+    int Width, Height;
+  };
+  for (Size size : {Size{1920, 1080}, Size{1280, 720}, Size{1080, 1920}}) {
+    SCOPED_TRACE(std::to_string(size.Width) + "x" + std::to_string(size.Height));
+    MapFile png = RenderMapPicture(MapFormat::Png, model, Texts(), size.Width, size.Height);
+    std::filesystem::path path = Write(place, "picture.png", png);
+    cairo_surface_t* image = cairo_image_surface_create_from_png(path.c_str());
+    ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(image), size.Width);
+    EXPECT_EQ(cairo_image_surface_get_height(image), size.Height);
+    cairo_surface_destroy(image);
+    const MapPageLayout& layout = png.Layout;
+    double heightPoints = size.Height * 72 / ScreenPixelsPerInch;
+    if (size.Width > size.Height) {
+      EXPECT_TRUE(layout.TitleBeside);
+      // The disc and its bearing scale fill the height within the margins.
+      EXPECT_NEAR(2 * (layout.Radius + 18 * layout.Scale), heightPoints - 72, 1);
+      EXPECT_LT(layout.TitleX + layout.TitleWidth, layout.CentreX - layout.Radius);
+    } else {
+      EXPECT_FALSE(layout.TitleBeside);
+    }
+    MapFile pdf = RenderMapPicture(MapFormat::Pdf, model, Texts(), size.Width, size.Height);
+    EXPECT_GT(LabelsAtTheirBearing(Write(place, "picture.pdf", pdf), model, pdf.Layout), 100);
+    MapFile svg = RenderMapPicture(MapFormat::Svg, model, Texts(), size.Width, size.Height);
+    std::string text(svg.Bytes.begin(), svg.Bytes.end());
+    EXPECT_NE(
+        text.find("width=\"" + std::to_string(size.Width) + "px\" height=\"" + std::to_string(size.Height) + "px\""),
+        std::string::npos)
+        << text.substr(0, 300);
+  }
+}
+
+// The borders on the picture: a border pixel where France and Germany meet
+// on the Rhine, none in the open Atlantic, from two stations, on A4 and on
+// a screen's picture.
+TEST(MapPage, BordersOnThePicture) {
+  TempDirectory place("tarvek-mappage-");
+  const GeoPosition rhine{48.60, 7.80};     // between Strasbourg and Kehl
+  const GeoPosition atlantic{32.0, -40.0};  // the mid-Atlantic
+  for (GeoPosition station : {GeoPosition{41.93, -87.82}, GeoPosition{40.42, -3.70}}) {
+    MapModel model = MakeMapModel(station, SuppliedWorld(), RangeUnit::Miles, std::nullopt);
+    for (bool screen : {false, true}) {
+      SCOPED_TRACE(std::to_string(station.Latitude) + (screen ? " 1920x1080" : " a4"));
+      MapFile file = screen ? RenderMapPicture(MapFormat::Png, model, Texts(), 1920, 1080)
+                            : RenderMapFile(MapFormat::Png, model, Texts(), *PaperNamed("a4"));
+      double scale = (screen ? ScreenPixelsPerInch : PictureDotsPerInch) / 72;
+      std::filesystem::path png = Write(place, "borders.png", file);
+      cairo_surface_t* image = cairo_image_surface_create_from_png(png.c_str());
+      ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+      PagePointForTest at = PageOf(file.Layout, model, rhine);
+      EXPECT_TRUE(BorderPixelNear(image, scale, at.X, at.Y, 3)) << "France and Germany";
+      at = PageOf(file.Layout, model, atlantic);
+      EXPECT_FALSE(BorderPixelNear(image, scale, at.X, at.Y, 12)) << "the Atlantic";
+      cairo_surface_destroy(image);
+    }
+  }
+  // The title block names the borders' source.
+  MapModel model = MakeMapModel({41.93, -87.82}, SuppliedWorld(), RangeUnit::Miles, std::nullopt);
+  std::string text = RunCommand(
+      {"pdftotext", Write(place, "map.pdf", RenderMapFile(MapFormat::Pdf, model, Texts(), *PaperNamed("a4"))).string(),
+       "-"},
+      CommandOutput::OutOnly);
+  EXPECT_NE(text.find("borders: WDBII from GSHHG 2.3.7 low"), std::string::npos) << text;
+}
+
+// One place's two paths: the short one drawn over the land on the way to
+// it, the line of the title block with both bearings and ranges, the
+// place's label standing whatever lies near it.
+TEST(MapPage, APathToOnePlace) {
+  TempDirectory place("tarvek-mappage-");
+  MapModel model = ModelWithSuppliedPrefixes({41.93, -87.82});
+  MapOverlays overlays;
+  for (const MapPlace& one : model.Places) {
+    if (one.Prefix == "W6") overlays.Path = one;
+  }
+  ASSERT_TRUE(overlays.Path);
+  MapFile pdf = RenderMapFile(MapFormat::Pdf, model, Texts(), *PaperNamed("a4"), overlays);
+  std::string text = RunCommand({"pdftotext", Write(place, "path.pdf", pdf).string(), "-"}, CommandOutput::OutOnly);
+  EXPECT_NE(text.find("Short path (orange) to W6 "), std::string::npos) << text;
+  EXPECT_NE(text.find(": 262\u00b0 1733 mi; long path (red, dashed) 82\u00b0 23149 mi."), std::string::npos) << text;
+  MapFile png = RenderMapFile(MapFormat::Png, model, Texts(), *PaperNamed("a4"), overlays);
+  cairo_surface_t* image = cairo_image_surface_create_from_png(Write(place, "path.png", png).c_str());
+  ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+  // Half way along the short path, and half way along the long path's
+  // first leg (dashed: the brightest red of the pixels along a stretch).
+  Color middle = PixelAt(image, png.Layout, {overlays.Path->Point.X / 2, overlays.Path->Point.Y / 2});
+  EXPECT_GT(middle.R, 200);
+  EXPECT_LT(middle.B, 90);
+  cairo_surface_destroy(image);
+  // The station itself has no direction: ringed and said so, no lines.
+  AddMapPlace(model, "HOME", "The station", {41.93, -87.82});
+  overlays.Path = model.Places.back();
+  text = RunCommand(
+      {"pdftotext",
+       Write(place, "home.pdf", RenderMapFile(MapFormat::Pdf, model, Texts(), *PaperNamed("a4"), overlays)).string(),
+       "-"},
+      CommandOutput::OutOnly);
+  EXPECT_NE(text.find("HOME The station (ringed): the station itself, no direction."), std::string::npos) << text;
+}
+
+// The Maidenhead grid: the fields' letters at their centres, the squares'
+// lines on A2 round the station and on A4 only where the projection
+// stretches them.
+TEST(MapPage, TheMaidenheadGrid) {
+  TempDirectory place("tarvek-mappage-");
+  MapModel model = ModelWithSuppliedPrefixes({41.93, -87.82});
+  MapOverlays overlays;
+  overlays.Grid = true;
+  MapFile a2 = RenderMapFile(MapFormat::Pdf, model, Texts(), *PaperNamed("a2"), overlays);
+  MapFile a4 = RenderMapFile(MapFormat::Pdf, model, Texts(), *PaperNamed("a4"), overlays);
+  EXPECT_GT(a2.Layout.GridSquares, 20000);
+  EXPECT_LT(a4.Layout.GridSquares, a2.Layout.GridSquares / 4);
+  EXPECT_GT(a2.Layout.FieldsNamed, 150);
+  // EN, Chicago's field (100 to 80 W, 40 to 50 N), at its centre.
+  std::vector<Word> words = Words(Write(place, "grid.pdf", a2));
+  PagePointForTest centre = PageOf(a2.Layout, model, {45, -90});
+  bool found = false;
+  for (const Word& word : words) {
+    if (word.Text == "EN" && std::fabs((word.X0 + word.X1) / 2 - centre.X) < 3 &&
+        std::fabs((word.Y0 + word.Y1) / 2 - centre.Y) < 3)
+      found = true;
+  }
+  EXPECT_TRUE(found) << "EN at " << centre.X << "," << centre.Y;
+  std::string text = RunCommand({"pdftotext", Write(place, "grid.pdf", a2).string(), "-"}, CommandOutput::OutOnly);
+  EXPECT_NE(text.find("the squares of 2 by 1 degrees where the paper has room."), std::string::npos) << text;
+  // Every square of a grid with no limit, and none with one beyond the disc.
+  EXPECT_GT(MaidenheadGridOf(model, 0).Squares, 30000);
+  EXPECT_EQ(MaidenheadGridOf(model, 1).Squares, 0);
+  EXPECT_EQ(MaidenheadGridOf(model, 1).FieldNames.size(), 324u);
 }
 
 }  // namespace tarvek

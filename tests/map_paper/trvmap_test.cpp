@@ -122,6 +122,32 @@ TEST_F(Trvmap, WritesTheMapAsItsEndingSays) {
   EXPECT_NE(text.find("GSHHG 2.3.7"), std::string::npos);
 }
 
+// An option's value after "=" is the value as the next argument: the same
+// paper and the same moment, the same picture.
+TEST_F(Trvmap, TakesAValueAfterAnEqualsSignAsAfterABlank) {
+  ASSERT_EQ(RunTrvmap({"-o", "apart.png", "--paper", "letter", "--night", "2024-06-20T12:00Z"}).Status, 0);
+  ToolRun joined = RunTrvmap({"-o", "joined.png", "--paper=letter", "--night=2024-06-20T12:00Z"});
+  ASSERT_EQ(joined.Status, 0) << joined.Err;
+  ASSERT_EQ(RunTrvmap({"-o", "day.png", "--paper=letter"}).Status, 0);
+  std::string apart = ReadWholeFile(place / "apart.png");
+  EXPECT_EQ(ReadWholeFile(place / "joined.png"), apart);
+  EXPECT_NE(ReadWholeFile(place / "day.png"), apart) << "the night was drawn";
+  ASSERT_EQ(RunTrvmap({"-o", "a4.png", "--paper=a4"}).Status, 0);
+  // The width and height in the PNG's header: the paper was taken.
+  EXPECT_NE(ReadWholeFile(place / "a4.png").substr(16, 8), apart.substr(16, 8));
+  ToolRun wrong = RunTrvmap({"--paper=a13"});
+  EXPECT_EQ(wrong.Status, 2);
+  EXPECT_EQ(
+      wrong.Err,
+      "trvmap: --paper takes a paper libpaper knows (a4, letter, a3, a2, a1, tabloid, ledger, legal; paperconf -a "
+      "lists them), not \"a13\" (try --help)\n");
+  // The new options alike.
+  ASSERT_EQ(RunTrvmap({"--station", "JO62qm", "--path", "DL", "--grid", "--size", "640x480", "-o", "apart.svg"}).Status,
+            0);
+  ASSERT_EQ(RunTrvmap({"--station=JO62qm", "--path=DL", "--grid", "--size=640x480", "-o", "joined.svg"}).Status, 0);
+  EXPECT_EQ(ReadWholeFile(place / "joined.svg"), ReadWholeFile(place / "apart.svg"));
+}
+
 // The station file and QTH.DAT hold PC characters, as trvsetup stores what
 // is typed: the map draws their glyphs, an accent and a control byte alike.
 TEST_F(Trvmap, PcCharactersOfTheFilesAreDrawnAsTheirGlyphs) {
@@ -184,18 +210,69 @@ TEST_F(Trvmap, FaultsAreOneLineAndLeaveNothingBehind) {
        2,
        "trvmap: --night takes a moment as YYYY-MM-DDTHH:MMZ, not \"2024-13-01T00:00Z\" (try --help)"},
       {"a paper of no known size",
-       {"--paper", "a3"},
+       {"--paper", "a13"},
        {},
        nullptr,
        2,
-       "trvmap: --paper takes a4 or letter, not \"a3\" (try --help)"},
+       "trvmap: --paper takes a paper libpaper knows (a4, letter, a3, a2, a1, tabloid, ledger, legal; paperconf -a "
+       "lists them), not \"a13\" (try --help)"},
+      {"a paper too small for the map",
+       {"--paper", "A10"},
+       {},
+       nullptr,
+       2,
+       "trvmap: --paper \"a10\" (26 x 37 mm) is too small for the map (try --help)"},
+      {"a picture's size that is none",
+       {"--size", "1920by1080", "-o", "map.png"},
+       {},
+       nullptr,
+       2,
+       "trvmap: --size takes WIDTHxHEIGHT in pixels, each side 240 to 8192 (1920x1080), not \"1920by1080\" (try "
+       "--help)"},
+      {"a picture too small",
+       {"--size", "100x100", "-o", "map.png"},
+       {},
+       nullptr,
+       2,
+       "trvmap: --size takes WIDTHxHEIGHT in pixels, each side 240 to 8192 (1920x1080), not \"100x100\" (try "
+       "--help)"},
+      {"a picture's size for a PDF",
+       {"--size", "1920x1080"},
+       {},
+       nullptr,
+       2,
+       "trvmap: --size draws a picture: give -o FILE.png or FILE.svg (a PDF takes --paper) (try --help)"},
+      {"a picture's size with a paper",
+       {"--size", "1920x1080", "--paper", "a3", "-o", "map.png"},
+       {},
+       nullptr,
+       2,
+       "trvmap: --size and --paper do not go together: a picture has no paper (try --help)"},
+      {"a station that is none",
+       {"--station", "95,10"},
+       {},
+       nullptr,
+       2,
+       "trvmap: the latitude must lie between -90 and 90 (try --help)"},
+      {"a path to many places",
+       {"--path", "W"},
+       {},
+       nullptr,
+       1,
+       "trvmap: --path \"W\" names 10 prefixes; give one whole, or a callsign"},
+      {"a path to a bearing",
+       {"--path", "270"},
+       {},
+       nullptr,
+       2,
+       "trvmap: --path takes a prefix or a callsign, not a bearing: \"270\" (try --help)"},
       {"another unit",
        {},
        {"TARVEK_UNITS=furlongs"},
        nullptr,
        2,
-       "trvmap: TARVEK_UNITS takes km or miles, not \"furlongs\" (try --help)"},
-      {"an option it does not take", {"--bogus"}, {}, nullptr, 2, "trvmap: unexpected argument --bogus (try --help)"},
+       "trvmap: TARVEK_UNITS takes km or miles, not \"furlongs\""},
+      {"an option it does not take", {"--bogus"}, {}, nullptr, 2, "trvmap: unknown option --bogus (try --help)"},
       {"a system paper too small for the map",
        {},
        {"PAPERSIZE=a10"},
@@ -285,6 +362,43 @@ TEST_F(Trvmap, AReadOnlyMapFileIsRefusedAndKept) {
   EXPECT_EQ(ReadWholeFile(place / "kept.pdf"), "notes\n");
   EXPECT_EQ(asNobody("free.pdf"), "0 ");
   EXPECT_EQ(PdfInfo(place / "free.pdf", "Pages"), "1");
+}
+
+// The map for a wall, a screen and elsewhere: --station centres it on a
+// locator without any station file, --path draws the way to a callsign's
+// country, --grid the Maidenhead fields, --paper any paper libpaper knows;
+// --size a picture of exactly the pixels asked, PNG and SVG.
+TEST_F(Trvmap, WallsScreensAndElsewhere) {
+  fs::remove(place / "TRVMAIN.CFG");
+  fs::copy_file(TARVEK_COUNTRY_FILE, place / "CTY.DAT");
+  ToolRun run = RunTrvmap({"--station", "JO62qm", "--path", "DL1ABC", "--grid", "--paper", "A3", "-o", "wall.pdf"});
+  ASSERT_EQ(run.Status, 0) << run.Err;
+  EXPECT_EQ(PdfInfo(place / "wall.pdf", "Page size"), "841.89 x 1190.55 pts (A3)");
+  std::string text = RunCommand({"pdftotext", (place / "wall.pdf").string(), "-"}, CommandOutput::OutOnly);
+  EXPECT_NE(text.find("Centred on JO62qm\nLocated at 52.52083 Degrees N 13.375 Degrees E"), std::string::npos) << text;
+  EXPECT_NE(text.find("Short path (orange) to DL "), std::string::npos) << text;
+  EXPECT_NE(text.find("Maidenhead grid: the fields"), std::string::npos) << text;
+  EXPECT_FALSE(fs::exists(place / "TRVMAIN.CFG")) << "no station file made";
+
+  // A callsign of no country is said so, and nothing is written.
+  run = RunTrvmap({"--station", "JO62qm", "--path", "QQ1QQ", "-o", "none.pdf"});
+  EXPECT_EQ(run.Status, 1);
+  EXPECT_EQ(run.Err.substr(0, 43), "trvmap: --path: QQ1QQ: no country found (CT") << run.Err;
+  EXPECT_FALSE(fs::exists(place / "none.pdf"));
+
+  // The pictures: the PNG's own header gives its size, the SVG's root its.
+  ASSERT_EQ(RunTrvmap({"--station", "41.93,87.82", "--size", "1920x1080", "-o", "screen.png"}).Status, 0);
+  std::string png = ReadWholeFile(place / "screen.png");
+  ASSERT_GT(png.size(), 24u);
+  auto big = [&png](std::size_t at) {
+    return (static_cast<unsigned char>(png[at]) << 24) | (static_cast<unsigned char>(png[at + 1]) << 16) |
+           (static_cast<unsigned char>(png[at + 2]) << 8) | static_cast<unsigned char>(png[at + 3]);
+  };
+  EXPECT_EQ(png.substr(12, 4), "IHDR");
+  EXPECT_EQ(big(16), 1920u);
+  EXPECT_EQ(big(20), 1080u);
+  ASSERT_EQ(RunTrvmap({"--station", "EN61", "--size", "1280x720", "-o", "screen.svg"}).Status, 0);
+  EXPECT_NE(ReadWholeFile(place / "screen.svg").find("width=\"1280px\" height=\"720px\""), std::string::npos);
 }
 
 // --print hands the PDF to lp: a failing queue is lp's own words, also when

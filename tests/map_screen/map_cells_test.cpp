@@ -27,20 +27,22 @@ int ColorAt(const CellPicture& picture, TerminalSize size, MapPoint point) {
   return pixel.Y % 2 == 0 ? AttributeForeground(cell.Attribute) : AttributeFullBackground(cell.Attribute);
 }
 
+// -1 where the cell holds a label.
 int ColorOfPixel(const CellPicture& picture, int x, int y) {
   const Cell& cell = picture.At(y / 2 + 1, x + 1);
+  if (cell.Character != 223) return -1;
   return y % 2 == 0 ? AttributeForeground(cell.Attribute) : AttributeFullBackground(cell.Attribute);
 }
 
-// The ground's colour where a place falls: its pixel, or where a ring, the
-// rim or a path is drawn over it, the nearest pixel round it that shows the
-// ground.
+// The ground's colour where a place falls: its pixel, or where the rim, a
+// path or a label is drawn over it, the nearest pixel round it that shows
+// the ground.
 int GroundColorAt(const CellPicture& picture, TerminalSize size, MapPoint point) {
   MapDisc disc = DiscOf(size);
   double x = disc.CentreX + point.X * disc.Radius;
   double y = disc.CentreY - point.Y * disc.Radius;
   auto isLine = [](int color) {
-    return color == map_colors::Ring || color == map_colors::ShortPath || color == map_colors::LongPath ||
+    return color < 0 || color == map_colors::Ring || color == map_colors::ShortPath || color == map_colors::LongPath ||
            color == map_colors::Station;
   };
   int best = -1;
@@ -60,6 +62,14 @@ int GroundColorAt(const CellPicture& picture, TerminalSize size, MapPoint point)
   return best;
 }
 
+// Land or sea by a day's colours: the ground's own, or a ring's darker shade of it.
+enum class DayGround { Land, Sea, Other };
+DayGround DayGroundOf(int color) {
+  if (color == map_colors::LandDay || color == map_colors::RingLand) return DayGround::Land;
+  if (color == map_colors::SeaDay || color == map_colors::RingSea) return DayGround::Sea;
+  return DayGround::Other;
+}
+
 MapModel Model(const GeoPosition& station, std::optional<sys_seconds> moment = std::nullopt) {
   MapModel model = MakeMapModel(station, SuppliedWorld(), RangeUnit::Miles, moment);
   AddMapPlace(model, "W6", "Los Angeles", {34.05, -118.24});
@@ -72,15 +82,16 @@ TEST(MapCells, LandAndWaterWhereTheyAreAtEverySize) {
   struct Point {
     const char* Name;
     GeoPosition Position;
-    int Color;
+    DayGround Ground;
   };
   // Well inside land and sea even at 80x25, where a pixel is some 500 miles
-  // across: the Caspian Sea shows from 160x50 on.
+  // across, and away from the borders that 160x50 draws (the Sahara's point
+  // is inside Libya): the Caspian Sea shows from 160x50 on.
   const Point points[] = {
-      {"the Sahara", {23, 13}, map_colors::LandDay},       {"Australia", {-25, 134}, map_colors::LandDay},
-      {"Greenland", {72, -42}, map_colors::LandDay},       {"Antarctica", {-80, 0}, map_colors::LandDay},
-      {"the Pacific", {0, -150}, map_colors::SeaDay},      {"the Atlantic", {30, -40}, map_colors::SeaDay},
-      {"the Indian Ocean", {-20, 80}, map_colors::SeaDay},
+      {"the Sahara", {27, 17}, DayGround::Land},       {"Australia", {-25, 134}, DayGround::Land},
+      {"Greenland", {72, -42}, DayGround::Land},       {"Antarctica", {-80, 0}, DayGround::Land},
+      {"the Pacific", {0, -150}, DayGround::Sea},      {"the Atlantic", {30, -40}, DayGround::Sea},
+      {"the Indian Ocean", {-20, 80}, DayGround::Sea},
   };
   const GeoPosition stations[] = {{41.93, -87.82}, {-33.87, 151.21}, {40.42, -3.70}, {90, 0}};
   for (TerminalSize size : {TerminalSize{25, 80}, TerminalSize{50, 160}}) {
@@ -92,10 +103,11 @@ TEST(MapCells, LandAndWaterWhereTheyAreAtEverySize) {
       for (const Point& point : points) {
         SCOPED_TRACE(std::to_string(size.Columns) + "x" + std::to_string(size.Rows) + " from " +
                      std::to_string(station.Latitude) + ": " + point.Name);
-        EXPECT_EQ(GroundColorAt(picture, size, ProjectAzimuthal(model.Centre, point.Position)), point.Color);
+        EXPECT_EQ(DayGroundOf(GroundColorAt(picture, size, ProjectAzimuthal(model.Centre, point.Position))),
+                  point.Ground);
       }
       if (size.Columns >= 160) {
-        EXPECT_EQ(GroundColorAt(picture, size, ProjectAzimuthal(model.Centre, {42, 51})), map_colors::SeaDay)
+        EXPECT_EQ(DayGroundOf(GroundColorAt(picture, size, ProjectAzimuthal(model.Centre, {42, 51}))), DayGround::Sea)
             << "the Caspian Sea";
       }
       // Outside the disc: black; the last row is the status line.
@@ -131,7 +143,7 @@ TEST(MapCells, PathsStationLabelsAndStatusLine) {
   MapModel model = Model({41.93, -87.82});
   const MapPlace& place = model.Places[0];
   std::string status = MapStatusLine(model, place, size.Columns);
-  EXPECT_EQ(status, "W6 Los Angeles: 262\xF8 1733 mi, long path 82\xF8 23149 mi; any key returns");
+  EXPECT_EQ(status, "W6 Los Angeles: 262\xF8 1733 mi, long path 82\xF8 23149 mi; G grid, any other key returns");
   CellPicture picture = DrawMapCells(model, place, size, status, false);
   // The short path in yellow halfway to the place, the long path in light red
   // halfway out the other way; the station white at the centre.
@@ -152,13 +164,21 @@ TEST(MapCells, PathsStationLabelsAndStatusLine) {
   // In kilometres; on a narrower terminal the figures are shortened first,
   // then the place's name is cut with an ellipsis, never mid-word without one.
   model.Unit = RangeUnit::Kilometres;
-  const std::pair<int, std::string> widths[] = {
-      {80, "W6 Los Angeles: 262\xF8 2790 km, long path 82\xF8 37255 km; any key returns"},
-      {64, "W6 Los Angeles: 262\xF8 2790 km, long 82\xF8 37255 km; any key returns"},
-      {60, "W6 Los Angeles: 262\xF8 2790 km; any key returns"},
-      {40, "W6 Los...: 262\xF8 2790 km; any key returns"},
-  };
-  for (const auto& [width, line] : widths) EXPECT_EQ(MapStatusLine(model, place, width), line) << width;
+  EXPECT_EQ(MapStatusLine(model, place, 100),
+            "W6 Los Angeles: 262\xF8 2790 km, long path 82\xF8 37255 km; G grid, any other key returns");
+  EXPECT_EQ(MapStatusLine(model, place, 80),
+            "W6 Los Angeles: 262\xF8 2790 km, LP 82\xF8 37255 km; G grid, any other key returns");
+  EXPECT_EQ(MapStatusLine(model, place, 70),
+            "W6 Lo...: 262\xF8 2790 km, LP 82\xF8 37255 km; G grid, any other key returns");
+  // With a rotator: where the antenna points and the keys that turn it.
+  model.Unit = RangeUnit::Miles;
+  MapStatusExtras rotator{true, "antenna 262\xF8"};
+  EXPECT_EQ(MapStatusLine(model, place, 160, rotator),
+            "W6 Los Angeles: 262\xF8 1733 mi, long path 82\xF8 23149 mi; antenna 262\xF8; R and L turn, G grid, any "
+            "other key returns");
+  EXPECT_EQ(MapStatusLine(model, place, 80, rotator),
+            "W6: 262\xF8 1733 mi, LP 82\xF8 23149 mi; antenna 262\xF8; R L G, any other key returns");
+  for (int width : {80, 120, 160}) EXPECT_LE(MapStatusLine(model, place, width, rotator).size(), width);
 }
 
 // A place just left of the rim's N, S or E: its prefix moves aside and the

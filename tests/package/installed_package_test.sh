@@ -51,7 +51,7 @@ echo "$deb"
 contents=$(dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./|/|')
 for path in /usr/bin/trvmain /usr/bin/trvsetup /usr/bin/trvmap /usr/bin/trvbeam /usr/bin/qthpack \
   /usr/share/tarvek/QTH.DAT /usr/share/tarvek/WORLD.DAT /usr/share/tarvek/README.DOC /usr/share/tarvek/CTY.DAT \
-  /usr/share/tarvek/ROTATOR.CFG.example \
+  /usr/share/tarvek/ROTATOR.CFG.example /usr/share/tarvek/CLUSTER.CFG.example \
   /usr/share/man/man1/trvmain.1.gz /usr/share/man/man1/trvsetup.1.gz /usr/share/man/man1/trvmap.1.gz \
   /usr/share/man/man1/trvbeam.1.gz /usr/share/man/man1/qthpack.1.gz \
   /usr/share/bash-completion/completions/trvbeam \

@@ -30,12 +30,12 @@ class BeamEngine : public ConsoleTest {
     WriteFile("QTH.DAT", bytes + tail);
   }
 
-  std::vector<BeamEntry> Run(BeamAnswer answerAt = BeamAnswer::GoOn, std::int64_t stopAt = 0) {
+  std::vector<BeamEntry> Run(LoopAnswer answerAt = LoopAnswer::GoOn, std::int64_t stopAt = 0) {
     std::vector<BeamEntry> seen;
-    RunBeam([&](const BeamEntry& entry, const RunStation& station) {
+    RunRecordLoop([&](const BeamEntry& entry, const RunStation& station) {
       seen.push_back(entry);
       lastStation = station.Record;
-      return entry.RecordNumber == stopAt ? answerAt : BeamAnswer::GoOn;
+      return entry.RecordNumber == stopAt ? answerAt : LoopAnswer::GoOn;
     });
     return seen;
   }
@@ -68,7 +68,7 @@ TEST_F(BeamEngine, HandsEveryRecordInOrderWithItsComputation) {
 
 TEST_F(BeamEngine, OutputEndsTheRunAndFilesAreClosed) {
   WritePrefixes({{"A", "a", 1, 1}, {"B", "b", 2, 2}, {"C", "c", 3, 3}});
-  EXPECT_EQ(Run(BeamAnswer::ReturnToMenu, 2).size(), 2u);
+  EXPECT_EQ(Run(LoopAnswer::ReturnToMenu, 2).size(), 2u);
   OpenRecordFile("QTH.DAT", 3, 66);  // the engine's file numbers are free again
   OpenRecordFile("TRVMAIN.CFG", 2, 98);
 }
@@ -103,10 +103,10 @@ TEST_F(BeamEngine, SignalDuringARunThatShowsNothingEndsTheRunAtOnce) {
     Type("x");  // the key for the break report
     std::int64_t seen = 0;
     ProgramOutcome outcome = RunBody([&] {
-      RunBeam([&](const BeamEntry& entry, const RunStation&) {
+      RunRecordLoop([&](const BeamEntry& entry, const RunStation&) {
         ++seen;
         if (entry.RecordNumber == 1000) backend->Arrive(c.Event);
-        return BeamAnswer::GoOn;
+        return LoopAnswer::GoOn;
       });
     });
     EXPECT_EQ(outcome.Status, c.Status);

@@ -101,16 +101,16 @@ TEST(PlainFile, StationFileLookedAtAsAListingLooks) {
   StationRecordBytes record =
       EncodeStationRecord(MakeStationRecord("Op", "W9XYZ", "Chicago", "IL", "USA", 41.93f, 87.82f));
   std::string bytes(record.begin(), record.end());
-  StationFileLook look = LookAtStationFile(place.Write("TRVMAIN.CFG", bytes + "second record"));
+  LoadedStation look = LoadStationFile(place.Write("TRVMAIN.CFG", bytes + "second record"));
   EXPECT_EQ(look.Reading.State, StationFileState::Usable);
   EXPECT_EQ(look.Reading.Record.Latitude, static_cast<double>(41.93f));
-  EXPECT_EQ(LookAtStationFile(place.Write("SHORT.CFG", bytes.substr(0, 97))).Reading.State, StationFileState::NoRecord);
-  EXPECT_EQ(LookAtStationFile(place / "MISSING.CFG").Reading.State, StationFileState::Missing);
-  EXPECT_EQ(LookAtStationFile(place / "MISSING.CFG").Error, "");
+  EXPECT_EQ(LoadStationFile(place.Write("SHORT.CFG", bytes.substr(0, 97))).Reading.State, StationFileState::NoRecord);
+  EXPECT_EQ(LoadStationFile(place / "MISSING.CFG").Reading.State, StationFileState::Missing);
+  EXPECT_EQ(LoadStationFile(place / "MISSING.CFG").Error, "");
   EXPECT_FALSE(std::filesystem::exists(place / "MISSING.CFG")) << "nothing is created";
   std::filesystem::create_directory(place / "DIR.CFG");
-  EXPECT_EQ(LookAtStationFile(place / "DIR.CFG").Reading.State, StationFileState::Missing);
-  EXPECT_NE(LookAtStationFile(place / "DIR.CFG").Error, "");
+  EXPECT_EQ(LoadStationFile(place / "DIR.CFG").Reading.State, StationFileState::Missing);
+  EXPECT_NE(LoadStationFile(place / "DIR.CFG").Error, "");
 }
 
 TEST(PlainFile, DataFilesFromTheCurrentDirectoryThenTheInstalledOnes) {

@@ -86,9 +86,9 @@ class OddPrefixFile : public ConsoleTest {
 
   std::vector<BeamEntry> Entries() {
     std::vector<BeamEntry> seen;
-    RunBeam([&](const BeamEntry& entry, const RunStation&) {
+    RunRecordLoop([&](const BeamEntry& entry, const RunStation&) {
       seen.push_back(entry);
-      return BeamAnswer::GoOn;
+      return LoopAnswer::GoOn;
     });
     return seen;
   }
@@ -194,9 +194,9 @@ TEST_F(OddPrefixFile, StationPositionsOffTheGlobeAreRefusedItsEdgesGiveRows) {
     const std::string bytes = StationBytes(station.Latitude, station.Longitude);
     WriteFile("TRVMAIN.CFG", bytes);
     std::vector<BeamEntry> seen;
-    StationFileState state = RunBeam([&](const BeamEntry& entry, const RunStation&) {
+    StationFileState state = RunRecordLoop([&](const BeamEntry& entry, const RunStation&) {
       seen.push_back(entry);
-      return BeamAnswer::GoOn;
+      return LoopAnswer::GoOn;
     });
     EXPECT_EQ(ReadFile("TRVMAIN.CFG"), bytes);
     if (!station.OnTheGlobe) {

@@ -64,6 +64,34 @@ INSTANTIATE_TEST_SUITE_P(Forms, RotatorConfigEntry,
                                                      "2\r\n",
                                                      2, "", 0, 1}));
 
+// The antenna's beam width and offset, as name=value anywhere after the
+// model; without them a beam of 60 degrees and no offset.
+TEST(RotatorConfig, BeamWidthAndOffsetAreSettingsAfterTheModel) {
+  struct SettingCase {
+    const char* Text;
+    const char* Device;
+    int SerialSpeed;
+    double BeamWidth;
+    double Offset;
+  };
+  const SettingCase cases[] = {
+      {"2 localhost:4533", "localhost:4533", 0, 60, 0},
+      {"2 localhost:4533 beamwidth=40", "localhost:4533", 0, 40, 0},
+      {"2 beamwidth=40 localhost:4533 offset=-15", "localhost:4533", 0, 40, -15},
+      {"603 /dev/ttyUSB0 offset=12.5 9600 # the tower", "/dev/ttyUSB0", 9600, 60, 12.5},
+      {"1 offset=+350 beamwidth=360", "", 0, 360, 350},
+      {"1 offset=0 offset=90", "", 0, 60, 90},  // the last one counts
+  };
+  for (const SettingCase& c : cases) {
+    RotatorSetup setup = ParseRotatorConfig(c.Text);
+    ASSERT_EQ(setup.State, RotatorSetupState::Ready) << c.Text << ": " << setup.Message;
+    EXPECT_EQ(setup.Config.Device, c.Device) << c.Text;
+    EXPECT_EQ(setup.Config.SerialSpeed, c.SerialSpeed) << c.Text;
+    EXPECT_DOUBLE_EQ(setup.Config.BeamWidth, c.BeamWidth) << c.Text;
+    EXPECT_DOUBLE_EQ(setup.Config.Offset, c.Offset) << c.Text;
+  }
+}
+
 TEST(RotatorConfig, NothingButCommentsAndBlankLinesIsNoRotator) {
   for (const char* text : {"", "\n\n", "# 2 localhost:4533\n", "   # all\n\t\n# commented out\r\n", "\xEF\xBB\xBF",
                            "\xEF\xBB\xBF# 2 localhost:4533\r\n"}) {
@@ -126,6 +154,16 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"2 127.0.0.1:99999", "ROTATOR.CFG line 1: model 2 takes host:port, not \"127.0.0.1:99999\""},
         RefusalCase{"2 localhost:", "ROTATOR.CFG line 1: model 2 takes host:port, not \"localhost:\""},
         RefusalCase{"2 [::1", "ROTATOR.CFG line 1: model 2 takes host:port, not \"[::1\""},
+        // The antenna's settings, each checked.
+        RefusalCase{"2 localhost:4533 beamwidth=0",
+                    "ROTATOR.CFG line 1: beamwidth takes degrees over 0, up to 360, not \"0\""},
+        RefusalCase{"2 localhost:4533 beamwidth=wide",
+                    "ROTATOR.CFG line 1: beamwidth takes degrees over 0, up to 360, not \"wide\""},
+        RefusalCase{"2 localhost:4533 beamwidth=", "ROTATOR.CFG line 1: beamwidth= needs its number of degrees"},
+        RefusalCase{"1 offset=400", "ROTATOR.CFG line 1: offset takes degrees from -360 to 360, not \"400\""},
+        RefusalCase{"1 offset=1e2", "ROTATOR.CFG line 1: offset takes degrees from -360 to 360, not \"1e2\""},
+        RefusalCase{"1 offset=.5", "ROTATOR.CFG line 1: offset takes degrees from -360 to 360, not \".5\""},
+        RefusalCase{"1 azimuth=3", "ROTATOR.CFG line 1: the settings are beamwidth= and offset=, not \"azimuth=3\""},
         // What a message quotes is cut and made printable.
         RefusalCase{"\x01\x02rotator-model-with-a-very-long-name-indeed /dev/ttyUSB0",
                     "ROTATOR.CFG line 1: the model is a number from rotctl -l, not \"??rotator-m...\""}));

@@ -69,6 +69,70 @@ INSTANTIATE_TEST_SUITE_P(Ranges, RotctldReadBack,
                          ::testing::Values(ReadBackCase{"", 10, 10}, ReadBackCase{"min_az=0,max_az=360", 7, 7},
                                            ReadBackCase{"min_az=-180,max_az=180", 350, -10}));
 
+// An antenna offset of 30 degrees: the dial reads 0 where the antenna
+// points 30, so a turn to 40 sends the dial to 10, and the rotator's 10 is
+// read as 40; 10 on a rotator of -180 to 180 is the dial's -20. (The dummy
+// turns a few degrees a second: the turns are short.)
+TEST(RotctldOffset, EveryBearingSentAndReadIsTheAntennas) {
+  struct OffsetCase {
+    const char* Settings;
+    double Offset;
+    int Bearing;
+    double Dial;
+  };
+  const OffsetCase cases[] = {{"", 30, 40, 10}, {"min_az=-180,max_az=180", 30, 10, -20}, {"", -10, 5, 15}};
+  for (const OffsetCase& c : cases) {
+    RotctldDaemon daemon(c.Settings);
+    ASSERT_TRUE(daemon.Running());
+    RotatorConfig config = Rotctld(daemon);
+    config.Offset = c.Offset;
+    RotatorSession session(config);
+    session.Turn(c.Bearing);
+    Polled arrived = PollUntil(session, Settled, seconds(60));
+    ASSERT_EQ(arrived.Report.Step, RotatorStep::Arrived) << arrived.Report.Message;
+    EXPECT_EQ(arrived.Report.PositionBearing, c.Bearing);
+    EXPECT_NEAR(arrived.Report.Azimuth, c.Dial, 0.01);
+    std::optional<double> readBack = ReadBackAzimuth(daemon.Address());
+    ASSERT_TRUE(readBack.has_value());
+    EXPECT_NEAR(*readBack, c.Dial, 0.01);
+  }
+}
+
+// Watch asks an idle rotator where it stands, opening it first: the map
+// reads it once a second without turning it. A rotctld that is gone is a
+// fault, and the next Watch opens it afresh.
+TEST(RotctldWatch, ReadsWhereTheRotatorStandsWithoutATurn) {
+  RotctldDaemon daemon;
+  ASSERT_TRUE(daemon.Running());
+  RotatorConfig config = Rotctld(daemon);
+  config.Offset = 10;
+  RotatorSession session(config);
+  EXPECT_EQ(session.Poll().Step, RotatorStep::Idle);
+  session.Watch();
+  Polled read = PollUntil(
+      session, [](const RotatorReport& report) { return report.PositionBearing.has_value(); }, seconds(10));
+  ASSERT_TRUE(read.Reached) << read.Report.Message;
+  EXPECT_EQ(read.Report.Step, RotatorStep::Idle);
+  EXPECT_EQ(read.Report.PositionBearing, 10) << "the dummy stands at 0, the antenna 10 degrees on";
+  EXPECT_LT(read.Longest, PollLimit);
+
+  daemon.Kill();
+  session.Watch();
+  Polled fault = PollUntil(
+      session, [](const RotatorReport& report) { return report.Step == RotatorStep::Fault; }, FaultLimit);
+  ASSERT_TRUE(fault.Reached);
+  EXPECT_FALSE(fault.Report.Message.empty());
+  ASSERT_TRUE(daemon.Start());
+  Polled again;
+  for (int tries = 0; tries < 20 && !again.Reached; ++tries) {
+    session.Watch();
+    again = PollUntil(
+        session, [](const RotatorReport& report) { return report.Step == RotatorStep::Idle && report.PositionBearing; },
+        milliseconds(1000));
+  }
+  EXPECT_TRUE(again.Reached) << again.Report.Message;
+}
+
 // A TCP server on a free loopback port that is no rotctld, as an SSH, HTTP
 // or mail server behaves to a client that speaks another protocol: it may
 // greet each connection, answers each line it gets, and may hang up after

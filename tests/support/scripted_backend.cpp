@@ -17,6 +17,15 @@ void ScriptedBackend::ReadKeys(int timeoutMs, std::vector<std::string>& keys) {
   decoder_.Expire(Now, keys);
 }
 
+bool ScriptedBackend::ReadKeysOrReady(int timeoutMs, WatchedDescriptor watched, std::vector<std::string>& keys) {
+  if (DescriptorReady(watched, 0)) return true;
+  actionRan_ = false;
+  ReadKeys(timeoutMs, keys);
+  // What an action wrote on loopback is there at once; a moment is allowed.
+  constexpr int SettleMs = 200;
+  return actionRan_ && DescriptorReady(watched, SettleMs);
+}
+
 std::string ScriptedBackend::ReadBytes(int timeoutMs) {
   ++Reads;
   bool forever = timeoutMs < 0;
@@ -29,6 +38,14 @@ std::string ScriptedBackend::ReadBytes(int timeoutMs) {
     }
     Now += step.DelayMs;
     if (!forever) timeoutMs -= step.DelayMs;
+    if (step.Action) {
+      std::function<void()> action = std::move(step.Action);
+      Script.pop_front();
+      action();
+      actionRan_ = true;
+      idleSince_ = 0;
+      return "";
+    }
     Script.pop_front();
   }
   if (Script.empty()) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -23,12 +24,20 @@ class ScriptedBackend : public ConsoleBackend {
     std::string Bytes;
     ConsoleEvent Event = ConsoleEvent::None;
     int DelayMs = 0;
+    // What the world outside does at this point of the script, after the
+    // delay (a test's server writes to its socket or closes it): a wait
+    // that watches a descriptor then ends when it has become ready.
+    std::function<void()> Action{};
   };
 
   void Present(const ScreenGrid& screen, const CursorState& cursor) override;
   // A negative timeout waits until the script gives something. The bytes
   // are decoded as the terminal decodes them.
   void ReadKeys(int timeoutMs, std::vector<std::string>& keys) override;
+  // A descriptor that is ready ends the wait at once, with no time passing;
+  // else the script runs as ReadKeys runs it, and the wait ends after an
+  // Action step when the action has made the descriptor ready.
+  bool ReadKeysOrReady(int timeoutMs, WatchedDescriptor watched, std::vector<std::string>& keys) override;
   void DiscardInput() override {
     ++Discards;
     decoder_.Reset();
@@ -71,6 +80,7 @@ class ScriptedBackend : public ConsoleBackend {
   std::string ReadBytes(int timeoutMs);
 
   KeyDecoder decoder_;
+  bool actionRan_ = false;
   std::int64_t idleSince_ = 0;
 };
 

@@ -5,7 +5,7 @@
 
 #include <cmath>
 
-#include "programs/trvbeam/station_option.h"
+#include "model/typed/station_option.h"
 
 namespace tarvek {
 

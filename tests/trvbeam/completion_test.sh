@@ -27,6 +27,9 @@ check "text csv json" trvbeam --format ""
 check "csv" trvbeam --format c
 check "" trvbeam --station ""
 check "" trvbeam W6
+check "--spots" trvbeam --sp
+check "20m 2m" trvbeam --spots --band 2
+check "" trvbeam --spots --cluster ""
 # --format=csv as bash splits it at the "=".
 check "text csv json" trvbeam --format =
 check "csv" trvbeam --format = c

@@ -88,8 +88,7 @@ class SameNumbers : public BeamOutputTest {
     backend->Frames.clear();
     PrefixLookupState state;
     state.Date = Day;
-    RunBeam(
-        [&state](const BeamEntry& entry, const RunStation& station) { return PrefixLookup(entry, station, state); });
+    RunPrefixLookup(state);
     backend->Script.clear();
     return PromptFrames(25);
   }

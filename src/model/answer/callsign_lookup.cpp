@@ -6,6 +6,7 @@
 #include "model/answer/callsign_text.h"
 #include "model/country/callsign.h"
 #include "model/country/country_file.h"
+#include "model/typed/plain_text.h"
 
 namespace tarvek {
 
@@ -63,20 +64,26 @@ CallsignAnswer AnswerCallsign(std::string_view typedText, const CountryFileReadi
     answer.Line = DescribeUnusableCountryFile(load.Error);
     return answer;
   }
+  return AnswerCallsign(typedText, load.Table, station, storedRows);
+}
 
+CallsignAnswer AnswerCallsign(std::string_view typedText, const CountryTable& table, const ListStation& station,
+                              std::span<const BeamEntry> storedRows) {
+  CallsignAnswer answer;
   CallsignResult result;
   if (HasEmptyPart(typedText)) {
     // "W6/", "/W6ABC", "W6ABC//P": a slash with nothing on one side is a slip, no call.
     result.Call = std::string(typedText);
   } else {
-    result = ResolveCallsign(load.Table, typedText);
+    result = ResolveCallsign(table, typedText);
   }
   if (!result.Found) {
-    answer.Line = DescribeResolution(result, load.Table.Version);
+    answer.Line = DescribeResolution(result, table.Version);
     return answer;
   }
   answer.HasRow = true;
-  StoredRowChoice choice = ChooseStoredRow(load.Table, result, storedRows);
+  answer.Continent = result.Continent;
+  StoredRowChoice choice = ChooseStoredRow(table, result, storedRows);
   answer.Call = result.Call;
   for (char& c : answer.Call)
     if (c < ' ' || c > '~') c = '?';
@@ -85,16 +92,15 @@ CallsignAnswer AnswerCallsign(std::string_view typedText, const CountryFileReadi
     const BeamEntry& row = storedRows[choice.Row];
     answer.Prefix = row.Prefix;
     answer.Place = row.Place;
-    // The row's own figures, as the engine computed them.
-    answer.Beam = ListBearingAndRange(station, row.Position);
+    // The row's own figures, as the record loop computed them.
+    answer.Beam = PlaceOfRow(row).Beam;
     answer.Position = row.Position;
-    std::string_view stored = row.Prefix;
-    stored = stored.substr(0, stored.find_last_not_of(' ') + 1);
-    answer.Line = DescribeStoredAnswer(result, choice.Way, stored, load.Table.Version);
+    std::string stored = TrimTrailingBlanks(row.Prefix);
+    answer.Line = DescribeStoredAnswer(result, choice.Way, stored, table.Version);
     answer.AnsweredBy = AnsweredByText(result, choice.Way, stored);
     return answer;
   }
-  answer.Line = DescribeResolution(result, load.Table.Version);
+  answer.Line = DescribeResolution(result, table.Version);
   answer.AnsweredBy = AnsweredByText(result, StoredRowWay::None, "");
   answer.Prefix = ShownText(WithoutExactMark(result.Matched), CallsignRowPrefixWidth);
   answer.Place = ShownText(result.EntityName, CallsignRowPlaceWidth);

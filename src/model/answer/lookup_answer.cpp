@@ -25,14 +25,6 @@ LookupQuery ReadLookupQuery(std::string_view typed) {
   return query;
 }
 
-std::string UpperCaseLetters(std::string_view text) {
-  std::string upper(text);
-  for (char& ch : upper) {
-    if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
-  }
-  return upper;
-}
-
 bool PrefixMatches(std::string_view storedPrefix, std::string_view typedPrefix) {
   return storedPrefix.substr(0, typedPrefix.size()) == typedPrefix;
 }
@@ -87,17 +79,16 @@ LookupEnd FinishLookupAnswer(const LookupAnswer& answer,
     end.SectorHeading = SectorHeading(*answer.Query.Sector) + ": " + PrefixCount(end.SectorRows.size());
     if (end.SectorRows.size() == 1) {
       const BeamEntry& one = end.SectorRows.front();
-      end.Place = AnsweredPlace{one.Prefix, one.Place, one.Position};
+      end.Place = PlaceOfRow(one);
     }
     return end;
   }
   // Nothing typed asks for every prefix: no callsign to look up.
   if (answer.RowsShown == 0 && !answer.Query.Typed.empty()) {
     end.Callsign = AnswerCallsign(answer.Query.Typed, readCountryFile(), answer.Station, answer.StoredRows);
-    if (end.Callsign->HasRow)
-      end.Place = AnsweredPlace{end.Callsign->Prefix, end.Callsign->Place, end.Callsign->Position};
+    if (end.Callsign->HasRow) end.Place = static_cast<const ListPlace&>(*end.Callsign);
   } else if (answer.RowsShown == 1) {
-    end.Place = AnsweredPlace{answer.ShownRow.Prefix, answer.ShownRow.Place, answer.ShownRow.Position};
+    end.Place = PlaceOfRow(answer.ShownRow);
   }
   return end;
 }

@@ -16,6 +16,8 @@
 #include "model/answer/callsign_lookup.h"
 #include "model/geo/bearing_sector.h"
 #include "model/list_rows/beam_entry.h"
+#include "model/list_rows/list_place.h"
+#include "model/typed/plain_text.h"
 
 namespace tarvek {
 
@@ -31,9 +33,6 @@ LookupQuery ReadLookupQuery(std::string_view typed);
 // True when the stored prefix (5 characters, trailing blanks included) begins
 // with the typed one; typed text longer than the field never matches.
 bool PrefixMatches(std::string_view storedPrefix, std::string_view typedPrefix);
-
-// The text with the letters a to z made capitals; every other byte kept.
-std::string UpperCaseLetters(std::string_view text);
 
 // A place of a sector, and how far clockwise from the sector's first
 // bearing its bearing lies.
@@ -61,13 +60,6 @@ LookupAnswer StartLookupAnswer(const LookupQuery& query, const ListStation& stat
 // places and a callsign's candidates are kept for the end.
 bool OfferLookupRow(LookupAnswer& answer, const BeamEntry& row);
 
-// The one place an answer ends on, as its row names it.
-struct AnsweredPlace {
-  std::string Prefix;
-  std::string Place;
-  GeoPosition Position;
-};
-
 struct LookupEnd {
   // A sector's places by bearing clockwise from its first, then by range,
   // then in file order, and what heads them: "Bearings 240 to 300 degrees:
@@ -77,8 +69,8 @@ struct LookupEnd {
   // No stored prefix began with the typed text (and it was not empty).
   std::optional<CallsignAnswer> Callsign;
   // Exactly one place: the one row shown, the sector's one place, or the
-  // callsign's row.
-  std::optional<AnsweredPlace> Place;
+  // callsign's row, with the figures its row shows.
+  std::optional<ListPlace> Place;
 };
 
 // The answer once the last row has been offered. countryFile is asked for

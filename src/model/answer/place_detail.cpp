@@ -53,9 +53,15 @@ std::string SunLine(const SunTimes& sun) {
 
 PlaceDetail DescribePlace(const ListStation& station, const GeoPosition& place, std::chrono::sys_days date,
                           RangeUnit unit) {
+  return DescribePlace(station, ListPlace{"", "", place, ListBearingAndRange(station, place)}, date, unit);
+}
+
+PlaceDetail DescribePlace(const ListStation& station, const ListPlace& shown, std::chrono::sys_days date,
+                          RangeUnit unit) {
   const bool kilometres = unit == RangeUnit::Kilometres;
+  const GeoPosition& place = shown.Position;
   PlaceDetail detail;
-  detail.Paths = ComputeBothPaths(station, place);
+  detail.Paths = ComputeBothPaths(station, place, shown.Beam);
   const BothPaths& paths = detail.Paths;
   switch (paths.Kind) {
     case PathKind::NoAnswer: return detail;

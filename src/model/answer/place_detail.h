@@ -11,6 +11,7 @@
 #include "model/geo/long_path.h"
 #include "model/geo/range_unit.h"
 #include "model/geo/sun_times.h"
+#include "model/list_rows/list_place.h"
 
 namespace tarvek {
 
@@ -25,6 +26,10 @@ struct PlaceDetail {
 // UTC day date, its distances in unit first. Each line is at most 78
 // characters, for a row from column 3.
 PlaceDetail DescribePlace(const ListStation& station, const GeoPosition& place, std::chrono::sys_days date,
+                          RangeUnit unit = RangeUnit::Miles);
+// The same for a place with the figures its row was given: its paths are
+// taken from them, not computed again.
+PlaceDetail DescribePlace(const ListStation& station, const ListPlace& place, std::chrono::sys_days date,
                           RangeUnit unit = RangeUnit::Miles);
 
 // "Short path 262 degrees   1733 miles   2790 km", or with kilometres first

@@ -5,6 +5,8 @@
 #include <span>
 #include <vector>
 
+#include "model/typed/plain_text.h"
+
 namespace tarvek {
 
 namespace {
@@ -23,14 +25,7 @@ bool IsOneOf(std::string_view text, std::span<const std::string_view> list) {
   return std::find(list.begin(), list.end(), text) != list.end();
 }
 
-std::string NormalizeCall(std::string_view typed) {
-  while (!typed.empty() && (typed.front() == ' ' || typed.front() == '\t')) typed.remove_prefix(1);
-  while (!typed.empty() && (typed.back() == ' ' || typed.back() == '\t')) typed.remove_suffix(1);
-  std::string call(typed);
-  for (char& c : call)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return call;
-}
+std::string NormalizeCall(std::string_view typed) { return UpperCaseLetters(TrimBlanks(typed, " \t")); }
 
 bool IsCallText(std::string_view call) {
   return !call.empty() && call.size() <= LongestCallsign &&

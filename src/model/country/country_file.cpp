@@ -10,6 +10,8 @@
 #include <cmath>
 #include <limits>
 
+#include "model/typed/plain_text.h"
+
 namespace tarvek {
 
 namespace {
@@ -50,11 +52,8 @@ bool IsCapital(char c) { return c >= 'A' && c <= 'Z'; }
 bool IsPrintable(char c) { return c >= ' ' && c <= '~'; }
 char ToCapital(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
-std::string_view Trim(std::string_view text) {
-  while (!text.empty() && IsBlank(text.front())) text.remove_prefix(1);
-  while (!text.empty() && IsBlank(text.back())) text.remove_suffix(1);
-  return text;
-}
+// The blanks of a line of the file: spaces and tabs.
+std::string_view Trim(std::string_view text) { return TrimBlanks(text, " \t"); }
 
 // A whole field as a finite decimal number within bounds; a leading '+' is allowed.
 bool ParseReal(std::string_view text, double low, double high, double& value) {

@@ -68,7 +68,73 @@ bool Field(const std::vector<Line>& lines, std::size_t index, std::string_view n
   return true;
 }
 
+// The line number of a segment file's source line (the second that is no comment).
+int SourceLine(std::string_view text) {
+  std::vector<Line> lines = Lines(text);
+  return lines.size() > 1 ? lines[1].Number : 1;
+}
+
+// A file of segments (shores or borders): its name line, "source S", "unit
+// 0.01", "segments N", then N lines of a first point and the differences to
+// each next one. False with the failure set when it is no such file.
+bool ParseSegments(std::string_view text, std::string_view name, Failure& failure, std::string_view& source,
+                   std::vector<ShoreLine>& segments) {
+  std::vector<Line> lines = Lines(text);
+  std::vector<long> numbers;
+  std::string_view unit, count;
+  if (lines.empty() || lines[0].Text != name) {
+    failure.At(lines.empty() ? 1 : lines[0].Number, "not a " + std::string(name.substr(7)) + " file");
+    return false;
+  }
+  if (!Field(lines, 1, "source", source) || !Field(lines, 2, "unit", unit) || !Field(lines, 3, "segments", count)) {
+    failure.At(lines.size() > 1 ? lines[1].Number : 1, "the header needs source, unit and segments");
+    return false;
+  }
+  if (unit != "0.01") {
+    failure.At(lines[2].Number, "the unit must be 0.01");
+    return false;
+  }
+  if (!Numbers(count, numbers) || numbers.size() != 1 || numbers[0] < 0 ||
+      static_cast<std::size_t>(numbers[0]) != lines.size() - 4) {
+    failure.At(lines[3].Number, "segments is not the count of the lines that follow");
+    return false;
+  }
+  for (std::size_t i = 4; i < lines.size(); ++i) {
+    if (!Numbers(lines[i].Text, numbers) || numbers.size() < 4 || numbers.size() % 2 != 0) {
+      failure.At(lines[i].Number, "a segment is pairs of numbers, two points at least");
+      return false;
+    }
+    ShoreLine line;
+    long longitude = 0;
+    long latitude = 0;
+    for (std::size_t n = 0; n < numbers.size(); n += 2) {
+      longitude += numbers[n];
+      latitude += numbers[n + 1];
+      if (longitude < -18000 || longitude > 18000 || latitude < -9000 || latitude > 9000) {
+        failure.At(lines[i].Number, "a point lies off the globe");
+        return false;
+      }
+      line.push_back({static_cast<std::int16_t>(longitude), static_cast<std::int16_t>(latitude)});
+    }
+    segments.push_back(std::move(line));
+  }
+  return true;
+}
+
 }  // namespace
+
+std::optional<WorldData> ParseWorldText(std::string_view landText, std::string_view shoresText,
+                                        std::string_view bordersText, std::string& error) {
+  std::optional<WorldData> world = ParseWorldText(landText, shoresText, error);
+  if (!world) return world;
+  Failure borders(error, "borders.txt");
+  std::string_view source;
+  if (!ParseSegments(bordersText, "TARVEK borders", borders, source, world->Borders)) return std::nullopt;
+  if (source.empty()) return borders.At(SourceLine(bordersText), "the source is empty");
+  world->BorderSource = std::string(source);
+  error.clear();
+  return world;
+}
 
 std::optional<WorldData> ParseWorldText(std::string_view landText, std::string_view shoresText, std::string& error) {
   WorldData world;
@@ -125,32 +191,9 @@ std::optional<WorldData> ParseWorldText(std::string_view landText, std::string_v
   }
 
   Failure shores(error, "shores.txt");
-  lines = Lines(shoresText);
-  std::string_view unit, segments;
-  if (lines.empty() || lines[0].Text != "TARVEK shores")
-    return shores.At(lines.empty() ? 1 : lines[0].Number, "not a shores file");
-  if (!Field(lines, 1, "source", source) || !Field(lines, 2, "unit", unit) || !Field(lines, 3, "segments", segments))
-    return shores.At(lines.size() > 1 ? lines[1].Number : 1, "the header needs source, unit and segments");
-  if (source != world.Source) return shores.At(lines[1].Number, "the source is not the land's");
-  if (unit != "0.01") return shores.At(lines[2].Number, "the unit must be 0.01");
-  if (!Numbers(segments, numbers) || numbers.size() != 1 || numbers[0] < 0 ||
-      static_cast<std::size_t>(numbers[0]) != lines.size() - 4)
-    return shores.At(lines[3].Number, "segments is not the count of the lines that follow");
-  for (std::size_t i = 4; i < lines.size(); ++i) {
-    if (!Numbers(lines[i].Text, numbers) || numbers.size() < 4 || numbers.size() % 2 != 0)
-      return shores.At(lines[i].Number, "a segment is pairs of numbers, two points at least");
-    ShoreLine line;
-    long longitude = 0;
-    long latitude = 0;
-    for (std::size_t n = 0; n < numbers.size(); n += 2) {
-      longitude += numbers[n];
-      latitude += numbers[n + 1];
-      if (longitude < -18000 || longitude > 18000 || latitude < -9000 || latitude > 9000)
-        return shores.At(lines[i].Number, "a point lies off the globe");
-      line.push_back({static_cast<std::int16_t>(longitude), static_cast<std::int16_t>(latitude)});
-    }
-    world.Shores.push_back(std::move(line));
-  }
+  std::string_view shoresSource;
+  if (!ParseSegments(shoresText, "TARVEK shores", shores, shoresSource, world.Shores)) return std::nullopt;
+  if (shoresSource != world.Source) return shores.At(SourceLine(shoresText), "the source is not the land's");
   error.clear();
   return world;
 }

@@ -1,4 +1,4 @@
-// The map's land and shorelines as data/world/ keeps them in text (as
+// The map's land, shorelines and borders as data/world/ keeps them in text (as
 // data/refresh_world.py writes them from GSHHG), read into a world.
 #pragma once
 
@@ -17,5 +17,10 @@ namespace tarvek {
 // point and the differences to each next one, in hundredths of a degree.
 // Lines starting with '#' are comments; CR LF line ends are taken.
 std::optional<WorldData> ParseWorldText(std::string_view land, std::string_view shores, std::string& error);
+
+// The same with the country borders: "TARVEK borders", "source S" (its own,
+// WDBII's), "unit 0.01", "segments N" and N lines as in shores.
+std::optional<WorldData> ParseWorldText(std::string_view land, std::string_view shores, std::string_view borders,
+                                        std::string& error);
 
 }  // namespace tarvek

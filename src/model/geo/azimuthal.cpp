@@ -83,7 +83,7 @@ MapPoint PointAt(double bearingDegrees, double distance) {
 }
 
 double DistanceOfMiles(double miles) {
-  using namespace list_beam_constants;
+  using namespace great_circle_constants;
   double halfCircle = ((HalfTurn * MinutesPerDegree) * DegreesPerRadian) * MilesPerNauticalMile;
   return miles / halfCircle;
 }

@@ -5,7 +5,7 @@
 
 namespace tarvek {
 
-using namespace list_beam_constants;
+using namespace great_circle_constants;
 
 namespace {
 

@@ -8,14 +8,14 @@
 
 namespace tarvek {
 
-namespace list_beam_constants {
+namespace great_circle_constants {
 inline constexpr double DegreesPerRadian = 57.29577951308238;
 inline constexpr double HalfTurn = 3.141592654;  // as written, not the full-precision value
 inline constexpr double MinutesPerDegree = 60;
 inline constexpr double MilesPerNauticalMile = 1.1519980430603027;  // 1.151998 in single precision
 inline constexpr double RoundingHalf = 0.5;
 inline constexpr double FullTurn = 360;
-}  // namespace list_beam_constants
+}  // namespace great_circle_constants
 
 struct BearingAndRange {
   int Bearing = 0;   // whole degrees east of north, 0 to 359

@@ -29,6 +29,10 @@ BothPaths LongPathOf(const BearingAndRange& shortPath, PathKind kind) {
 }
 
 BothPaths ComputeBothPaths(const ListStation& station, const GeoPosition& place) {
+  return ComputeBothPaths(station, place, ListBearingAndRange(station, place));
+}
+
+BothPaths ComputeBothPaths(const ListStation& station, const GeoPosition& place, const BearingAndRange& shortPath) {
   // A place beyond a pole (a hand-made QTH.DAT may hold one) has no path to
   // show, nor a bearing worth turning an antenna to; a longitude beyond 180
   // degrees is the same meridian as its turn back.
@@ -36,7 +40,7 @@ BothPaths ComputeBothPaths(const ListStation& station, const GeoPosition& place)
   PathKind kind = IsStationItself(station, place)      ? PathKind::StationItself
                   : IsStationsAntipode(station, place) ? PathKind::Antipode
                                                        : PathKind::Directions;
-  return LongPathOf(ListBearingAndRange(station, place), kind);
+  return LongPathOf(shortPath, kind);
 }
 
 BothPaths ComputeBothPaths(const GeoPosition& station, const GeoPosition& place) {

@@ -10,17 +10,19 @@ namespace tarvek {
 namespace long_path_constants {
 // Half the globe in the list's own arithmetic: what ListBearingAndRange gives for the
 // antipode, with its constants in its order of operations (12441 miles).
-inline constexpr int HalfCircleMiles = static_cast<int>(
-    ((list_beam_constants::HalfTurn * list_beam_constants::MinutesPerDegree) * list_beam_constants::DegreesPerRadian) *
-    list_beam_constants::MilesPerNauticalMile);
+inline constexpr int HalfCircleMiles =
+    static_cast<int>(((great_circle_constants::HalfTurn * great_circle_constants::MinutesPerDegree) *
+                      great_circle_constants::DegreesPerRadian) *
+                     great_circle_constants::MilesPerNauticalMile);
 // Half the globe and the whole circle before the fraction is dropped
 // (12441.58 and 24883.16 miles): the long path's exact length is the whole
 // circle less the short path's, its miles that with the fraction dropped
 // (24883 from the station itself; short and long together make 24882 or
 // 24883 miles, by the fractions of the two).
 inline constexpr double HalfCircleMilesExactly =
-    ((list_beam_constants::HalfTurn * list_beam_constants::MinutesPerDegree) * list_beam_constants::DegreesPerRadian) *
-    list_beam_constants::MilesPerNauticalMile;
+    ((great_circle_constants::HalfTurn * great_circle_constants::MinutesPerDegree) *
+     great_circle_constants::DegreesPerRadian) *
+    great_circle_constants::MilesPerNauticalMile;
 inline constexpr double FullCircleMilesExactly = 2 * HalfCircleMilesExactly;
 }  // namespace long_path_constants
 
@@ -50,6 +52,9 @@ BothPaths LongPathOf(const BearingAndRange& shortPath, PathKind kind);
 
 // Both paths from the station to a place, by ListBearingAndRange.
 BothPaths ComputeBothPaths(const ListStation& station, const GeoPosition& place);
+// The same from the short path ListBearingAndRange already gave for them
+// (a row's figures): nothing is computed again.
+BothPaths ComputeBothPaths(const ListStation& station, const GeoPosition& place, const BearingAndRange& shortPath);
 BothPaths ComputeBothPaths(const GeoPosition& station, const GeoPosition& place);
 
 }  // namespace tarvek

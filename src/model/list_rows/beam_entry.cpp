@@ -11,6 +11,7 @@ void ComputeBeamEntry(BeamEntry& entry, const ListStation& station) {
   entry.Bearing = result.Bearing;
   entry.Range = result.Range;
   entry.Kilometres = WholeKilometres(result.Miles);
+  entry.Miles = result.Miles;
 }
 
 void FillBeamEntry(BeamEntry& entry, std::span<const std::uint8_t, PrefixRecordLength> bytes,

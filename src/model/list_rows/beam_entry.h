@@ -21,6 +21,7 @@ struct BeamEntry {
   int Bearing = 0;       // degrees east of north, 0 to 359
   int Range = 0;         // statute miles
   int Kilometres = 0;    // the same distance in whole kilometres (WholeKilometres)
+  double Miles = 0;      // the distance exactly, as the bearing and range were computed
   GeoPosition Position;  // where the place is (longitude east positive)
   std::int64_t RecordNumber = 0;
   std::int64_t RecordCount = 0;

@@ -22,9 +22,4 @@ std::string GetTextField(std::span<const std::uint8_t> field) {
   return std::string(reinterpret_cast<const char*>(field.data()), field.size());
 }
 
-std::string TrimTrailingBlanks(std::string_view text) {
-  std::size_t end = text.find_last_not_of(' ');
-  return std::string(end == std::string_view::npos ? std::string_view{} : text.substr(0, end + 1));
-}
-
 }  // namespace tarvek

@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "model/typed/plain_text.h"  // TrimTrailingBlanks, for the fields' texts
+
 namespace tarvek {
 
 // Left-aligns text in a field of the given width: cut to the width, padded with blanks.
@@ -34,8 +36,5 @@ inline double GetDoubleField(std::span<const std::uint8_t, 8> field) {
   if constexpr (std::endian::native == std::endian::big) bits = __builtin_bswap64(bits);
   return std::bit_cast<double>(bits);
 }
-
-// The text with its trailing blanks removed.
-std::string TrimTrailingBlanks(std::string_view text);
 
 }  // namespace tarvek

@@ -65,23 +65,23 @@ StationReading ReadStationBytes(std::span<const std::uint8_t> bytes) {
   return reading;
 }
 
-StationFileLook LookAtStationFile(const std::filesystem::path& path) {
-  StationFileLook look;
+LoadedStation LoadStationFile(const std::filesystem::path& path) {
+  LoadedStation loaded;
   std::vector<std::uint8_t> bytes;
   int error = ReadFileStart(path, StationRecordLength, bytes);
-  if (error == ENOENT) return look;
+  if (error == ENOENT) return loaded;
   if (error != 0) {
-    look.Error = ReadFailureText(error);
-    return look;
+    loaded.Error = ReadFailureText(error);
+    return loaded;
   }
-  look.Reading = ReadStationBytes(bytes);
-  return look;
+  loaded.Reading = ReadStationBytes(bytes);
+  return loaded;
 }
 
-std::string StationFileRefusal(const StationFileLook& look) {
+std::string StationRefusalText(const LoadedStation& loaded) {
   const std::string name = StationFileName;
-  if (!look.Error.empty()) return name + ": " + look.Error;
-  switch (look.Reading.State) {
+  if (!loaded.Error.empty()) return name + ": " + loaded.Error;
+  switch (loaded.Reading.State) {
     case StationFileState::Usable: return "";
     case StationFileState::Missing: return name + " does not exist; start trvsetup to enter your station";
     case StationFileState::NoRecord: return name + " holds no station; start trvsetup to enter it";

@@ -1,4 +1,8 @@
 // The station file "TRVMAIN.CFG": record 1 of 98 bytes, who and where the station is.
+// The rest of its story is told where it is used: runtime/station_access
+// opens, reads and writes it through the console; programs/trvsetup asks
+// for it; programs/trvmain/station_refusal refuses a listing when it cannot
+// serve; programs/trvbeam/station_option takes --station instead of it.
 #pragma once
 
 #include <array>
@@ -37,7 +41,7 @@ StationRecord DecodeStationRecord(std::span<const std::uint8_t, StationRecordLen
 StationRecord MakeStationRecord(const std::string& name, const std::string& callsign, const std::string& city,
                                 const std::string& state, const std::string& country, float latitude, float longitude);
 
-// What a look at the station file found: a record that can serve, or why none can.
+// What reading the station file found: a record that can serve, or why none can.
 enum class StationFileState {
   Usable,
   Missing,     // no file of that name
@@ -59,18 +63,18 @@ struct StationReading {
 // record, else record 1 and whether it can serve.
 StationReading ReadStationBytes(std::span<const std::uint8_t> bytes);
 
-// A look at the station file at path as a program without the console takes
+// The station file at path loaded as a program without the console takes
 // it: nothing is created. Error is the system's reason when the file is there
 // but cannot be read (a directory, no permission); State is then Missing.
-struct StationFileLook {
+struct LoadedStation {
   StationReading Reading;
   std::string Error;
 };
-StationFileLook LookAtStationFile(const std::filesystem::path& path);
+LoadedStation LoadStationFile(const std::filesystem::path& path);
 
-// Why a program without the console cannot take its station from the look,
+// Why a program without the console cannot take its station from what was loaded,
 // in one line that names the file and what to do ("TRVMAIN.CFG does not
 // exist; start trvsetup to enter your station"); "" when it can.
-std::string StationFileRefusal(const StationFileLook& look);
+std::string StationRefusalText(const LoadedStation& loaded);
 
 }  // namespace tarvek

@@ -6,7 +6,9 @@ namespace tarvek {
 
 namespace {
 
-constexpr char Magic[16] = "TARVEK WORLD 1\n";
+// The first layout ended with the shorelines; the second adds the borders.
+constexpr char Magic[16] = "TARVEK WORLD 2\n";
+constexpr char FirstMagic[16] = "TARVEK WORLD 1\n";
 // The grid is at most 0.01 degree fine: 36001 x 18001 nodes.
 constexpr int MostColumns = 36001;
 constexpr int MostRows = 18001;
@@ -51,6 +53,41 @@ class Reader {
   std::size_t at_ = 0;
 };
 
+void PutLines(std::vector<std::uint8_t>& out, const std::vector<ShoreLine>& lines) {
+  PutU32(out, static_cast<std::uint32_t>(lines.size()));
+  for (const ShoreLine& line : lines) {
+    PutU32(out, static_cast<std::uint32_t>(line.size()));
+    for (const ShorePoint& point : line) {
+      PutU16(out, static_cast<std::uint16_t>(point.Longitude));
+      PutU16(out, static_cast<std::uint16_t>(point.Latitude));
+    }
+  }
+}
+
+// Lines of points as PutLines wrote them; false when the bytes run out or a
+// point lies off the globe.
+bool GetLines(Reader& in, std::size_t size, std::vector<ShoreLine>& lines) {
+  std::uint32_t count = 0;
+  if (!in.U32(count)) return false;
+  for (std::uint32_t s = 0; s < count; ++s) {
+    std::uint32_t points = 0;
+    if (!in.U32(points) || points > size) return false;
+    ShoreLine line;
+    line.reserve(points);
+    for (std::uint32_t p = 0; p < points; ++p) {
+      unsigned longitude = 0;
+      unsigned latitude = 0;
+      if (!in.U16(longitude) || !in.U16(latitude)) return false;
+      ShorePoint point{static_cast<std::int16_t>(longitude), static_cast<std::int16_t>(latitude)};
+      if (point.Longitude < -18000 || point.Longitude > 18000 || point.Latitude < -9000 || point.Latitude > 9000)
+        return false;
+      line.push_back(point);
+    }
+    lines.push_back(std::move(line));
+  }
+  return true;
+}
+
 }  // namespace
 
 std::vector<std::uint8_t> EncodeWorld(const WorldData& world) {
@@ -80,14 +117,10 @@ std::vector<std::uint8_t> EncodeWorld(const WorldData& world) {
     PutU32(out, static_cast<std::uint32_t>(runs.size()));
     for (unsigned run : runs) PutU16(out, run);
   }
-  PutU32(out, static_cast<std::uint32_t>(world.Shores.size()));
-  for (const ShoreLine& line : world.Shores) {
-    PutU32(out, static_cast<std::uint32_t>(line.size()));
-    for (const ShorePoint& point : line) {
-      PutU16(out, static_cast<std::uint16_t>(point.Longitude));
-      PutU16(out, static_cast<std::uint16_t>(point.Latitude));
-    }
-  }
+  PutLines(out, world.Shores);
+  PutU16(out, static_cast<unsigned>(world.BorderSource.size()));
+  out.insert(out.end(), world.BorderSource.begin(), world.BorderSource.end());
+  PutLines(out, world.Borders);
   return out;
 }
 
@@ -95,10 +128,12 @@ std::optional<WorldData> DecodeWorld(std::span<const std::uint8_t> bytes, std::s
   Reader in(bytes);
   WorldData world;
   std::span<const std::uint8_t> magic;
-  if (!in.Bytes(sizeof Magic, magic) || std::memcmp(magic.data(), Magic, sizeof Magic) != 0) {
+  if (!in.Bytes(sizeof Magic, magic) || (std::memcmp(magic.data(), Magic, sizeof Magic) != 0 &&
+                                         std::memcmp(magic.data(), FirstMagic, sizeof FirstMagic) != 0)) {
     error = "it is no world file";
     return std::nullopt;
   }
+  bool withBorders = std::memcmp(magic.data(), Magic, sizeof Magic) == 0;
   error = "it is cut short or damaged";
   unsigned sourceLength = 0;
   std::span<const std::uint8_t> source;
@@ -132,23 +167,13 @@ std::optional<WorldData> DecodeWorld(std::span<const std::uint8_t> bytes, std::s
     }
     if (filled != columns) return std::nullopt;
   }
-  std::uint32_t shores = 0;
-  if (!in.U32(shores)) return std::nullopt;
-  for (std::uint32_t s = 0; s < shores; ++s) {
-    std::uint32_t points = 0;
-    if (!in.U32(points) || points > bytes.size()) return std::nullopt;
-    ShoreLine line;
-    line.reserve(points);
-    for (std::uint32_t p = 0; p < points; ++p) {
-      unsigned longitude = 0;
-      unsigned latitude = 0;
-      if (!in.U16(longitude) || !in.U16(latitude)) return std::nullopt;
-      ShorePoint point{static_cast<std::int16_t>(longitude), static_cast<std::int16_t>(latitude)};
-      if (point.Longitude < -18000 || point.Longitude > 18000 || point.Latitude < -9000 || point.Latitude > 9000)
-        return std::nullopt;
-      line.push_back(point);
-    }
-    world.Shores.push_back(std::move(line));
+  if (!GetLines(in, bytes.size(), world.Shores)) return std::nullopt;
+  if (withBorders) {
+    unsigned borderSourceLength = 0;
+    std::span<const std::uint8_t> borderSource;
+    if (!in.U16(borderSourceLength) || !in.Bytes(borderSourceLength, borderSource)) return std::nullopt;
+    world.BorderSource.assign(borderSource.begin(), borderSource.end());
+    if (!GetLines(in, bytes.size(), world.Borders)) return std::nullopt;
   }
   if (!in.AtEnd()) return std::nullopt;
   error.clear();

@@ -1,5 +1,6 @@
-// The map's world file "WORLD.DAT": land and water on a grid of nodes and the
-// shorelines, packed by worldpack from data/world/ and read by the map.
+// The map's world file "WORLD.DAT": land and water on a grid of nodes, the
+// shorelines and the country borders, packed by worldpack from data/world/
+// and read by the map.
 #pragma once
 
 #include <cstdint>
@@ -12,7 +13,7 @@ namespace tarvek {
 
 inline constexpr const char* WorldFileName = "WORLD.DAT";
 
-// One shoreline: its points in hundredths of a degree, longitude east
+// One shoreline (or one piece of a border): its points in hundredths of a degree, longitude east
 // positive (-18000 to 18000), latitude (-9000 to 9000).
 struct ShorePoint {
   std::int16_t Longitude = 0;
@@ -31,6 +32,10 @@ struct WorldData {
   int Rows = 0;
   std::vector<std::uint8_t> LandBits;
   std::vector<ShoreLine> Shores;
+  // The national borders on land, in pieces; none in a file of the first
+  // layout, which had no borders.
+  std::string BorderSource;  // "WDBII from GSHHG 2.3.7 low"
+  std::vector<ShoreLine> Borders;
 
   bool LandNode(int row, int column) const {
     std::size_t index = static_cast<std::size_t>(row) * static_cast<std::size_t>(Columns) + column;
@@ -40,11 +45,13 @@ struct WorldData {
 };
 
 // The file's bytes: a header naming the file and its source, the grid's
-// rows as runs of water and land, the shorelines.
+// rows as runs of water and land, the shorelines, the borders' source and
+// the borders.
 std::vector<std::uint8_t> EncodeWorld(const WorldData& world);
 
 // The world of a file's bytes, or nothing with the reason in error when the
-// bytes are no whole world file (every length and count is checked).
+// bytes are no whole world file (every length and count is checked). A file
+// of the first layout, without borders, is read too.
 std::optional<WorldData> DecodeWorld(std::span<const std::uint8_t> bytes, std::string& error);
 
 }  // namespace tarvek

@@ -1,5 +1,7 @@
 #include "model/typed/input_items.h"
 
+#include "model/typed/plain_text.h"
+
 #include <cerrno>
 #include <cmath>
 #include <cstdlib>
@@ -30,9 +32,7 @@ std::optional<std::string> ParseTextItem(std::string_view line) {
   }
   std::size_t comma = line.find(',', pos);
   if (comma != std::string_view::npos) return std::nullopt;
-  std::string_view item = line.substr(pos);
-  std::size_t end = item.find_last_not_of(' ');
-  return std::string(end == std::string_view::npos ? std::string_view{} : item.substr(0, end + 1));
+  return TrimTrailingBlanks(line.substr(pos));
 }
 
 NumberItem ParseNumberItem(std::string_view line) {

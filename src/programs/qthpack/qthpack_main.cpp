@@ -12,6 +12,7 @@
 #include "model/data_text/qth_csv.h"
 #include "model/data_text/qth_file.h"
 #include "model/records/output_file.h"
+#include "model/typed/command_line.h"
 
 namespace tarvek {
 
@@ -30,6 +31,8 @@ constexpr std::string_view Usage =
     "Packing replaces OUTPUT.DAT only when every line is right.\n"
     "A symbolic link is written through, a FIFO or a device written into;\n"
     "the input file itself is never written over.\n";
+// The usage's first lines, which a wrong command line is answered with.
+constexpr std::string_view Synopsis = Usage.substr(0, Usage.find("\n\n") + 1);
 
 int Pack(const std::string& input, const std::string& output) {
   std::optional<FileIdentity> inputFile = InputIdentity(input);
@@ -97,18 +100,29 @@ int Dump(const std::string& input, const std::optional<std::string>& output) {
 using namespace tarvek;
 
 int main(int argc, char** argv) {
-  std::vector<std::string> args(argv + 1, argv + argc);
-  if (args.size() == 1 && (args[0] == "--help" || args[0] == "-h")) {
-    std::cout << Usage;
-    return 0;
+  bool dump = false;
+  const ProgramRules rules = {.Program = "qthpack",
+                              .Usage = Usage,
+                              .Options = {{"--dump", OptionValue::None}},
+                              .Units = UnitChoice::None,
+                              .TakesArguments = true};
+  CommandLine line = ReadCommandLine({argv + 1, argv + argc}, nullptr, rules, [&dump](std::string_view, const auto&) {
+    dump = true;
+    return std::string();
+  });
+  const std::vector<std::string>& files = line.Arguments;
+  if (line.Fault.empty() && !line.Help && !line.Version) {
+    if (dump && (files.empty() || files.size() > 2)) {
+      line.Fault = "--dump needs FILE.DAT, and takes one OUTPUT.csv at most";
+    } else if (!dump && files.size() != 2) {
+      line.Fault = "needs INPUT.csv and OUTPUT.DAT, or --dump FILE.DAT";
+    }
   }
-  if (args.size() == 1 && args[0] == "--version") {
-    std::cout << "qthpack (TARVEK) 1.0\n";
-    return 0;
+  if (int status = AnswerCommandLine(line, rules, stdout, stderr); status >= 0) {
+    // A wrong command line is answered with the synopsis as well.
+    if (!line.Fault.empty()) std::cerr << Synopsis;
+    return status;
   }
-  if (args.size() == 2 && args[0] == "--dump") return Dump(args[1], std::nullopt);
-  if (args.size() == 3 && args[0] == "--dump" && !args[2].starts_with("-")) return Dump(args[1], args[2]);
-  if (args.size() == 2 && !args[0].starts_with("-") && !args[1].starts_with("-")) return Pack(args[0], args[1]);
-  std::cerr << Usage;
-  return 2;
+  if (dump) return Dump(files[0], files.size() == 2 ? std::optional<std::string>(files[1]) : std::nullopt);
+  return Pack(files[0], files[1]);
 }

@@ -16,8 +16,12 @@ _trvbeam() {
       COMPREPLY=($(compgen -W "text csv json" -- "$current"))
       return 0
       ;;
-    --station | --date | --turn | --turn-long)
-      # A position, a locator, a day or a place: nothing to offer.
+    --band)
+      COMPREPLY=($(compgen -W "160m 80m 60m 40m 30m 20m 17m 15m 12m 10m 6m 4m 2m 70cm other" -- "$current"))
+      return 0
+      ;;
+    --station | --date | --turn | --turn-long | --cluster | --in | --filter | --count)
+      # A position, a locator, a day, a place, a node, a sector, words or a number: nothing to offer.
       return 0
       ;;
   esac
@@ -27,7 +31,7 @@ _trvbeam() {
     [[ "$word" == "--" ]] && return 0
   done
   if [[ "$current" == -* ]]; then
-    COMPREPLY=($(compgen -W "--station --format --km --miles --sun --date --turn --turn-long --help --version --" \
+    COMPREPLY=($(compgen -W "--station --format --km --miles --sun --date --turn --turn-long --spots --cluster --in --band --filter --count --help --version --" \
       -- "$current"))
   fi
   return 0

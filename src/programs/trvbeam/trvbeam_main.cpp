@@ -20,39 +20,18 @@
 #include "model/records/record_fields.h"
 #include "model/records/station_file.h"
 #include "model/typed/bearing_text.h"
+#include "model/typed/plain_text.h"
+#include "model/typed/station_option.h"
 #include "programs/trvbeam/answer_output.h"
 #include "programs/trvbeam/beam_answers.h"
 #include "programs/trvbeam/beam_options.h"
 #include "programs/trvbeam/rotator_turn.h"
-#include "programs/trvbeam/station_option.h"
+#include "programs/trvbeam/spots_run.h"
 #include "system/rotator/rotator_config.h"
 
 namespace tarvek {
 
 namespace {
-
-constexpr const char* Usage =
-    "usage: trvbeam [OPTIONS] [WHAT ...]\n"
-    "       trvbeam --turn WHAT | --turn-long WHAT\n"
-    "       trvbeam --help | --version\n"
-    "\n"
-    "Bearings and ranges from the station to the places WHAT names, one line a place:\n"
-    "a prefix beginning (W6), a callsign (W6ABC, F/DJ1ABC), a bearing (270: the\n"
-    "prefixes within 30 degrees of it), a sector (250-290) or either after L for the\n"
-    "long path (L90). No WHAT: every prefix of QTH.DAT.\n"
-    "\n"
-    "  --station POS   LAT,LON as trvsetup takes them (41.93,87.82 or 41.93N,87.82W)\n"
-    "                  or a grid locator (EN61); default: TRVMAIN.CFG\n"
-    "  --format FORM   text (default), csv or json\n"
-    "  --km, --miles   ranges in kilometres, or statute miles (default; TARVEK_UNITS)\n"
-    "  --sun           sunrise and sunset (UTC) at the place and the station today\n"
-    "  --date DAY      ... on DAY, YYYY-MM-DD\n"
-    "  --turn WHAT     turn the rotator of ROTATOR.CFG to the one place WHAT names,\n"
-    "                  or to the bearing it is (270)\n"
-    "  --turn-long WHAT  the same, to its long path\n"
-    "\n"
-    "Exit status: 0 all answered, 1 some WHAT found nothing, 2 usage, station or\n"
-    "QTH.DAT fault, 3 rotator fault.\n";
 
 // A standard stream closed by the caller would be the next file opened (a
 // socket that hamlib opens while it is loaded, before main), and the answer
@@ -96,13 +75,6 @@ bool Emit(const std::string& text) {
 bool NamesPrefixExactly(const AnswerLine& line, const std::string& what) {
   std::string prefix = TrimTrailingBlanks(line.Row.Prefix);
   return !prefix.empty() && prefix == UpperCaseLetters(what);
-}
-
-// A WHAT as the lookup's prompt takes it: the blanks around it are no part of it.
-std::string TrimBlanks(const std::string& text) {
-  std::size_t first = text.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
 }
 
 // A WHAT as a message shows it, on one line whatever it holds: letters as
@@ -168,34 +140,35 @@ std::optional<int> SingleBearing(const std::string& what) {
 
 int RunTrvbeam(int argc, char** argv) {
   BeamOptions options;
-  std::string problem = ParseBeamOptions({argv + 1, argv + argc}, std::getenv("TARVEK_UNITS"), options);
-  if (!problem.empty()) {
-    std::fprintf(stderr, "trvbeam: %s (try --help)\n", problem.c_str());
-    return UsageFault;
+  // --help and --version (0, or 1 when they cannot be written) or a usage fault (2).
+  if (int status = ReadBeamOptions({argv + 1, argv + argc}, std::getenv("TARVEK_UNITS"), options, stdout, stderr);
+      status >= 0) {
+    return status;
   }
-  if (options.Help) return WriteOut(Usage) ? Answered : UsageFault;
-  if (options.Version) return WriteOut("trvbeam (TARVEK) 1.0\n") ? Answered : UsageFault;
 
   // Every WHAT is read first: a bearing that is none is a usage fault, and
   // nothing is answered.
   std::vector<std::string> whats = options.Turn ? std::vector<std::string>{*options.Turn} : options.Whats;
-  for (std::string& what : whats) what = TrimBlanks(what);
+  // A WHAT as the lookup's prompt takes it: the blanks around it are no part of it.
+  for (std::string& what : whats) what = std::string(TrimBlanks(what));
   for (const std::string& what : whats) {
-    if (ReadLookupQuery(what).Refused) {
+    if (!options.Spots && ReadLookupQuery(what).Refused) {
       return Fail(UsageFault, NothingFoundMessage(what, BearingTextHelp));
     }
   }
 
   // The station: --station, else TRVMAIN.CFG as the listings take it.
   GeoPosition position;
+  std::string stationCall;
   if (options.Station) {
     StationOption station = ReadStationOption(*options.Station);
     if (!station.Position) return Fail(UsageFault, station.Error);
     position = *station.Position;
   } else {
-    StationFileLook look = LookAtStationFile(StationFileName);
-    if (std::string refusal = StationFileRefusal(look); !refusal.empty()) return Fail(UsageFault, refusal);
-    position = FromWestLongitude(look.Reading.Record.Latitude, look.Reading.Record.Longitude);
+    LoadedStation loaded = LoadStationFile(StationFileName);
+    if (std::string refusal = StationRefusalText(loaded); !refusal.empty()) return Fail(UsageFault, refusal);
+    position = FromWestLongitude(loaded.Reading.Record.Latitude, loaded.Reading.Record.Longitude);
+    stationCall = TrimTrailingBlanks(loaded.Reading.Record.Callsign);
   }
   AnswerSources sources;
   sources.Station = PrepareListStation(position);
@@ -214,6 +187,14 @@ int RunTrvbeam(int argc, char** argv) {
   });
   if (read != 0) {
     return Fail(UsageFault, prefixFile.string() + ": " + ReadFailureText(read));
+  }
+  if (options.Spots) {
+    // --station leaves TRVMAIN.CFG unread; its call may still log in.
+    if (options.Station) {
+      LoadedStation loaded = LoadStationFile(StationFileName);
+      if (StationRefusalText(loaded).empty()) stationCall = TrimTrailingBlanks(loaded.Reading.Record.Callsign);
+    }
+    return RunSpots(options, station, std::move(rows), stationCall, installed);
   }
   // The country file: found and read at the first callsign, once for the run.
   sources.FindCountryFile = [&installed] { return FindCountryFile(installed); };

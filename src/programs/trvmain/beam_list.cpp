@@ -15,13 +15,14 @@ void BeamList(BeamChoice choice, RangeUnit unit) {
     case BeamChoice::ScreenList: {
       ScreenListState state;
       state.Unit = unit;
-      stationFile = RunBeam([&state](const BeamEntry& entry, const RunStation&) { return ScreenList(entry, state); });
+      stationFile =
+          RunRecordLoop([&state](const BeamEntry& entry, const RunStation&) { return ScreenList(entry, state); });
       break;
     }
     case BeamChoice::PrintedList: {
       PrintListState state;
       state.Unit = unit;
-      stationFile = RunBeam([&state](const BeamEntry& entry, const RunStation& station) {
+      stationFile = RunRecordLoop([&state](const BeamEntry& entry, const RunStation& station) {
         return PrintList(entry, station.Record, state);
       });
       // However the run ended, what was printed goes to the printer now.
@@ -31,16 +32,13 @@ void BeamList(BeamChoice choice, RangeUnit unit) {
     case BeamChoice::PrefixLookup: {
       PrefixLookupState state;
       state.Unit = unit;
-      // A callsign gets its answer from the country file even when QTH.DAT holds no row.
-      stationFile = RunBeam(
-          [&state](const BeamEntry& entry, const RunStation& station) { return PrefixLookup(entry, station, state); },
-          [&state](const RunStation& station) { PrefixLookupWithoutRecords(station, state); });
+      stationFile = RunPrefixLookup(state);
       break;
     }
     default: break;
   }
   // A station file that cannot serve was refused before anything was shown.
-  if (stationFile != StationFileState::Usable) StationFileRefusal(stationFile);
+  if (stationFile != StationFileState::Usable) ShowStationRefusal(stationFile);
 }
 
 }  // namespace tarvek

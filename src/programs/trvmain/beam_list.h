@@ -1,4 +1,4 @@
-// BeamList: one run of the beam engine with the output of a main-menu choice.
+// BeamList: one run of the record loop with the output of a main-menu choice.
 #pragma once
 
 #include "model/geo/range_unit.h"

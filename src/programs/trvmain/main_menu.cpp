@@ -1,24 +1,31 @@
 #include "programs/trvmain/main_menu.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "programs/trvmain/beam_list.h"
 #include "programs/trvmain/closing_notice.h"
+#include "programs/trvmain/station_refusal.h"
 #include "runtime/console/console.h"
 #include "runtime/theme/theme.h"
 #include "runtime/windows/menu.h"
 #include "runtime/windows/window.h"
+#include "screens/spots_page/spots_page.h"
 
 namespace tarvek {
 
 namespace {
 
-// The item that leaves the program; the three before it are the outputs.
-constexpr int ExitItem = 4;
+// The three outputs are items 1 to 3; then the DX cluster where there is
+// one, and the way out last.
+constexpr int LastOutputItem = 3;
+constexpr const char* ClusterFileName = "CLUSTER.CFG";
 
 // "Use ↑ & ↓ to choose", with the PC's arrow characters 24 and 25.
 const std::string HintLine = std::string("Use ") + '\x18' + " & " + '\x19' + " to choose";
 
 // Draws the menu afresh and lets the user choose; returns the choice.
-int ShowMenu() {
+int ShowMenu(bool clusterItem) {
   bool colorFlag = ColorFlag();
   SetColorPair(SchemeColors(SchemeElement::MenuScreen, colorFlag));
   ClearScreen();
@@ -28,8 +35,9 @@ int ShowMenu() {
              FrameStyle::DoubleOuterSingleInner, BlackShadow, ExplodeMode::ProportionalStep, "Main Menu");
   CenterText(HintLine, 16);
   DrawTitleBar(colorFlag);
-  return MenuPick(MenuItems(), static_cast<int>(MenuItems().size()), "C", 20, 60, 10, normal.Foreground,
-                  normal.Background, highlight.Foreground, highlight.Background);
+  const std::vector<std::string>& items = MenuItems(clusterItem);
+  return MenuPick(items, static_cast<int>(items.size()), "C", 20, 60, 10, normal.Foreground, normal.Background,
+                  highlight.Foreground, highlight.Background);
 }
 
 // Esc: true when the user answers Y (or y) to the exit question.
@@ -41,27 +49,42 @@ bool WantsToExit() {
 
 }  // namespace
 
-const std::vector<std::string>& MenuItems() {
+const std::vector<std::string>& MenuItems(bool clusterItem) {
   static const std::vector<std::string> menuItems = {"Print list to screen ", "Print hard copy", "Choose a prefix",
                                                      "EXIT to DOS"};
-  return menuItems;
+  static const std::vector<std::string> withCluster = {"Print list to screen ", "Print hard copy", "Choose a prefix",
+                                                       "Watch the DX cluster", "EXIT to DOS"};
+  return clusterItem ? withCluster : menuItems;
+}
+
+bool ClusterItemOffered() {
+  std::error_code error;
+  return std::filesystem::exists(ClusterFileName, error);
 }
 
 void MainMenu(RangeUnit unit) {
   // A loop, so that any number of listings leaves the stack as it was.
   while (true) {
-    int choice = ShowMenu();
+    // Asked each time: a CLUSTER.CFG written meanwhile counts at once.
+    bool clusterItem = ClusterItemOffered();
+    int exitItem = static_cast<int>(MenuItems(clusterItem).size());
+    int choice = ShowMenu(clusterItem);
     if (choice == MenuEscape) {
       if (WantsToExit()) {
         CloseFile();
         EndProgram();
       }
-    } else if (choice == ExitItem) {
+    } else if (choice == exitItem) {
       CloseFile();
       ClosingNotice();
       EndProgram();
-    } else if (choice >= 1 && choice < ExitItem) {
+    } else if (choice >= 1 && choice <= LastOutputItem) {
       BeamList(static_cast<BeamChoice>(choice), unit);
+    } else if (clusterItem && choice == LastOutputItem + 1) {
+      SpotsPageOptions options;
+      options.Unit = unit;
+      StationFileState station = WatchCluster(options);
+      if (station != StationFileState::Usable) ShowStationRefusal(station);
     }
   }
 }

@@ -9,9 +9,15 @@
 namespace tarvek {
 
 // The menu's items; the number of the chosen item is the output choice.
-const std::vector<std::string>& MenuItems();
+// With a DX cluster to watch, "Watch the DX cluster" stands before the way
+// out, which becomes item 5.
+const std::vector<std::string>& MenuItems(bool clusterItem = false);
 
-// Runs the menu until the program ends (item 4, or Esc and "Y"); never returns.
+// True when the menu offers the DX cluster: CLUSTER.CFG is in the working
+// directory (what it holds is read when the item is chosen).
+bool ClusterItemOffered();
+
+// Runs the menu until the program ends (the last item, or Esc and "Y"); never returns.
 [[noreturn]] void MainMenu(RangeUnit unit);
 
 }  // namespace tarvek

@@ -22,7 +22,7 @@ std::string_view ReasonLine(StationFileState state) {
 
 }  // namespace
 
-void StationFileRefusal(StationFileState state) {
+void ShowStationRefusal(StationFileState state) {
   bool colorFlag = ColorFlag();
   SetColorPair(SchemeColors(SchemeElement::ListScreen, colorFlag));
   ClearScreen();

@@ -8,6 +8,6 @@ namespace tarvek {
 
 // Shows why no bearing can be computed from the station file in that state
 // (any state but Usable) and waits for a key. Creates and changes nothing.
-void StationFileRefusal(StationFileState state);
+void ShowStationRefusal(StationFileState state);
 
 }  // namespace tarvek

@@ -7,7 +7,9 @@
 #include <string>
 #include <vector>
 
+#include "model/country/country_file_path.h"
 #include "model/geo/geo_position.h"
+#include "model/list_rows/beam_entry.h"
 #include "model/map_model/map_model.h"
 #include "model/map_model/world.h"
 #include "model/records/output_file.h"
@@ -15,8 +17,11 @@
 #include "model/records/prefix_file.h"
 #include "model/records/station_file.h"
 #include "model/records/station_text.h"
+#include "model/typed/plain_text.h"
+#include "model/typed/station_option.h"
 #include "model/typed/utc_date.h"
 #include "programs/trvmap/map_options.h"
+#include "programs/trvmap/map_path.h"
 #include "system/map_paper/map_file.h"
 #include "system/map_paper/paper_size.h"
 #include "system/print_job/print_child.h"
@@ -24,24 +29,6 @@
 namespace tarvek {
 
 namespace {
-
-constexpr const char* Usage =
-    "usage: trvmap [-o FILE] [--paper a4|letter] [--print] [--km|--miles] [--night [YYYY-MM-DDTHH:MMZ]]\n"
-    "       trvmap --help | --version\n"
-    "\n"
-    "Draws the great-circle map of the world from the station in TRVMAIN.CFG (an\n"
-    "azimuthal equidistant projection centred on it) with every prefix of QTH.DAT.\n"
-    "\n"
-    "  -o FILE        write the map to FILE: PDF, PNG or SVG by its ending\n"
-    "                 (default TRVMAP.PDF in the current directory)\n"
-    "  --paper NAME   a4 or letter (default: the system's paper, /etc/papersize)\n"
-    "  --print        send the map (PDF) to the default print queue with lp;\n"
-    "                 with -o it is written to FILE as well\n"
-    "  --km, --miles  range rings every 5000 km, or every 2500 miles (default;\n"
-    "                 TARVEK_UNITS=km or miles sets it too)\n"
-    "  --night [WHEN] draw night and the grey line for WHEN (UTC) or now\n"
-    "  --help         show this text\n"
-    "  --version      show the version\n";
 
 int Fail(const std::string& message) {
   std::cerr << "trvmap: " << message << "\n";
@@ -51,25 +38,46 @@ int Fail(const std::string& message) {
 // The whole run: the status trvmap ends with.
 int RunTrvmap(int argc, char** argv) {
   MapOptions options;
-  std::string problem =
-      ParseMapOptions(std::vector<std::string>(argv + 1, argv + argc), std::getenv("TARVEK_UNITS"), options);
-  if (!problem.empty()) {
-    std::cerr << "trvmap: " << problem << " (try --help)\n";
-    return 2;
-  }
-  if (options.Help) {
-    std::cout << Usage;
-    return 0;
-  }
-  if (options.Version) {
-    std::cout << "trvmap (TARVEK) 1.0\n";
-    return 0;
+  // --help and --version (0, or 1 when they cannot be written) or a usage fault (2).
+  if (int status = ReadMapOptions({argv + 1, argv + argc}, std::getenv("TARVEK_UNITS"), options, stdout, stderr);
+      status >= 0) {
+    return status;
   }
 
-  // The station, as a listing takes it: nothing is created.
-  StationFileLook look = LookAtStationFile(StationFileName);
-  if (std::string refusal = StationFileRefusal(look); !refusal.empty()) return Fail(refusal);
-  const StationRecord& station = look.Reading.Record;
+  // The file's format first: a picture's size is for pictures only.
+  bool writeFile = !options.Print || options.Output;
+  std::filesystem::path output = options.Output.value_or("TRVMAP.PDF");
+  std::optional<MapFormat> format = writeFile ? FormatOfFile(output) : MapFormat::Pdf;
+  if (!format) return Fail(output.string() + ": the file's ending names no format (.pdf, .png or .svg)");
+  if (options.Size && *format == MapFormat::Pdf) {
+    std::cerr << "trvmap: --size draws a picture: give -o FILE.png or FILE.svg (a PDF takes --paper) (try --help)\n";
+    return 2;
+  }
+
+  // The station: --station, else TRVMAIN.CFG as a listing takes it (nothing
+  // is created).
+  GeoPosition centre;
+  MapPageText text;
+  if (options.Station) {
+    StationOption station = ReadStationOption(*options.Station);
+    if (!station.Position) {
+      std::cerr << "trvmap: " << station.Error << " (try --help)\n";
+      return 2;
+    }
+    centre = *station.Position;
+    StationRecord record;
+    record.Latitude = static_cast<float>(centre.Latitude);
+    record.Longitude = static_cast<float>(-centre.Longitude);
+    text.StationLine = "Centred on " + std::string(TrimBlanks(*options.Station, " \t"));
+    text.LocatedAtLine = LocatedAtLine(record);
+  } else {
+    LoadedStation loaded = LoadStationFile(StationFileName);
+    if (std::string refusal = StationRefusalText(loaded); !refusal.empty()) return Fail(refusal);
+    const StationRecord& station = loaded.Reading.Record;
+    centre = FromWestLongitude(station.Latitude, station.Longitude);
+    text.StationLine = StationLine(station);
+    text.LocatedAtLine = LocatedAtLine(station);
+  }
 
   std::filesystem::path installed = ProgramDataDirectory();
   std::string error;
@@ -80,45 +88,62 @@ int RunTrvmap(int argc, char** argv) {
   auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
   std::optional<std::chrono::sys_seconds> moment;
   if (options.Night) moment = options.NightMoment.value_or(now);
-  MapModel model = MakeMapModel(FromWestLongitude(station.Latitude, station.Longitude), *world, options.Unit, moment);
+  MapModel model = MakeMapModel(centre, *world, options.Unit, moment);
 
   std::filesystem::path prefixFile = FindDataFile(PrefixFileName, installed);
-  int read = ReadPrefixFile(prefixFile, [&model](const PrefixRecord& record, std::int64_t, std::int64_t) {
+  std::vector<BeamEntry> rows;
+  int read = ReadPrefixFile(prefixFile, [&](const PrefixRecord& record, std::int64_t number, std::int64_t count) {
     AddMapPlace(model, record.Prefix, record.Place, FromWestLongitude(record.Latitude, record.Longitude));
+    if (options.Path) {
+      BeamEntry& row = rows.emplace_back();
+      FillBeamEntry(row, record, model.List);
+      row.RecordNumber = number;
+      row.RecordCount = count;
+    }
     return true;
   });
   if (read != 0) return Fail(prefixFile.string() + ": " + ReadFailureText(read));
 
-  MapPageText text;
-  text.StationLine = StationLine(station);
-  text.LocatedAtLine = LocatedAtLine(station);
+  MapOverlays overlays;
+  overlays.Grid = options.Grid;
+  if (options.Path) {
+    PathPlaceFound found =
+        FindPathPlace(*options.Path, rows, model.List, [&installed] { return FindCountryFile(installed); });
+    if (!found.Place && found.Usage) {
+      std::cerr << "trvmap: " << found.Error << " (try --help)\n";
+      return 2;
+    }
+    if (!found.Place) return Fail(found.Error);
+    MapModel one = model;
+    one.Places.clear();
+    AddMapPlace(one, *found.Place);
+    overlays.Path = one.Places.front();
+  }
+
   text.Date = UtcDayText(std::chrono::floor<std::chrono::days>(now));
   text.WorldSource = world->Source;
   text.PrefixSource = "QTH.DAT";
   PaperSize paper;
   if (options.Paper) {
     paper = *options.Paper;
-  } else {
+  } else if (!options.Size) {
     SystemPaperChoice system = SystemPaper();
     if (!system.Error.empty()) return Fail(system.Error);
     paper = system.Paper;
   }
 
   // The file: written whole or not at all, through links, into FIFOs.
-  bool writeFile = !options.Print || options.Output;
-  std::filesystem::path output = options.Output.value_or("TRVMAP.PDF");
-  std::optional<MapFormat> format = writeFile ? FormatOfFile(output) : MapFormat::Pdf;
-  if (!format) return Fail(output.string() + ": the file's ending names no format (.pdf, .png or .svg)");
-  MapFile file = RenderMapFile(*format, model, text, paper);
+  MapFile file = options.Size
+                     ? RenderMapPicture(*format, model, text, options.Size->Width, options.Size->Height, overlays)
+                     : RenderMapFile(*format, model, text, paper, overlays);
   if (!file.Error.empty()) return Fail("the map cannot be drawn: " + file.Error);
   // The print queue first: a run that fails leaves the file at -o as it was.
   if (options.Print) {
     // The printer always gets the PDF.
-    MapFile pdf = *format == MapFormat::Pdf ? file : RenderMapFile(MapFormat::Pdf, model, text, paper);
+    MapFile pdf = *format == MapFormat::Pdf ? file : RenderMapFile(MapFormat::Pdf, model, text, paper, overlays);
     if (!pdf.Error.empty()) return Fail("the map cannot be drawn: " + pdf.Error);
     // The queue prints on the paper the map is laid out for.
-    std::string media = paper.Name == "letter" ? "Letter" : paper.Name == "a4" ? "A4" : paper.Name;
-    std::string printed = PrintWithLp(pdf.Bytes, "TARVEK map", {"-o", "media=" + media});
+    std::string printed = PrintWithLp(pdf.Bytes, "TARVEK map", {"-o", "media=" + PrintMediaName(paper)});
     if (!printed.empty()) return Fail("printing: " + printed);
   }
   if (writeFile) {

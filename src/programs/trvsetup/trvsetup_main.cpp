@@ -3,9 +3,8 @@
 #include <cstdlib>
 #include <string>
 
-#include "model/typed/unit_setting.h"
+#include "model/typed/command_line.h"
 #include "programs/trvsetup/station_setup.h"
-#include "runtime/console/program_arguments.h"
 #include "system/terminal/terminal_program.h"
 
 namespace tarvek {}  // namespace tarvek
@@ -14,15 +13,18 @@ namespace tarvek {}  // namespace tarvek
 using namespace tarvek;
 
 int main(int argc, char** argv) {
-  int status = HandleCommandLine(argc, argv, "trvsetup",
-                                 "Stores your station's name, place and position in TRVMAIN.CFG; starts trvmain.");
-  if (status >= 0) return status;
-  // The trvmain started at the end takes the unit from the environment: a
-  // value it would refuse is refused before the first question.
-  RangeUnit unit = RangeUnit::Miles;
-  if (std::string fault = ReadUnitsVariable(std::getenv("TARVEK_UNITS"), unit); !fault.empty()) {
-    std::fprintf(stderr, "trvsetup: %s\n", fault.c_str());
-    return 2;
-  }
+  // It takes no arguments. The trvmain started at the end takes the unit
+  // from the environment: a value it would refuse is refused before the
+  // first question.
+  const ProgramRules rules = {
+      .Program = "trvsetup",
+      .Usage =
+          "Usage: trvsetup   (it takes no arguments; see README.DOC)\n"
+          "Stores your station's name, place and position in TRVMAIN.CFG; starts trvmain.\n",
+      .Options = {},
+      .Units = UnitChoice::Environment,
+  };
+  CommandLine line = ReadCommandLine({argv + 1, argv + argc}, std::getenv("TARVEK_UNITS"), rules);
+  if (int status = AnswerCommandLine(line, rules, stdout, stderr); status >= 0) return status;
   return RunOnTerminal("TRVSETUP", nullptr, nullptr, StationSetup);
 }

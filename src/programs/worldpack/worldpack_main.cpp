@@ -1,4 +1,4 @@
-// worldpack: packs the map's land and shorelines (data/world/) into WORLD.DAT.
+// worldpack: packs the map's land, shorelines and borders (data/world/) into WORLD.DAT.
 #include <iostream>
 #include <string>
 #include <string_view>
@@ -14,10 +14,12 @@ namespace tarvek {
 namespace {
 
 constexpr std::string_view Usage =
-    "usage: worldpack LAND.txt SHORES.txt OUTPUT.DAT   pack the map's land and shorelines\n"
-    "       worldpack --help                           show this text\n"
+    "usage: worldpack LAND.txt SHORES.txt [BORDERS.txt] OUTPUT.DAT\n"
+    "                   pack the map's land, shorelines and country borders\n"
+    "       worldpack --help   show this text\n"
     "\n"
-    "LAND.txt and SHORES.txt are the texts data/refresh_world.py takes from GSHHG.\n";
+    "LAND.txt, SHORES.txt and BORDERS.txt are the texts data/refresh_world.py takes\n"
+    "from GSHHG; without BORDERS.txt the map has no borders.\n";
 
 }  // namespace
 
@@ -32,27 +34,29 @@ int main(int argc, char** argv) {
     std::cout << Usage;
     return 0;
   }
-  if (args.size() != 3) {
+  if (args.size() != 3 && args.size() != 4) {
     std::cerr << Usage;
     return 2;
   }
-  std::string texts[2];
-  for (int i = 0; i < 2; ++i) {
-    std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(args[static_cast<std::size_t>(i)]);
+  const std::size_t inputs = args.size() - 1;
+  std::vector<std::string> texts(inputs);
+  for (std::size_t i = 0; i < inputs; ++i) {
+    std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(args[i]);
     if (!bytes) {
-      std::cerr << "worldpack: cannot read " << args[static_cast<std::size_t>(i)] << "\n";
+      std::cerr << "worldpack: cannot read " << args[i] << "\n";
       return 1;
     }
     texts[i].assign(bytes->begin(), bytes->end());
   }
   std::string error;
-  std::optional<WorldData> world = ParseWorldText(texts[0], texts[1], error);
+  std::optional<WorldData> world =
+      inputs == 3 ? ParseWorldText(texts[0], texts[1], texts[2], error) : ParseWorldText(texts[0], texts[1], error);
   if (!world) {
     std::cerr << "worldpack: " << error << "\n";
     return 1;
   }
   std::vector<std::uint8_t> packed = EncodeWorld(*world);
-  if (std::optional<std::string> failure = WriteOutputFile(args[2], packed, std::nullopt)) {
+  if (std::optional<std::string> failure = WriteOutputFile(args.back(), packed, std::nullopt)) {
     std::cerr << "worldpack: " << *failure << "\n";
     return 1;
   }

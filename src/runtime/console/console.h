@@ -99,6 +99,18 @@ void EndPicture();
 // have passed (negative: no limit): the key, else "" with resized set when
 // the size changed. While the terminal is too small, keys wait.
 std::string WaitForKeyOrResize(int milliseconds, bool& resized);
+// What ended a wait for a key or for the network.
+enum class WakeCause { Key, Network, Resize, Deadline };
+struct Wake {
+  WakeCause Cause = WakeCause::Deadline;
+  std::string Key;  // the key, when a key woke the wait
+};
+// Sleeps until a key comes, the watched descriptor is ready (its peer
+// wrote, closed or failed; DescriptorReady), the terminal's size changes,
+// or milliseconds have passed (negative: no limit), and nothing wakes it in
+// between. Signals end the program as at every wait; while the terminal is
+// too small, keys wait.
+Wake WaitForKeyOrNetwork(WatchedDescriptor watched, int milliseconds);
 // Drops the keys typed and not yet taken, as a screen that one key ends does
 // with the rest of a paste.
 void DiscardTypedKeys();

@@ -21,6 +21,19 @@ struct TerminalSize {
   friend bool operator==(const TerminalSize&, const TerminalSize&) = default;
 };
 
+// A descriptor a wait watches besides the keyboard (a socket, a pipe): for
+// reading, and for writing too while a connection is being made. None when
+// Descriptor is below 0.
+struct WatchedDescriptor {
+  int Descriptor = -1;
+  bool Writing = false;
+};
+
+// True when the watched descriptor is ready (readable, writable when asked,
+// or its peer closed or failed) within timeoutMs (0: now; negative: no
+// limit); false when none is watched.
+bool DescriptorReady(WatchedDescriptor watched, int timeoutMs);
+
 class ConsoleBackend {
  public:
   virtual ~ConsoleBackend() = default;
@@ -33,6 +46,11 @@ class ConsoleBackend {
   // event arrives. A sequence of bytes that is not complete yet waits here
   // for the rest until its own short deadline.
   virtual void ReadKeys(int timeoutMs, std::vector<std::string>& keys) = 0;
+
+  // As ReadKeys, and the wait ends too when the watched descriptor is ready
+  // (DescriptorReady); true when it is. A backend that cannot watch one
+  // looks at it once and then waits for keys alone.
+  virtual bool ReadKeysOrReady(int timeoutMs, WatchedDescriptor watched, std::vector<std::string>& keys);
 
   // The size of the terminal now (80x25 where that is all there is).
   virtual TerminalSize Size() { return {}; }

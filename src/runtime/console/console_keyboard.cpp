@@ -29,7 +29,9 @@ void CheckEvents() {
   }
 }
 
-void PumpInput(int timeoutMs) {
+void PumpInput(int timeoutMs) { PumpInputOrReady(timeoutMs, {}); }
+
+bool PumpInputOrReady(int timeoutMs, WatchedDescriptor watched) {
   ConsoleState& c = Console();
   CheckEvents();
   if (c.Picture) {
@@ -38,7 +40,7 @@ void PumpInput(int timeoutMs) {
     c.Backend->Present(c.Grid, c.Cursor);
   }
   std::vector<std::string> keys;
-  c.Backend->ReadKeys(timeoutMs, keys);
+  bool readable = c.Backend->ReadKeysOrReady(timeoutMs, watched, keys);
   for (std::string& key : keys) {
     if (key == KeyBreak) {
       c.Keys.clear();
@@ -47,12 +49,7 @@ void PumpInput(int timeoutMs) {
     if (c.Keys.size() < KeyBufferLimit) c.Keys.push_back(std::move(key));
   }
   CheckEvents();
-}
-
-void DropTypedKeys() {
-  ConsoleState& c = Console();
-  c.Keys.clear();
-  c.Backend->DiscardInput();
+  return readable;
 }
 
 void WaitMs(int ms) {
@@ -162,6 +159,22 @@ std::string WaitForKeyOrResize(int milliseconds, bool& resized) {
   std::string key = std::move(c.Keys.front());
   c.Keys.pop_front();
   return key;
+}
+
+Wake WaitForKeyOrNetwork(WatchedDescriptor watched, int milliseconds) {
+  ConsoleState& c = Console();
+  std::int64_t end = c.Backend->NowMs() + std::max(milliseconds, 0);
+  while (c.Keys.empty() || !c.Backend->ScreenVisible()) {
+    if (c.Backend->TakeResize()) return {WakeCause::Resize, ""};
+    std::int64_t now = c.Backend->NowMs();
+    if (milliseconds >= 0 && now >= end) return {WakeCause::Deadline, ""};
+    if (PumpInputOrReady(milliseconds >= 0 ? static_cast<int>(end - now) : Forever, watched)) {
+      return {WakeCause::Network, ""};
+    }
+  }
+  std::string key = std::move(c.Keys.front());
+  c.Keys.pop_front();
+  return {WakeCause::Key, std::move(key)};
 }
 
 }  // namespace tarvek

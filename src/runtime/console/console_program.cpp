@@ -174,8 +174,7 @@ void HitAnyKeyToReturn() {
   ConsoleState& c = Console();
   PrintText(Target::Screen, "Hit any key to return to system", NoLineEnd);
   c.Backend->Present(c.Grid, c.Cursor);
-  c.Backend->DiscardInput();
-  c.Keys.clear();
+  DiscardTypedKeys();
   WaitForKey();
   ScreenLineEnd();
 }
@@ -188,8 +187,7 @@ void BreakReport() {
   c.Cursor.Visible = false;
   CloseFile();
   WithdrawPrinting();
-  c.Keys.clear();
-  c.Backend->DiscardInput();
+  DiscardTypedKeys();
   ReportRows rows;
   // At the output position, the rest of its row blanked; the rows below it
   // are blanked as the report moves on.

@@ -51,7 +51,7 @@ void WaitForPrinter(Step step) {
     waitMs = std::min(waitMs * 2, LongestPrinterWaitMs);
     waited = true;
   }
-  if (waited) DropTypedKeys();
+  if (waited) DiscardTypedKeys();
 }
 
 PrinterSink& PrinterOut() {

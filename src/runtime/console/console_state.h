@@ -64,9 +64,8 @@ ConsoleState& Console();
 // Shows the grid, then waits up to timeoutMs (negative: with no limit) for
 // typed keys and buffers them; a signal ends the wait early.
 void PumpInput(int timeoutMs);
-
-// Drops the keys typed so far, those still on their way among them.
-void DropTypedKeys();
+// As PumpInput, and the wait ends too when the watched descriptor is ready: true then.
+bool PumpInputOrReady(int timeoutMs, WatchedDescriptor watched);
 
 // Waits ms milliseconds while keys are buffered and signals are noticed.
 void WaitMs(int ms);

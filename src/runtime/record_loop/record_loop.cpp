@@ -29,7 +29,11 @@ struct CloseFilesAtEnd {
 
 std::string PrefixFilePath() { return FindDataFile(PrefixFileName, InstalledDataDirectory()).string(); }
 
-StationFileState RunBeam(const BeamOutput& output, const BeamEmptyOutput& whenEmpty) {
+StationFileState RunRecordLoop(const RecordOutput& output, const EmptyFileOutput& whenEmpty) {
+  return RunRecordLoop(RecordLoopOutput{nullptr, output, whenEmpty});
+}
+
+StationFileState RunRecordLoop(const RecordLoopOutput& output) {
   CloseFilesAtEnd closeFiles;
   StationReading reading = ReadStationFile(StationFileNumber);
   if (reading.State != StationFileState::Usable) return reading.State;
@@ -38,7 +42,8 @@ StationFileState RunBeam(const BeamOutput& output, const BeamEmptyOutput& whenEm
   OpenRecordFile(PrefixFilePath(), PrefixFileNumber, PrefixRecordLength);
   BeamEntry entry;
   entry.RecordCount = FileLength(PrefixFileNumber) / PrefixRecordLength;
-  if (entry.RecordCount == 0 && whenEmpty) whenEmpty(station);
+  if (output.Start) output.Start(station);
+  if (entry.RecordCount == 0 && output.WhenEmpty) output.WhenEmpty(station);
   PrefixRecordBytes bytes{};
   for (std::int64_t number = 1; number <= entry.RecordCount; ++number) {
     // An output that shows nothing for many records makes no console call
@@ -47,7 +52,7 @@ StationFileState RunBeam(const BeamOutput& output, const BeamEmptyOutput& whenEm
     ReadRecord(PrefixFileNumber, number, bytes);
     FillBeamEntry(entry, bytes, station.Position);
     entry.RecordNumber = number;
-    if (output(entry, station) == BeamAnswer::ReturnToMenu) break;
+    if (output.Each(entry, station) == LoopAnswer::ReturnToMenu) break;
   }
   CloseFile();
   return StationFileState::Usable;

@@ -1,4 +1,4 @@
-// The station file through the console: the start-up's look, a run's look
+// The station file through the console: the start-up's reading, a run's reading
 // and trvsetup's write, each a failure the console reports when the system
 // refuses it.
 #pragma once
@@ -7,12 +7,12 @@
 
 namespace tarvek {
 
-// The start-up's look: opens the station file as fileNumber, created empty
+// The start-up's reading: opens the station file as fileNumber, created empty
 // when missing (as trvsetup will fill it), and reads record 1 when there is
 // one. Never Missing; the file stays open.
 StationReading OpenStationFile(int fileNumber);
 
-// A listing's look: opens the station file as fileNumber without creating it
+// A listing's reading: opens the station file as fileNumber without creating it
 // and reads record 1. The file stays open unless it is Missing.
 StationReading ReadStationFile(int fileNumber);
 

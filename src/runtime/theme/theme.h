@@ -1,9 +1,10 @@
-// The look of trvmain's screens: the colour scheme of every element, the
+// The theme of trvmain's screens: the colour scheme of every element, the
 // title bar and the continue prompt.
 #pragma once
 
 #include <string_view>
 
+#include "model/version/version.h"
 #include "runtime/windows/layout.h"
 
 namespace tarvek {
@@ -25,6 +26,9 @@ enum class SchemeElement {
   PrinterScreen,    // printed listing: cleared screen
   PrinterWindow,    // printed listing: notice windows and texts
   LookupWindow,     // lookup: prompt window, prompt and typed prefix
+  SpotsRow,         // DX cluster page: a spot of the last 30 minutes
+  SpotsOldRow,      // DX cluster page: an older spot, dim
+  SpotsSelected,    // DX cluster page: the selected spot
 };
 
 struct SchemeEntry {
@@ -49,12 +53,17 @@ inline constexpr SchemeEntry ColorScheme[] = {
     {SchemeElement::PrinterScreen, {14, 1}, {7, 0}},
     {SchemeElement::PrinterWindow, {14, 4}, {7, 0}},
     {SchemeElement::LookupWindow, {14, 4}, {7, 0}},
+    // A monochrome display has nothing dimmer than its normal text: the
+    // fresh spots are bright there, the old ones normal.
+    {SchemeElement::SpotsRow, {14, 1}, {15, 0}},
+    {SchemeElement::SpotsOldRow, {7, 1}, {7, 0}},
+    {SchemeElement::SpotsSelected, {0, 3}, {0, 7}},
 };
 
 // The pair of an element for the screen's colour flag.
 ColorPair SchemeColors(SchemeElement element, bool colorFlag);
 
-// Row 1 filled with blanks in the title-bar colours and "TARVEK Version 1.0" centred on it.
+// Row 1 filled with blanks in the title-bar colours and the title text centred on it.
 void DrawTitleBar(bool colorFlag);
 
 // ".....Press any key to continue....." centred on a row, in the colours set now.
@@ -63,7 +72,8 @@ void ShowContinuePrompt(int row);
 // The prompt in a pair, then a wait for any key, which is discarded.
 void ContinuePrompt(int row, ColorPair pair);
 
-inline constexpr std::string_view TitleText = "TARVEK Version 1.0";
+// "TARVEK Version 1.0", with the version of the build.
+inline constexpr std::string_view TitleText = "TARVEK Version " TARVEK_VERSION;
 inline constexpr std::string_view ContinueText = ".....Press any key to continue.....";
 
 }  // namespace tarvek

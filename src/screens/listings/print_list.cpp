@@ -68,7 +68,7 @@ void StartPrinterPage() {
 
 }  // namespace
 
-BeamAnswer PrintList(const BeamEntry& entry, const StationRecord& station, PrintListState& state) {
+LoopAnswer PrintList(const BeamEntry& entry, const StationRecord& station, PrintListState& state) {
   if (entry.RecordNumber == 1) {
     RangeUnit unit = state.Unit;
     state = PrintListState{};
@@ -86,9 +86,9 @@ BeamAnswer PrintList(const BeamEntry& entry, const StationRecord& station, Print
   // Each page ends in a form feed; the one after the file's last record
   // returns to the menu.
   PageEnd end = AfterEntry(state.Pages, entry);
-  if (end == PageEnd::None) return BeamAnswer::GoOn;
+  if (end == PageEnd::None) return LoopAnswer::GoOn;
   EndPrinterPage();
-  return end == PageEnd::LastRecord ? BeamAnswer::ReturnToMenu : BeamAnswer::GoOn;
+  return end == PageEnd::LastRecord ? LoopAnswer::ReturnToMenu : LoopAnswer::GoOn;
 }
 
 }  // namespace tarvek

@@ -23,6 +23,6 @@ struct PrintListState {
 // Prints one entry; the state starts afresh at RecordNumber 1, where the
 // notices are shown. Answers ReturnToMenu after the form feed that follows
 // the file's last record.
-BeamAnswer PrintList(const BeamEntry& entry, const StationRecord& station, PrintListState& state);
+LoopAnswer PrintList(const BeamEntry& entry, const StationRecord& station, PrintListState& state);
 
 }  // namespace tarvek

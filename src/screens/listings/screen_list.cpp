@@ -28,7 +28,7 @@ void ShowExplanationPanel(bool colorFlag, RangeUnit unit) {
 
 }  // namespace
 
-BeamAnswer ScreenList(const BeamEntry& entry, ScreenListState& state) {
+LoopAnswer ScreenList(const BeamEntry& entry, ScreenListState& state) {
   if (entry.RecordNumber == 1) {
     RangeUnit unit = state.Unit;
     state = ScreenListState{};
@@ -47,11 +47,11 @@ BeamAnswer ScreenList(const BeamEntry& entry, ScreenListState& state) {
   // Each page ends in the prompt; the one after the file's last record
   // returns to the menu.
   PageEnd end = AfterEntry(state.Pages, entry);
-  if (end == PageEnd::None) return BeamAnswer::GoOn;
+  if (end == PageEnd::None) return LoopAnswer::GoOn;
   ContinuePrompt(25, SchemeColors(SchemeElement::PagePrompt, state.ColorFlag));
-  if (end == PageEnd::LastRecord) return BeamAnswer::ReturnToMenu;
+  if (end == PageEnd::LastRecord) return LoopAnswer::ReturnToMenu;
   ClearScreen();
-  return BeamAnswer::GoOn;
+  return LoopAnswer::GoOn;
 }
 
 }  // namespace tarvek

@@ -19,6 +19,6 @@ struct ScreenListState {
 
 // Shows one entry; the state starts afresh (its unit kept) at RecordNumber 1. Answers
 // ReturnToMenu after the prompt that follows the file's last record.
-BeamAnswer ScreenList(const BeamEntry& entry, ScreenListState& state);
+LoopAnswer ScreenList(const BeamEntry& entry, ScreenListState& state);
 
 }  // namespace tarvek

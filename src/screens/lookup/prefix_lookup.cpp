@@ -4,20 +4,15 @@
 #include <utility>
 
 #include "model/answer/callsign_lookup.h"
-#include "model/answer/place_detail.h"
 #include "model/country/country_file_path.h"
 #include "model/geo/long_path.h"
-#include "model/map_model/world.h"
 #include "model/typed/bearing_text.h"
 #include "runtime/console/console.h"
 #include "runtime/theme/theme.h"
 #include "runtime/windows/layout.h"
 #include "runtime/windows/window.h"
 #include "screens/listings/list_page.h"
-#include "screens/map_screen/map_screen.h"
-#include "system/rotator/rotator_config.h"
-#include "system/rotator/rotator_line.h"
-#include "system/rotator/rotator_session.h"
+#include "screens/place_page/place_page.h"
 
 namespace tarvek {
 
@@ -52,22 +47,11 @@ ColorPair PromptColors(const PrefixLookupState& state) {
   return SchemeColors(SchemeElement::PagePrompt, state.ColorFlag);
 }
 
-// How often the page asks a turning rotator where it stands, between keys.
-constexpr int RotatorPollMs = 300;
-
 // The one place a page ends on, and the first row free below its row.
 struct OnePlace {
-  AnsweredPlace Place;
+  ListPlace Place;
   int NextRow = 0;
 };
-
-// A line from column 3 on a row of the page, blanked to column 80 first.
-void ShowRowLine(int row, const std::string& line) {
-  MoveCursor(row, 3);
-  PrintText(Target::Screen, ShownRotatorText(line, RotatorMessageWidth), NoLineEnd);
-  PrintText(Target::Screen, std::string(RotatorMessageWidth - std::min(line.size(), RotatorMessageWidth), ' '),
-            NoLineEnd);
-}
 
 // The typed text as a callsign, on the page below the rows: its row where
 // the next row would stand, then the line that says how it was resolved.
@@ -89,91 +73,6 @@ int ShowCallsign(const PrefixLookupState& state, const CallsignAnswer& answer) {
   return row + 1;
 }
 
-// Both paths and the sun times under the rows, after one empty row; answers
-// the paths and the row left for the rotator (after one more empty row).
-BothPaths ShowPlaceDetail(const PrefixLookupState& state, const OnePlace& place, int& rotatorRow) {
-  PlaceDetail detail = DescribePlace(state.Answer.Station, place.Place.Position,
-                                     state.Date.value_or(std::chrono::sys_days{}), state.Unit);
-  SetColorPair(SchemeColors(SchemeElement::ListScreen, state.ColorFlag));
-  int row = place.NextRow + 1;
-  for (const std::string& line : detail.Lines) {
-    if (!line.empty()) {
-      MoveCursor(row, 3);
-      PrintText(Target::Screen, line, NoLineEnd);
-    }
-    ++row;
-  }
-  rotatorRow = row + 1;
-  return detail.Paths;
-}
-
-bool IsKey(const std::string& key, char letter) {
-  return key.size() == 1 && (key[0] == letter || key[0] == letter - 'A' + 'a');
-}
-
-// What the rotator's row says of the map's key.
-constexpr const char* MapKeyLine = "M shows the map of the world from the station";
-constexpr const char* MapKeyAfterOffer = "; M the map";
-
-// The end prompt of a page with one place in full. M shows the map (the
-// rotator's row, or the row under the sun times without a rotator, names
-// the key) and brings the page back as it was; with a ROTATOR.CFG, a fault
-// in the file is said on that row, and a rotator is offered for a place with
-// two paths: R (short path) and L (long path), while it turns the row shows
-// its reports between short waits for a key. Any other key leaves the page;
-// the rotator is never waited for.
-void PlacePrompt(const PrefixLookupState& state, const OnePlace& place, const BothPaths& paths, int row) {
-  ColorPair rows = SchemeColors(SchemeElement::ListScreen, state.ColorFlag);
-  auto showLine = [&](const std::string& line) {
-    SetColorPair(rows);
-    ShowRowLine(row, line);
-  };
-  RotatorSetup setup = ReadRotatorConfig(".");
-  bool rotator = setup.State == RotatorSetupState::Ready && paths.Kind == PathKind::Directions;
-  std::string keyLine = MapKeyLine;
-  if (rotator) keyLine = RotatorOfferLine(paths.ShortBearing, paths.LongBearing) + MapKeyAfterOffer;
-  if (setup.State == RotatorSetupState::Fault) {
-    // The fault on the rotator's row, the map's key on the next.
-    showLine(setup.Message);
-    SetColorPair(rows);
-    ShowRowLine(row + 1, MapKeyLine);
-  } else {
-    showLine(keyLine);
-  }
-  SetColorPair(PromptColors(state));
-  ShowContinuePrompt(25);
-  std::optional<RotatorSession> session;
-  if (rotator) session.emplace(setup.Config);
-  bool turning = false;
-  auto showReport = [&] {
-    RotatorReport report = session->Poll();
-    showLine(RotatorReportLine(report));
-    turning = report.Step == RotatorStep::Turning;
-  };
-  while (true) {
-    std::string key = turning ? WaitForKeyMs(RotatorPollMs) : WaitForKey();
-    if (IsKey(key, 'M')) {
-      MapScreenPlace shown{place.Place.Prefix, place.Place.Place, place.Place.Position};
-      std::string fault =
-          ShowMapScreen(state.Answer.Station.Position, shown, state.Unit, FindWorldFile(InstalledDataDirectory()));
-      if (!fault.empty()) showLine("The map cannot be drawn: " + fault);
-      continue;
-    }
-    if (session && IsKey(key, 'R')) {
-      session->Turn(paths.ShortBearing);
-      turning = true;
-    } else if (session && IsKey(key, 'L')) {
-      session->Turn(paths.LongBearing);
-      turning = true;
-    } else if (!key.empty()) {
-      break;
-    }
-    if (turning) showReport();
-  }
-  // Where the rotator stands as the page is left.
-  if (turning) showReport();
-}
-
 // A fresh state for a run, with the station kept and the prefix asked for.
 void StartLookup(const RunStation& station, PrefixLookupState& state) {
   PrefixLookupState fresh;
@@ -193,7 +92,7 @@ void StartPageWhenDue(PrefixLookupState& state) {
 // bearing (the short one turned half round, as the sector took it) and its
 // range, the figures its one-place page gives.
 BeamEntry LongPathRow(BeamEntry row, const ListStation& station) {
-  BothPaths paths = ComputeBothPaths(station, row.Position);
+  BothPaths paths = ComputeBothPaths(station, row.Position, PlaceOfRow(row).Beam);
   row.Bearing = (row.Bearing + 180) % 360;
   row.Range = paths.LongMiles;
   row.Kilometres = paths.LongKilometres;
@@ -227,7 +126,7 @@ void ShowSector(const PrefixLookupState& state, const LookupEnd& end) {
 
 }  // namespace
 
-BeamAnswer EndLookup(const PrefixLookupState& state) {
+LoopAnswer EndLookup(const PrefixLookupState& state) {
   // The country file is looked for only once a run has shown no row.
   LookupEnd end = FinishLookupAnswer(state.Answer, [&state] {
     return state.CountryFilePlaces.empty() ? FindCountryFile(InstalledDataDirectory())
@@ -243,19 +142,14 @@ BeamAnswer EndLookup(const PrefixLookupState& state) {
   } else if (end.Place) {
     place = OnePlace{*end.Place, 5 + state.Pages.RowsOnPage};
   }
-  BothPaths paths;
-  int rotatorRow = 0;
-  if (place) paths = ShowPlaceDetail(state, *place, rotatorRow);
-  if (paths.Kind != PathKind::NoAnswer) {
-    PlacePrompt(state, *place, paths, rotatorRow);
-  } else {
+  PlacePageSettings settings{state.Unit, state.ColorFlag, state.Date.value_or(std::chrono::sys_days{})};
+  if (!place || !ShowPlacePage(state.Answer.Station, place->Place, place->NextRow, settings)) {
     ContinuePrompt(25, PromptColors(state));
   }
-  return BeamAnswer::ReturnToMenu;
+  return LoopAnswer::ReturnToMenu;
 }
 
-BeamAnswer PrefixLookup(const BeamEntry& entry, const RunStation& station, PrefixLookupState& state) {
-  if (entry.RecordNumber == 1) StartLookup(station, state);
+LoopAnswer PrefixLookup(const BeamEntry& entry, const RunStation&, PrefixLookupState& state) {
   // A sector's places are gathered in file order and shown once the last
   // record is seen.
   bool sector = state.Answer.Query.Sector.has_value();
@@ -272,13 +166,22 @@ BeamAnswer PrefixLookup(const BeamEntry& entry, const RunStation& station, Prefi
       break;
     case PageEnd::LastRecord: return EndLookup(state);
   }
-  return BeamAnswer::GoOn;
+  return LoopAnswer::GoOn;
 }
 
-void PrefixLookupWithoutRecords(const RunStation& station, PrefixLookupState& state) {
-  StartLookup(station, state);
-  if (!state.Answer.Query.Sector) StartPageWhenDue(state);
-  EndLookup(state);
+StationFileState RunPrefixLookup(PrefixLookupState& state) {
+  RecordLoopOutput output;
+  // The prefix is asked once the files are open, before the first record.
+  output.Start = [&state](const RunStation& station) { StartLookup(station, state); };
+  output.Each = [&state](const BeamEntry& entry, const RunStation& station) {
+    return PrefixLookup(entry, station, state);
+  };
+  // A callsign gets its answer from the country file even when QTH.DAT holds no row.
+  output.WhenEmpty = [&state](const RunStation&) {
+    if (!state.Answer.Query.Sector) StartPageWhenDue(state);
+    EndLookup(state);
+  };
+  return RunRecordLoop(output);
 }
 
 }  // namespace tarvek

@@ -1,4 +1,4 @@
-// PrefixLookup: asks for a prefix at the start of a run, then shows every
+// PrefixLookup: asks for a prefix before the run's first record, then shows every
 // record whose prefix begins with it, in file order, 18 rows to a page. When
 // none does, the typed text is looked up as a callsign in the country file,
 // and a stored row of the call's country answers where one fits the call.
@@ -38,14 +38,17 @@ struct PrefixLookupState {
   std::optional<std::chrono::sys_days> Date;
 };
 
-// Examines one entry; the state starts afresh at RecordNumber 1, where the
-// prefix is asked for and the station's position kept. Answers ReturnToMenu
-// after the prompt that follows the file's last record.
-BeamAnswer PrefixLookup(const BeamEntry& entry, const RunStation& station, PrefixLookupState& state);
+// The whole run of "Choose a prefix": the station file read (one that cannot
+// serve is refused, as RunRecordLoop refuses it, before anything is asked),
+// QTH.DAT opened, the prefix asked with the state started afresh, then every
+// record examined and the page ended (EndLookup), also over a QTH.DAT that
+// holds no whole record: the page then shows the callsign answer and the
+// prompt. Returns what the reading of the station file found.
+StationFileState RunPrefixLookup(PrefixLookupState& state);
 
-// The lookup over a QTH.DAT that holds no whole record: the prefix is asked
-// for, and the page shows the callsign answer and the prompt.
-void PrefixLookupWithoutRecords(const RunStation& station, PrefixLookupState& state);
+// Examines one entry of the run; answers ReturnToMenu after the prompt that
+// follows the file's last record.
+LoopAnswer PrefixLookup(const BeamEntry& entry, const RunStation& station, PrefixLookupState& state);
 
 // The end of a run, once the last record is examined: the page stands with
 // its rows (state.Answer.RowsShown in the whole run) and the prompt waits on row 25.
@@ -55,9 +58,8 @@ void PrefixLookupWithoutRecords(const RunStation& station, PrefixLookupState& st
 // With no row shown, the typed text is first resolved as a callsign: its row
 // and the line that says how (or why there is none) follow on the page.
 // A page that ends on one place (one stored row, or the callsign's row)
-// shows below its rows both paths and the sun times (PlaceDetail); with a
-// ROTATOR.CFG, the row under them offers R and L at the prompt, and shows
-// what the rotator reports while the prompt waits.
-BeamAnswer EndLookup(const PrefixLookupState& state);
+// goes on as the page of that place (ShowPlacePage), with the figures its
+// row was given.
+LoopAnswer EndLookup(const PrefixLookupState& state);
 
 }  // namespace tarvek

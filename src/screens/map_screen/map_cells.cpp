@@ -5,109 +5,80 @@
 #include <vector>
 
 #include "model/geo/long_path.h"
+#include "model/map_model/grid_fields.h"
+#include "model/map_model/world.h"
 
 namespace tarvek {
 
 namespace {
 
-// What a pixel shows, before it becomes a colour or a glyph.
-enum class Paint {
-  Outside,
-  SeaDay,
-  SeaGrey,
-  SeaNight,
-  LandDay,
-  LandGrey,
-  LandNight,
-  Ring,
-  LongPath,
-  ShortPath,
-  Station
-};
-
-struct Canvas {
-  int Width = 0;
-  int Height = 0;
-  std::vector<Paint> Pixels;
-  Paint& At(int x, int y) { return Pixels[static_cast<std::size_t>(y) * static_cast<std::size_t>(Width) + x]; }
-  bool Inside(int x, int y) const { return x >= 0 && y >= 0 && x < Width && y < Height; }
-};
-
-Paint GroundPaint(const Surface& surface) {
-  bool land = surface.Ground == GroundKind::Land;
-  switch (surface.Light) {
-    case LightKind::Day: return land ? Paint::LandDay : Paint::SeaDay;
-    case LightKind::GreyLine: return land ? Paint::LandGrey : Paint::SeaGrey;
-    case LightKind::Night: return land ? Paint::LandNight : Paint::SeaNight;
+// The labels put on the map, each on a dark cell: the places' prefixes
+// first, then N E S W at the rim, the rings' figures, the fields' letters,
+// each only where the ones before it leave room.
+void PutLabels(CellPicture& picture, const MapModel& model, const MapDisc& disc, const std::vector<MapRing>& rings,
+               const MapCellsOptions& options) {
+  int mapRows = std::max(picture.Rows - 1, 1);
+  MapLabels labels(mapRows, picture.Columns);
+  const double pixel = 1 / disc.Radius;
+  auto cellOf = [&](MapPoint point) {
+    MapPixel at = PixelOf(disc, point);
+    return std::pair{at.Y / 2 + 1, at.X + 1};
+  };
+  auto put = [&](int row, int column, const std::string& text, int color) {
+    return labels.Put(picture, MapLabel{row, column, text, color}, options.Monochrome);
+  };
+  // The rim's four directions first: a place's prefix never covers them.
+  const std::pair<MapPoint, const char*> directions[] = {
+      {{0, 1 - 2 * pixel}, "N"}, {{0, -1 + 2 * pixel}, "S"}, {{1 - 2 * pixel, 0}, "E"}, {{-1 + 2 * pixel, 0}, "W"}};
+  for (const auto& [point, letter] : directions) {
+    auto [row, column] = cellOf(point);
+    put(row, column, letter, map_colors::Text);
   }
-  return Paint::Outside;
-}
-
-int ColorOf(Paint paint) {
-  using namespace map_colors;
-  switch (paint) {
-    case Paint::Outside: return Outside;
-    case Paint::SeaDay: return SeaDay;
-    case Paint::SeaGrey: return SeaGrey;
-    case Paint::SeaNight: return SeaNight;
-    case Paint::LandDay: return LandDay;
-    case Paint::LandGrey: return LandGrey;
-    case Paint::LandNight: return LandNight;
-    case Paint::Ring: return Ring;
-    case Paint::LongPath: return LongPath;
-    case Paint::ShortPath: return ShortPath;
-    case Paint::Station: return Station;
-  }
-  return Outside;
-}
-
-// A monochrome display has no colours: the cell's glyph tells land from sea,
-// and the lines apart.
-Cell MonochromeCell(Paint top, Paint bottom) {
-  auto rank = [](Paint paint) { return static_cast<int>(paint); };
-  Paint shown = rank(top) >= rank(bottom) ? top : bottom;
-  switch (shown) {
-    case Paint::Outside:
-    case Paint::SeaDay:
-    case Paint::SeaGrey:
-    case Paint::SeaNight: return Cell{' ', 0x07};
-    case Paint::LandDay: return Cell{177, 0x07};  // medium shade
-    case Paint::LandGrey:
-    case Paint::LandNight: return Cell{176, 0x07};  // light shade
-    case Paint::Ring: return Cell{250, 0x07};       // a small dot
-    case Paint::LongPath: return Cell{'+', 0x07};
-    case Paint::ShortPath: return Cell{'*', 0x0F};
-    case Paint::Station: return Cell{'@', 0x0F};
-  }
-  return Cell{' ', 0x07};
-}
-
-void PaintLine(Canvas& canvas, const MapDisc& disc, const MapLine& line, Paint paint) {
-  for (std::size_t i = 1; i < line.size(); ++i) {
-    double x0 = disc.CentreX + line[i - 1].X * disc.Radius;
-    double y0 = disc.CentreY - line[i - 1].Y * disc.Radius;
-    double x1 = disc.CentreX + line[i].X * disc.Radius;
-    double y1 = disc.CentreY - line[i].Y * disc.Radius;
-    int steps = static_cast<int>(std::ceil(std::max(std::fabs(x1 - x0), std::fabs(y1 - y0)) * 2)) + 1;
-    for (int s = 0; s <= steps; ++s) {
-      double t = static_cast<double>(s) / steps;
-      int x = static_cast<int>(std::floor(x0 + (x1 - x0) * t));
-      int y = static_cast<int>(std::floor(y0 + (y1 - y0) * t));
-      if (canvas.Inside(x, y) && canvas.At(x, y) != Paint::Outside) canvas.At(x, y) = paint;
+  for (const MapPlace& place : options.WithPaths) {
+    if (!HasMapPoint(place.Point)) continue;
+    auto [row, column] = cellOf(place.Point);
+    int width = static_cast<int>(place.Prefix.size());
+    // Right of the point, else left of it, else on the row above or below.
+    int right = std::min(column + 1, picture.Columns - width + 1);
+    if (!put(row, right, place.Prefix, map_colors::Text) && !put(row, column - width, place.Prefix, map_colors::Text) &&
+        !put(row - 1, right, place.Prefix, map_colors::Text)) {
+      put(row + 1, right, place.Prefix, map_colors::Text);
     }
   }
-}
-
-// Text written over the map's cells: each character on the colours of the
-// pixels below it.
-void WriteText(CellPicture& picture, int row, int column, const std::string& text, bool monochrome) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    int at = column + static_cast<int>(i);
-    if (row < 1 || row >= picture.Rows || at < 1 || at > picture.Columns) continue;
-    Cell& cell = picture.At(row, at);
-    int background = monochrome ? 0 : AttributeFullBackground(cell.Attribute);
-    cell.Character = static_cast<std::uint8_t>(text[i]);
-    cell.Attribute = monochrome ? 0x0F : MakeFullColorAttribute(map_colors::Text, background);
+  // Each ring's figure where the ring crosses the line straight down from
+  // the station, just right of it.
+  for (const MapRing& ring : rings) {
+    auto [row, column] = cellOf({0, -ring.Distance});
+    put(row, column + 1, std::to_string(ring.Figure), map_colors::RingText);
+  }
+  if (options.Grid) {
+    // A field's letters where both their cells lie wholly inside the field
+    // (on a terminal most fields are a few pixels across: the letters of
+    // the larger ones, the far side's and those of a large terminal, show).
+    auto fieldAt = [&](double x, double y) -> int {
+      std::optional<GeoPosition> at =
+          UnprojectAzimuthal(model.Centre, {(x - disc.CentreX) / disc.Radius, (disc.CentreY - y) / disc.Radius});
+      if (!at) return -1;
+      int east = std::clamp(static_cast<int>(std::floor((at->Longitude + 180) / 20)), 0, 17);
+      int north = std::clamp(static_cast<int>(std::floor((at->Latitude + 90) / 10)), 0, 17);
+      return east * 18 + north;
+    };
+    for (const MapFieldName& field : GridFields(model).Names) {
+      auto [row, column] = cellOf(field.Point);
+      int number = (field.Name[0] - 'A') * 18 + (field.Name[1] - 'A');
+      bool inside = true;
+      for (int dx = 0; dx < 2 && inside; ++dx) {
+        for (int dy = 0; dy < 2 && inside; ++dy) {
+          // The corners of each of the label's pixels.
+          for (double cx : {0.05, 0.95}) {
+            for (double cy : {0.05, 0.95}) {
+              inside = inside && fieldAt(column - 1 + dx + cx, 2 * (row - 1) + dy + cy) == number;
+            }
+          }
+        }
+      }
+      if (inside) put(row, column, field.Name, map_colors::GridText);
+    }
   }
 }
 
@@ -128,97 +99,197 @@ MapPixel PixelOf(const MapDisc& disc, MapPoint point) {
           static_cast<int>(std::floor(disc.CentreY - point.Y * disc.Radius))};
 }
 
-CellPicture DrawMapCells(const MapModel& model, const MapPlace& place, TerminalSize size, const std::string& statusLine,
-                         bool monochrome) {
-  MapDisc disc = DiscOf(size);
-  Canvas canvas;
-  canvas.Width = size.Columns;
-  canvas.Height = 2 * std::max(size.Rows - 1, 1);
-  canvas.Pixels.assign(static_cast<std::size_t>(canvas.Width) * static_cast<std::size_t>(canvas.Height),
-                       Paint::Outside);
+void PaintGround(MapCanvas& canvas, const MapDisc& disc, const MapModel& model) {
+  // The ground is looked up on a lattice of half pixels: each pixel's
+  // corners, the middles of its sides and its centre, the corners and sides
+  // shared with its neighbours. Where those nine agree, the pixel is what
+  // they say; where they do not (a coast, a lake, an island), sixteen points
+  // spread over it decide: land where six of them or more are (three eighths:
+  // an island narrower than a pixel still shows where it lies across two).
+  const int latticeWidth = 2 * canvas.Width + 1;
+  auto pointOf = [&](double x, double y) {
+    return MapPoint{(x - disc.CentreX) / disc.Radius, (disc.CentreY - y) / disc.Radius};
+  };
+  // 1 land, 0 sea or outside; the light at each pixel's centre.
+  std::vector<std::uint8_t> above(static_cast<std::size_t>(latticeWidth));
+  std::vector<std::uint8_t> middle(above.size());
+  std::vector<std::uint8_t> below(above.size());
+  std::vector<LightKind> light(static_cast<std::size_t>(canvas.Width));
+  auto latticeRow = [&](int v, std::vector<std::uint8_t>& land, bool withLight) {
+    double y = v / 2.0;
+    for (int u = 0; u < latticeWidth; ++u) {
+      MapPoint point = pointOf(u / 2.0, y);
+      std::optional<GeoPosition> place;
+      if (point.X * point.X + point.Y * point.Y <= 1) place = UnprojectAzimuthal(model.Centre, point);
+      land[static_cast<std::size_t>(u)] = place && IsLand(*model.World, *place) ? 1 : 0;
+      if (withLight && u % 2 == 1)
+        light[static_cast<std::size_t>(u / 2)] = place ? LightAt(model, *place) : LightKind::Day;
+    }
+  };
+  latticeRow(0, above, false);
+  for (int y = 0; y < canvas.Height; ++y) {
+    double rowDistance = std::fabs(y + 0.5 - disc.CentreY);
+    if (rowDistance > disc.Radius + 1) {
+      // A row wholly outside the disc: nothing to look up, the next row's top is sea.
+      std::fill(above.begin(), above.end(), 0);
+      continue;
+    }
+    latticeRow(2 * y + 1, middle, true);
+    latticeRow(2 * y + 2, below, false);
+    for (int x = 0; x < canvas.Width; ++x) {
+      MapPoint centre = pointOf(x + 0.5, y + 0.5);
+      if (centre.X * centre.X + centre.Y * centre.Y > 1) continue;
+      auto at = [&](const std::vector<std::uint8_t>& row, int u) { return row[static_cast<std::size_t>(u)]; };
+      int left = 2 * x;
+      int lattice = 0;
+      for (int u = left; u <= left + 2; ++u) lattice += at(above, u) + at(middle, u) + at(below, u);
+      bool land = lattice == 9;
+      if (lattice > 0 && lattice < 9) {
+        int landPoints = 0;
+        for (int j = 0; j < 4; ++j) {
+          for (int i = 0; i < 4; ++i) {
+            MapPoint point = pointOf(x + (i + 0.5) / 4, y + (j + 0.5) / 4);
+            std::optional<GeoPosition> place = UnprojectAzimuthal(model.Centre, point);
+            landPoints += place && IsLand(*model.World, *place);
+          }
+        }
+        land = landPoints >= 6;
+      }
+      MapCanvasPixel& pixel = canvas.At(x, y);
+      pixel.Ground = land ? GroundKind::Land : GroundKind::Sea;
+      pixel.Light = light[static_cast<std::size_t>(x)];
+    }
+    std::swap(above, below);
+  }
+}
 
-  // Land and sea in the light of the moment, the rim and the range rings,
-  // each a pixel's width.
-  std::vector<MapRing> rings = RangeRings(model.Unit);
-  const double pixel = 1 / disc.Radius;
+void PaintPlacesAsLand(MapCanvas& canvas, const MapDisc& disc, const std::vector<MapPlace>& places) {
+  for (const MapPlace& place : places) {
+    MapPixel at = PixelOf(disc, place.Point);
+    if (canvas.Inside(at.X, at.Y) && canvas.At(at.X, at.Y).Ground != GroundKind::Outside) {
+      canvas.At(at.X, at.Y).Ground = GroundKind::Land;
+    }
+  }
+}
+
+void PaintRings(MapCanvas& canvas, const MapDisc& disc, const std::vector<MapRing>& rings) {
   for (int y = 0; y < canvas.Height; ++y) {
     for (int x = 0; x < canvas.Width; ++x) {
-      MapPoint point{(x + 0.5 - disc.CentreX) / disc.Radius, (disc.CentreY - (y + 0.5)) / disc.Radius};
-      double distance = std::hypot(point.X, point.Y);
-      if (distance > 1) continue;
-      Paint paint = GroundPaint(SurfaceAt(model, point));
-      if (distance > 1 - pixel) paint = Paint::Ring;
-      for (const MapRing& ring : rings) {
-        if (std::fabs(distance - ring.Distance) < pixel / 2) paint = Paint::Ring;
+      if (canvas.At(x, y).Ground == GroundKind::Outside) continue;
+      double dx = x + 0.5 - disc.CentreX;
+      double dy = y + 0.5 - disc.CentreY;
+      double distance = std::hypot(dx, dy);
+      if (distance > disc.Radius - 1) {
+        MarkPixel(canvas, x, y, MapMark::Rim);
+        continue;
       }
-      canvas.At(x, y) = paint;
+      // A ring one pixel thick along the row or the column it runs most
+      // along, as a line is drawn: no pixel of it has a neighbour of it on
+      // both sides across its way.
+      double halfWidth = distance > 0 ? 0.5 * std::max(std::fabs(dx), std::fabs(dy)) / distance : 0.5;
+      for (const MapRing& ring : rings) {
+        if (std::fabs(distance - ring.Distance * disc.Radius) < halfWidth) MarkPixel(canvas, x, y, MapMark::Ring);
+      }
     }
   }
+}
 
-  // The two ways round to the place, the short one on top; the station.
-  MapPaths paths = PathsTo(place);
-  if (PathKindOf(model, place) == PathKind::Directions) {
-    PaintLine(canvas, disc, paths.LongFromCentre, Paint::LongPath);
-    PaintLine(canvas, disc, paths.LongToPlace, Paint::LongPath);
-    PaintLine(canvas, disc, paths.Short, Paint::ShortPath);
+void PaintLines(MapCanvas& canvas, const MapDisc& disc, const std::vector<MapLine>& lines, MapMark mark) {
+  for (const MapLine& line : lines) {
+    for (std::size_t i = 1; i < line.size(); ++i) {
+      double x0 = disc.CentreX + line[i - 1].X * disc.Radius;
+      double y0 = disc.CentreY - line[i - 1].Y * disc.Radius;
+      double x1 = disc.CentreX + line[i].X * disc.Radius;
+      double y1 = disc.CentreY - line[i].Y * disc.Radius;
+      int steps = static_cast<int>(std::ceil(std::max(std::fabs(x1 - x0), std::fabs(y1 - y0)) * 2)) + 1;
+      for (int s = 0; s <= steps; ++s) {
+        double t = static_cast<double>(s) / steps;
+        MarkPixel(canvas, static_cast<int>(std::floor(x0 + (x1 - x0) * t)),
+                  static_cast<int>(std::floor(y0 + (y1 - y0) * t)), mark);
+      }
+    }
   }
+}
+
+// The smallest disc, in pixels across, that shows the country borders: about
+// a hundred (160 by 50 cells give 98); below it they would cover the land.
+constexpr double BordersFromDiameter = 96;
+
+// The country borders as a hairline on land: only the land pixels whose
+// middle a border passes near (not those across lakes and seas), so that
+// the land of small countries still shows between them.
+void PaintBorders(MapCanvas& canvas, const MapDisc& disc, const MapModel& model) {
+  if (2 * disc.Radius < BordersFromDiameter) return;
+  constexpr double PerPixel = 5;      // samples a pixel's width
+  constexpr double NearMiddle = 0.3;  // a border's reach from a pixel's middle
+  for (const MapLine& line : ProjectedBorders(model)) {
+    for (std::size_t i = 1; i < line.size(); ++i) {
+      double x0 = disc.CentreX + line[i - 1].X * disc.Radius;
+      double y0 = disc.CentreY - line[i - 1].Y * disc.Radius;
+      double x1 = disc.CentreX + line[i].X * disc.Radius;
+      double y1 = disc.CentreY - line[i].Y * disc.Radius;
+      int steps = static_cast<int>(std::ceil(std::max(std::fabs(x1 - x0), std::fabs(y1 - y0)) * PerPixel)) + 1;
+      for (int s = 0; s <= steps; ++s) {
+        double t = static_cast<double>(s) / steps;
+        double px = x0 + (x1 - x0) * t;
+        double py = y0 + (y1 - y0) * t;
+        int x = static_cast<int>(std::floor(px));
+        int y = static_cast<int>(std::floor(py));
+        if (std::fabs(px - x - 0.5) > NearMiddle || std::fabs(py - y - 0.5) > NearMiddle) continue;
+        if (canvas.Inside(x, y) && canvas.At(x, y).Ground == GroundKind::Land) MarkPixel(canvas, x, y, MapMark::Border);
+      }
+    }
+  }
+}
+
+void PaintAntenna(MapCanvas& canvas, const MapDisc& disc, const MapAntenna& antenna) {
+  double half = std::clamp(antenna.BeamWidth, 0.0, 360.0) / 2;
+  if (half > 0 && half < 180) {
+    PaintLines(canvas, disc,
+               {{MapPoint{}, PointAt(antenna.Heading - half, 1)}, {MapPoint{}, PointAt(antenna.Heading + half, 1)}},
+               MapMark::BeamEdge);
+  }
+  PaintLines(canvas, disc, {{MapPoint{}, PointAt(antenna.Heading, 1)}}, MapMark::Beam);
+}
+
+void PaintPaths(MapCanvas& canvas, const MapDisc& disc, const MapModel& model, const std::vector<MapPlace>& places) {
+  // The long ways round first, so that every short path lies on top.
+  for (const MapPlace& place : places) {
+    if (PathKindOf(model, place) != PathKind::Directions) continue;
+    MapPaths paths = PathsTo(place);
+    PaintLines(canvas, disc, {paths.LongFromCentre, paths.LongToPlace}, MapMark::LongPath);
+  }
+  for (const MapPlace& place : places) {
+    if (PathKindOf(model, place) != PathKind::Directions) continue;
+    PaintLines(canvas, disc, {PathsTo(place).Short}, MapMark::ShortPath);
+  }
+}
+
+void PaintStation(MapCanvas& canvas, const MapDisc& disc) {
   MapPixel centre = PixelOf(disc, {});
   for (int dy = -1; dy <= 0; ++dy) {
-    for (int dx = -1; dx <= 0; ++dx) {
-      if (canvas.Inside(centre.X + dx, centre.Y + dy)) canvas.At(centre.X + dx, centre.Y + dy) = Paint::Station;
-    }
+    for (int dx = -1; dx <= 0; ++dx) MarkPixel(canvas, centre.X + dx, centre.Y + dy, MapMark::Station);
   }
+}
 
-  // Two pixels a cell: the upper one in the foreground of an upper half block.
-  CellPicture picture(size.Rows, size.Columns);
-  for (int row = 1; row < size.Rows; ++row) {
-    for (int column = 1; column <= size.Columns; ++column) {
-      Paint top = canvas.At(column - 1, 2 * (row - 1));
-      Paint bottom = canvas.At(column - 1, 2 * (row - 1) + 1);
-      if (monochrome) {
-        picture.At(row, column) = MonochromeCell(top, bottom);
-      } else {
-        picture.At(row, column) = Cell{223, MakeFullColorAttribute(ColorOf(top), ColorOf(bottom))};
-      }
-    }
-  }
+CellPicture DrawMapCells(const MapModel& model, TerminalSize size, const MapCellsOptions& options) {
+  MapDisc disc = DiscOf(size);
+  MapCanvas canvas(size.Columns, 2 * std::max(size.Rows - 1, 1));
+  PaintGround(canvas, disc, model);
+  PaintPlacesAsLand(canvas, disc, model.Places);
+  PaintBorders(canvas, disc, model);
+  // The fields' lines take the rings' place: both together leave little of the ground.
+  std::vector<MapRing> rings;
+  if (!options.Grid) rings = RangeRingsFor(model.Unit, disc.Radius);
+  PaintRings(canvas, disc, rings);
+  if (options.Grid) PaintLines(canvas, disc, GridFields(model).Lines, MapMark::Grid);
+  PaintPaths(canvas, disc, model, options.WithPaths);
+  if (options.Antenna) PaintAntenna(canvas, disc, *options.Antenna);
+  PaintStation(canvas, disc);
 
-  // The four directions at the rim, and the place's prefix beside its point.
-  auto cellOf = [&](MapPoint point) {
-    MapPixel at = PixelOf(disc, point);
-    return std::pair{at.Y / 2 + 1, at.X + 1};
-  };
-  const std::pair<int, int> rim[] = {cellOf({0, 1 - 2 * pixel}), cellOf({0, -1 + 2 * pixel}),
-                                     cellOf({1 - 2 * pixel, 0}), cellOf({-1 + 2 * pixel, 0})};
-  // The prefix beside the place's point: right of it, else left of it, else
-  // on the row above or below, where it covers none of the rim's letters.
-  if (HasMapPoint(place.Point)) {
-    auto [placeRow, placeColumn] = cellOf(place.Point);
-    int length = static_cast<int>(place.Prefix.size());
-    auto coversRim = [&rim, length](int row, int column) {
-      for (auto [rimRow, rimColumn] : rim) {
-        if (rimRow == row && rimColumn >= column && rimColumn < column + length) return true;
-      }
-      return false;
-    };
-    int right = std::min(placeColumn + 1, size.Columns - length + 1);
-    int left = std::max(placeColumn - length, 1);
-    const std::pair<int, int> spots[] = {
-        {placeRow, right}, {placeRow, left}, {placeRow - 1, right}, {placeRow + 1, right}};
-    std::pair<int, int> spot = spots[0];
-    for (auto candidate : spots) {
-      if (!coversRim(candidate.first, candidate.second) && candidate.first >= 1 && candidate.first < size.Rows) {
-        spot = candidate;
-        break;
-      }
-    }
-    WriteText(picture, spot.first, spot.second, place.Prefix, monochrome);
-  }
-  // The rim's letters last: nothing covers them.
-  const char* letters[] = {"N", "S", "E", "W"};
-  for (int i = 0; i < 4; ++i) WriteText(picture, rim[i].first, rim[i].second, letters[i], monochrome);
-
-  std::string line = statusLine.substr(0, static_cast<std::size_t>(size.Columns));
+  CellPicture picture = CanvasCells(canvas, size.Rows, options.Monochrome);
+  PutLabels(picture, model, disc, rings, options);
+  std::string line = options.StatusLine.substr(0, static_cast<std::size_t>(size.Columns));
   for (int column = 1; column <= size.Columns; ++column) {
     char ch = column <= static_cast<int>(line.size()) ? line[static_cast<std::size_t>(column - 1)] : ' ';
     picture.At(size.Rows, column) = Cell{static_cast<std::uint8_t>(ch), 0x07};
@@ -226,43 +297,61 @@ CellPicture DrawMapCells(const MapModel& model, const MapPlace& place, TerminalS
   return picture;
 }
 
-std::string MapStatusLine(const MapModel& model, const MapPlace& place, int width) {
+CellPicture DrawMapCells(const MapModel& model, const MapPlace& place, TerminalSize size, const std::string& statusLine,
+                         bool monochrome) {
+  MapCellsOptions options;
+  options.WithPaths = {place};
+  options.StatusLine = statusLine;
+  options.Monochrome = monochrome;
+  return DrawMapCells(model, size, options);
+}
+
+std::string MapStatusLine(const MapModel& model, const MapPlace& place, int width, const MapStatusExtras& extras) {
   BothPaths paths = LongPathOf(place.Beam, PathKindOf(model, place));
   bool miles = model.Unit == RangeUnit::Miles;
   auto range = [miles](int mi, int km) { return std::to_string(miles ? mi : km) + (miles ? " mi" : " km"); };
   // The degree sign of the PC's character set.
   const std::string degrees(1, '\xF8');
-  const std::string keys = "; any key returns";
-  // The figures as they fit, longest first: the name is cut only when even
-  // the short path alone leaves it no room.
-  std::vector<std::string> tails;
-  switch (paths.Kind) {
-    case PathKind::Directions: {
-      std::string shortPath =
-          ": " + std::to_string(paths.ShortBearing) + degrees + " " + range(paths.ShortMiles, paths.ShortKilometres);
-      std::string longPath =
-          std::to_string(paths.LongBearing) + degrees + " " + range(paths.LongMiles, paths.LongKilometres);
-      tails = {shortPath + ", long path " + longPath + keys, shortPath + ", long " + longPath + keys, shortPath + keys};
+  auto pathsText = [&](const std::string& longPath) {
+    switch (paths.Kind) {
+      case PathKind::Directions:
+        return ": " + std::to_string(paths.ShortBearing) + degrees + " " +
+               range(paths.ShortMiles, paths.ShortKilometres) + ", " + longPath + " " +
+               std::to_string(paths.LongBearing) + degrees + " " + range(paths.LongMiles, paths.LongKilometres);
+      case PathKind::StationItself: return std::string(": the station itself, no direction");
+      case PathKind::Antipode: return std::string(": the antipode, every direction a long path");
+      case PathKind::NoAnswer: break;
+    }
+    return std::string();
+  };
+  std::string antenna = extras.Antenna.empty() ? "" : "; " + extras.Antenna;
+  bool turns = extras.Rotator && paths.Kind == PathKind::Directions;
+  const std::string keys = turns ? "; R and L turn, G grid, any other key returns" : "; G grid, any other key returns";
+  const std::string shortKeys = turns ? "; R L G, any other key returns" : keys;
+  const std::string tails[] = {pathsText("long path") + antenna + keys, pathsText("long path") + antenna + shortKeys,
+                               pathsText("LP") + antenna + shortKeys};
+  // The first tail that leaves room for the prefix and some of the name.
+  std::string head = place.Prefix + " " + place.Place;
+  std::size_t wanted = std::min(head.size(), place.Prefix.size() + 11);
+  std::string tail = tails[2];
+  for (const std::string& candidate : tails) {
+    if (candidate.size() + wanted <= static_cast<std::size_t>(std::max(width, 0))) {
+      tail = candidate;
       break;
     }
-    case PathKind::StationItself:
-      tails = {": the station itself, no direction" + keys, ": the station itself" + keys};
-      break;
-    case PathKind::Antipode:
-      tails = {": the antipode, every direction a long path" + keys, ": the antipode" + keys};
-      break;
-    case PathKind::NoAnswer: tails = {keys}; break;
   }
-  std::string head = place.Prefix + " " + place.Place;
-  std::size_t room = width > 0 ? static_cast<std::size_t>(width) : 0;
-  for (const std::string& tail : tails) {
-    if (head.size() + tail.size() <= room) return head + tail;
+  std::size_t room = width > static_cast<int>(tail.size()) ? static_cast<std::size_t>(width) - tail.size() : 0;
+  if (head.size() > room) {
+    // Cut with an ellipsis, two letters of the name at least; else the prefix alone.
+    if (room >= place.Prefix.size() + 6) {
+      head.resize(room - 3);
+      head.erase(head.find_last_not_of(" :,;") + 1);
+      head += "...";
+    } else {
+      head.resize(place.Prefix.size());
+    }
   }
-  // Cut with an ellipsis, the figures kept.
-  const std::string& tail = tails.back();
-  std::size_t left = room > tail.size() ? room - tail.size() : 0;
-  if (left > 3) return head.substr(0, left - 3) + "..." + tail;
-  return (head + tail).substr(0, room);
+  return head + tail;
 }
 
 }  // namespace tarvek

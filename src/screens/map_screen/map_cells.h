@@ -1,31 +1,21 @@
 // The map drawn into the console's cells: the disc in half-block pixels,
 // two square pixels a cell, in the 16 PC colours (shade glyphs on a
-// monochrome display), and a last row that names the place.
+// monochrome display), and a last row that names the place. Each pixel is
+// land where most of it is, or where it holds a stored place; rings stand
+// apart as far as the disc's size asks; the antenna's beam and the
+// Maidenhead fields where wanted.
 #pragma once
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "model/map_model/map_model.h"
 #include "runtime/console/console_backend.h"
 #include "runtime/console/screen.h"
+#include "screens/map_screen/map_canvas.h"
 
 namespace tarvek {
-
-// The PC colours of the terminal map.
-namespace map_colors {
-inline constexpr int Outside = 0;     // black around the disc
-inline constexpr int SeaDay = 9;      // light blue
-inline constexpr int SeaNight = 1;    // blue
-inline constexpr int SeaGrey = 3;     // cyan: the grey line
-inline constexpr int LandDay = 10;    // light green
-inline constexpr int LandNight = 2;   // green
-inline constexpr int LandGrey = 6;    // brown: the grey line
-inline constexpr int Ring = 7;        // the rim and the range rings: grey
-inline constexpr int ShortPath = 14;  // yellow
-inline constexpr int LongPath = 12;   // light red
-inline constexpr int Station = 15;    // white, at the centre
-inline constexpr int Text = 15;       // N E S W and the place's prefix
-}  // namespace map_colors
 
 // Where the disc lies in a picture of that size: its centre and radius in
 // pixels (a cell is one pixel wide and two high; the last row holds no map).
@@ -43,14 +33,53 @@ struct MapPixel {
 };
 MapPixel PixelOf(const MapDisc& disc, MapPoint point);
 
-// The map of model with place marked on it (its prefix by its point, both
-// its paths drawn), filling a picture of that size; its last row is
-// statusLine, cut to the width.
+// Where the antenna points, as the map draws it: a line from the station
+// to the rim at Heading, and the beam's edges BeamWidth apart about it.
+struct MapAntenna {
+  double Heading = 0;     // degrees east of north
+  double BeamWidth = 60;  // degrees
+};
+
+struct MapCellsOptions {
+  // The places shown with both their paths and their prefix by their point.
+  std::vector<MapPlace> WithPaths;
+  std::string StatusLine;  // the last row, cut to the width
+  bool Monochrome = false;
+  bool Grid = false;  // the Maidenhead fields with their letters, in the range rings' place
+  std::optional<MapAntenna> Antenna;
+};
+
+// The map of model filling a picture of that size. The model's places (the
+// stored prefixes) show as land under them.
+CellPicture DrawMapCells(const MapModel& model, TerminalSize size, const MapCellsOptions& options);
+
+// The same with one place and its paths.
 CellPicture DrawMapCells(const MapModel& model, const MapPlace& place, TerminalSize size, const std::string& statusLine,
                          bool monochrome);
 
-// The last row: "W6 Los Angeles: 262° 1733 mi, long path 82° 23149 mi; any
-// key returns", in the map's unit, the place's name cut so that it fits width.
-std::string MapStatusLine(const MapModel& model, const MapPlace& place, int width);
+// The steps of DrawMapCells, each on the canvas of the disc: the ground in
+// the light of the moment, each pixel sampled at nine points, a coast's at sixteen; the stored
+// places as land; the rim and the range rings; the fields' lines; the beam;
+// the places' paths; the station.
+void PaintGround(MapCanvas& canvas, const MapDisc& disc, const MapModel& model);
+void PaintPlacesAsLand(MapCanvas& canvas, const MapDisc& disc, const std::vector<MapPlace>& places);
+void PaintRings(MapCanvas& canvas, const MapDisc& disc, const std::vector<MapRing>& rings);
+void PaintLines(MapCanvas& canvas, const MapDisc& disc, const std::vector<MapLine>& lines, MapMark mark);
+void PaintAntenna(MapCanvas& canvas, const MapDisc& disc, const MapAntenna& antenna);
+void PaintPaths(MapCanvas& canvas, const MapDisc& disc, const MapModel& model, const std::vector<MapPlace>& places);
+void PaintStation(MapCanvas& canvas, const MapDisc& disc);
+
+// What the last row says besides the place: whether a rotator takes R and
+// L, and where the antenna points ("antenna 262\xF8"), empty without one.
+struct MapStatusExtras {
+  bool Rotator = false;
+  std::string Antenna;
+};
+
+// The last row: "W6 Los Angeles: 262° 1733 mi, long path 82° 23149 mi; G
+// grid, any other key returns", in the map's unit, with the antenna and
+// the rotator's keys where given. Where it does not fit width, the keys and
+// then the long path are said shorter, and the place's name is cut.
+std::string MapStatusLine(const MapModel& model, const MapPlace& place, int width, const MapStatusExtras& extras = {});
 
 }  // namespace tarvek

@@ -1,15 +1,21 @@
 #include "screens/map_screen/map_screen.h"
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 
+#include "model/geo/long_path.h"
 #include "model/map_model/world.h"
+#include "model/records/plain_file.h"
+#include "model/records/prefix_file.h"
 #include "runtime/console/console.h"
 #include "screens/map_screen/map_cells.h"
 
 namespace tarvek {
 
 namespace {
+
+using SteadyClock = std::chrono::steady_clock;
 
 // Gives the screen back however the map is left (a key, Ctrl+C, a signal).
 struct PictureShown {
@@ -25,25 +31,84 @@ int ToNextMinute() {
   return static_cast<int>(60000 - intoMinute.count());
 }
 
+// How often the rotator is asked where it stands, and how often the map
+// looks at what it answered, while the map shows.
+constexpr std::chrono::milliseconds RotatorWatchInterval{1000};
+constexpr int RotatorLookMs = 250;
+
+bool IsKey(const std::string& key, char letter) {
+  return key.size() == 1 && (key[0] == letter || key[0] == letter - 'A' + 'a');
+}
+
+// What the last row says of the antenna.
+std::string AntennaText(const RotatorReport& report, std::optional<int> heading) {
+  const std::string degrees(1, '\xF8');
+  if (report.Step == RotatorStep::Fault) return "rotator: no answer";
+  if (!heading) return "antenna ?";
+  std::string text = "antenna " + std::to_string(*heading) + degrees;
+  if (report.Step == RotatorStep::Turning) text += " to " + std::to_string(report.Bearing) + degrees;
+  return text;
+}
+
 }  // namespace
 
-std::string ShowMapScreen(const GeoPosition& station, const MapScreenPlace& place, RangeUnit unit,
-                          const std::filesystem::path& worldFile) {
+std::string ShowMapScreen(const ListStation& station, const ListPlace& shownPlace, RangeUnit unit,
+                          const MapRotator& options) {
   std::string error;
-  std::optional<WorldData> world = LoadWorld(worldFile, error);
+  std::optional<WorldData> world = LoadWorld(FindWorldFile(InstalledDataDirectory()), error);
   if (!world) return std::string(WorldFileName) + ": " + error;
   bool monochrome = ConsoleIsMonochrome();
-  PictureShown shown;
+  // The stored places, read once: they only show as land.
+  MapModel stored = MakeMapModelFor(station, *world, unit, std::nullopt);
+  AddPrefixFilePlaces(stored, FindDataFile(PrefixFileName, InstalledDataDirectory()));
+  MapModel shown = stored;
+  AddMapPlace(shown, shownPlace);
+  const MapPlace place = shown.Places.back();
+  BothPaths paths = LongPathOf(place.Beam, PathKindOf(shown, place));
+
+  RotatorSession* rotator = options.Session;
+  bool grid = false;
+  std::optional<int> heading;
+  SteadyClock::time_point lastWatch = SteadyClock::now() - RotatorWatchInterval;
+  PictureShown picture;
   while (true) {
-    MapModel model = MakeMapModel(station, *world, unit, Now());
-    AddMapPlace(model, place.Prefix, place.Place, place.Position);
+    MapCellsOptions cells;
+    cells.WithPaths = {place};
+    cells.Monochrome = monochrome;
+    cells.Grid = grid;
+    MapStatusExtras extras;
+    if (rotator) {
+      if (SteadyClock::now() - lastWatch >= RotatorWatchInterval) {
+        rotator->Watch();
+        lastWatch = SteadyClock::now();
+      }
+      RotatorReport report = rotator->Poll();
+      // A rotator that does not answer points nowhere the map can tell.
+      if (report.Step == RotatorStep::Fault) heading.reset();
+      if (report.PositionBearing && report.Step != RotatorStep::Fault) heading = report.PositionBearing;
+      if (heading) cells.Antenna = MapAntenna{static_cast<double>(*heading), options.BeamWidth};
+      extras.Rotator = true;
+      extras.Antenna = AntennaText(report, heading);
+    }
+    MapModel model = MakeMapModelFor(station, *world, unit, Now());
+    model.Places = stored.Places;
     TerminalSize size = TerminalCells();
-    ShowPicture(DrawMapCells(model, model.Places.back(), size, MapStatusLine(model, model.Places.back(), size.Columns),
-                             monochrome));
-    // Until a key; a new size or a new minute draws the map again (a frame
-    // the same as the last sends nothing).
+    cells.StatusLine = MapStatusLine(model, place, size.Columns, extras);
+    ShowPicture(DrawMapCells(model, size, cells));
+    // Until a key; a new size, a new minute or (with a rotator) a quarter
+    // of a second draws the map again (a frame the same as the last sends
+    // nothing).
     bool resized = false;
-    if (!WaitForKeyOrResize(ToNextMinute(), resized).empty()) {
+    int wait = rotator ? std::min(RotatorLookMs, ToNextMinute()) : ToNextMinute();
+    std::string key = WaitForKeyOrResize(wait, resized);
+    if (key.empty()) continue;
+    if (IsKey(key, 'G')) {
+      grid = !grid;
+    } else if (rotator && paths.Kind == PathKind::Directions && IsKey(key, 'R')) {
+      rotator->Turn(paths.ShortBearing);
+    } else if (rotator && paths.Kind == PathKind::Directions && IsKey(key, 'L')) {
+      rotator->Turn(paths.LongBearing);
+    } else {
       // One key returns; the rest of a paste is not for the page.
       DiscardTypedKeys();
       return "";

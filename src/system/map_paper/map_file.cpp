@@ -33,27 +33,41 @@ std::optional<MapFormat> FormatOfFile(const std::filesystem::path& path) {
   return std::nullopt;
 }
 
-MapFile RenderMapFile(MapFormat format, const MapModel& model, const MapPageText& text, const PaperSize& paper) {
+namespace {
+
+// The page of width by height points on the format's surface; a PNG of
+// pixelsPerPoint pixels a point (pixelWidth by pixelHeight where given), an
+// SVG measured in pixels when svgInPixels.
+MapFile Render(MapFormat format, const MapModel& model, const MapPageText& text, double width, double height,
+               double pixelsPerPoint, int pixelWidth, int pixelHeight, bool svgInPixels, const MapOverlays& overlays) {
   MapFile file;
   cairo_surface_t* surface = nullptr;
   double scale = 1;
   switch (format) {
-    case MapFormat::Pdf:
-      surface = cairo_pdf_surface_create_for_stream(Collect, &file.Bytes, paper.Width, paper.Height);
-      break;
+    case MapFormat::Pdf: surface = cairo_pdf_surface_create_for_stream(Collect, &file.Bytes, width, height); break;
     case MapFormat::Svg:
-      surface = cairo_svg_surface_create_for_stream(Collect, &file.Bytes, paper.Width, paper.Height);
+      if (svgInPixels) {
+        scale = pixelsPerPoint;
+        surface = cairo_svg_surface_create_for_stream(Collect, &file.Bytes, pixelWidth, pixelHeight);
+        cairo_svg_surface_set_document_unit(surface, CAIRO_SVG_UNIT_PX);
+      } else {
+        surface = cairo_svg_surface_create_for_stream(Collect, &file.Bytes, width, height);
+      }
       break;
     case MapFormat::Png:
-      scale = PictureDotsPerInch / 72;
-      surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, static_cast<int>(std::ceil(paper.Width * scale)),
-                                           static_cast<int>(std::ceil(paper.Height * scale)));
+      scale = pixelsPerPoint;
+      if (pixelWidth == 0) pixelWidth = static_cast<int>(std::ceil(width * scale));
+      if (pixelHeight == 0) pixelHeight = static_cast<int>(std::ceil(height * scale));
+      surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, pixelWidth, pixelHeight);
       break;
   }
   cairo_t* cr = cairo_create(surface);
   cairo_scale(cr, scale, scale);
-  file.Layout =
-      DrawMapPage(cr, model, text, paper.Width, paper.Height, format == MapFormat::Png ? scale : PaperDotsPerPoint);
+  // Paper's raster is as fine against the labels on every paper: a larger
+  // paper, seen from farther, has as many dots under a label as A4.
+  int extraLines = (overlays.Path ? 1 : 0) + (overlays.Grid ? 1 : 0);
+  double paperDots = PaperDotsPerPoint / LayOutMapPage(width, height, extraLines).Scale;
+  file.Layout = DrawMapPage(cr, model, text, width, height, format == MapFormat::Png ? scale : paperDots, overlays);
   cairo_status_t status = cairo_status(cr);
   cairo_destroy(cr);
   if (format == MapFormat::Png && status == CAIRO_STATUS_SUCCESS) {
@@ -67,6 +81,20 @@ MapFile RenderMapFile(MapFormat format, const MapModel& model, const MapPageText
     file.Error = cairo_status_to_string(status);
   }
   return file;
+}
+
+}  // namespace
+
+MapFile RenderMapFile(MapFormat format, const MapModel& model, const MapPageText& text, const PaperSize& paper,
+                      const MapOverlays& overlays) {
+  return Render(format, model, text, paper.Width, paper.Height, PictureDotsPerInch / 72, 0, 0, false, overlays);
+}
+
+MapFile RenderMapPicture(MapFormat format, const MapModel& model, const MapPageText& text, int width, int height,
+                         const MapOverlays& overlays) {
+  const double pixelsPerPoint = ScreenPixelsPerInch / 72;
+  return Render(format, model, text, width / pixelsPerPoint, height / pixelsPerPoint, pixelsPerPoint, width, height,
+                true, overlays);
 }
 
 void ReleaseDrawingCaches() {

@@ -1,5 +1,6 @@
 // The printed map as the bytes of a file: PDF, PNG or SVG, one page of the
-// paper's size, drawn by DrawMapPage whatever the surface.
+// paper's size or a picture of so many pixels, drawn by DrawMapPage
+// whatever the surface.
 #pragma once
 
 #include <cstdint>
@@ -27,7 +28,22 @@ struct MapFile {
   std::string Error;  // cairo's words when the surface failed; Bytes is then empty
 };
 
-MapFile RenderMapFile(MapFormat format, const MapModel& model, const MapPageText& text, const PaperSize& paper);
+// The map on one page of the paper.
+MapFile RenderMapFile(MapFormat format, const MapModel& model, const MapPageText& text, const PaperSize& paper,
+                      const MapOverlays& overlays = {});
+
+// A screen's pictures: 96 pixels an inch, as a desktop takes them.
+inline constexpr double ScreenPixelsPerInch = 96;
+// The sides a picture may have, in pixels.
+inline constexpr int SmallestPictureSide = 240;
+inline constexpr int LargestPictureSide = 8192;
+
+// The map as a picture of exactly width by height pixels (PNG, or SVG whose
+// size is given in pixels), laid out as a page of that size at
+// ScreenPixelsPerInch: 1920 by 1080 has the disc fitted to the height with
+// the title block beside it. A PDF is drawn on a page of that size.
+MapFile RenderMapPicture(MapFormat format, const MapModel& model, const MapPageText& text, int width, int height,
+                         const MapOverlays& overlays = {});
 
 // Lets go of what cairo and fontconfig keep for the rest of the process once
 // text has been drawn (fonts, patterns, their caches), so that a memory

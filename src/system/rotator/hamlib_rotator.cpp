@@ -43,18 +43,27 @@ RotatorOpening Failed(std::string where, const std::string& fault) {
   return opening;
 }
 
+// What the system's errno of opening a device says of it, or "" when it is
+// none of these: gone, busy, or not to be used.
+std::string DeviceOpenFault(int error, const std::string& shown) {
+  switch (error) {
+    case ENOENT:
+    case ENODEV:
+    case ENXIO: return "Rotator: no device " + shown + " (is it plugged in?)";
+    case EBUSY: return "Rotator: " + shown + " is busy: another program uses it";
+    case EACCES:
+    case EPERM: return "Rotator: no permission to use " + shown;
+    default: return "";
+  }
+}
+
 // Why opening failed, from hamlib's code and the system's errno beside it.
 std::string OpenFault(int code, int error, const std::string& where, int model) {
   std::string shown = Shown(where);
   switch (-code) {
     case RIG_EIO:
+      if (std::string fault = DeviceOpenFault(error, shown); !fault.empty()) return fault;
       switch (error) {
-        case ENOENT:
-        case ENODEV:
-        case ENXIO: return "Rotator: no device " + shown + " (is it plugged in?)";
-        case EBUSY: return "Rotator: " + shown + " is busy: another program uses it";
-        case EACCES:
-        case EPERM: return "Rotator: no permission to use " + shown;
         case ECONNREFUSED: return "Rotator: nothing answers at " + shown + " (is rotctld running?)";
         case ETIMEDOUT:
         case EHOSTUNREACH:
@@ -142,17 +151,8 @@ std::string SerialDeviceFault(const std::string& path) {
   if (!S_ISCHR(info.st_mode)) return "Rotator: " + shown + " is no serial device";
   if (IsOwnTerminal(info)) return "Rotator: " + shown + " is this program's own terminal, not a serial device";
   int fd = open(path.c_str(), O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    switch (errno) {
-      case ENOENT:
-      case ENODEV:
-      case ENXIO: return "Rotator: no device " + shown + " (is it plugged in?)";
-      case EBUSY: return "Rotator: " + shown + " is busy: another program uses it";
-      case EACCES:
-      case EPERM: return "Rotator: no permission to use " + shown;
-      default: return "";  // hamlib's own open tells
-    }
-  }
+  // Anything else hamlib's own open tells.
+  if (fd < 0) return DeviceOpenFault(errno, shown);
   termios settings{};
   bool serial = tcgetattr(fd, &settings) == 0;
   close(fd);

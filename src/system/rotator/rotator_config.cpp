@@ -89,10 +89,62 @@ std::string_view WithoutByteOrderMarks(std::string_view text) {
   return text;
 }
 
-RotatorSetup ParseEntry(int lineNumber, const std::vector<std::string_view>& fields) {
+// A number of degrees as written: digits with a sign and a decimal point
+// where wanted (-12.5), nothing else.
+bool ReadDegrees(std::string_view text, double& value) {
+  std::string_view digits = text;
+  if (digits.starts_with('-') || digits.starts_with('+')) digits.remove_prefix(1);
+  if (digits.empty() || digits.size() > 12 || digits.front() == '.' || digits.back() == '.' ||
+      std::count(digits.begin(), digits.end(), '.') > 1 ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return (c >= '0' && c <= '9') || c == '.'; })) {
+    return false;
+  }
+  if (text.starts_with('+')) text.remove_prefix(1);
+  auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+  return error == std::errc{} && end == text.data() + text.size();
+}
+
+// A name=value field: the antenna's beam width or its offset.
+RotatorSetup ReadSetting(int lineNumber, std::string_view field, RotatorConfig& config) {
+  std::size_t equals = field.find('=');
+  std::string_view name = field.substr(0, equals);
+  std::string_view value = field.substr(equals + 1);
+  double degrees = 0;
+  if ((name == "beamwidth" || name == "offset") && value.empty()) {
+    return Faulty(lineNumber, std::string(name) + "= needs its number of degrees");
+  }
+  if (name == "beamwidth") {
+    if (!ReadDegrees(value, degrees) || !(degrees > 0 && degrees <= 360)) {
+      return Faulty(lineNumber, "beamwidth takes degrees over 0, up to 360, not ", value);
+    }
+    config.BeamWidth = degrees;
+  } else if (name == "offset") {
+    if (!ReadDegrees(value, degrees) || !(degrees >= -360 && degrees <= 360)) {
+      return Faulty(lineNumber, "offset takes degrees from -360 to 360, not ", value);
+    }
+    config.Offset = degrees;
+  } else {
+    return Faulty(lineNumber, "the settings are beamwidth= and offset=, not ", field);
+  }
+  RotatorSetup read;
+  read.State = RotatorSetupState::Ready;
+  return read;
+}
+
+RotatorSetup ParseEntry(int lineNumber, const std::vector<std::string_view>& written) {
   RotatorSetup setup;
   RotatorConfig& config = setup.Config;
   config.LineNumber = lineNumber;
+  // The settings are taken out first; model, device and speed keep their order.
+  std::vector<std::string_view> fields;
+  for (std::size_t i = 0; i < written.size(); ++i) {
+    if (i > 0 && written[i].find('=') != std::string_view::npos) {
+      RotatorSetup read = ReadSetting(lineNumber, written[i], config);
+      if (read.State == RotatorSetupState::Fault) return read;
+    } else {
+      fields.push_back(written[i]);
+    }
+  }
   if (!ReadWholeNumber(fields[0], config.Model) || config.Model < 1) {
     // hamlib numbers its models from 1; 0, -1 or a number of ten digits is none of them.
     if (IsWrittenNumber(fields[0])) {

@@ -33,6 +33,7 @@ struct RotatorSession::Link {
   bool ended = false;         // the thread has ended by a failure of its own
   std::optional<int> turnTo;  // a bearing to send
   bool readWanted = false;    // ask where the rotator stands
+  bool watchWanted = false;   // the same, opening the rotator first where it is not open
   unsigned turnNumber = 0;    // counts the Turns: results of an older one are dropped
 
   // Set by the thread.
@@ -69,15 +70,21 @@ class Worker {
 
   void Run() {
     while (true) {
-      link_->wake.wait(lock_, [this] { return link_->closing || link_->turnTo || link_->readWanted; });
+      link_->wake.wait(lock_,
+                       [this] { return link_->closing || link_->turnTo || link_->readWanted || link_->watchWanted; });
       if (link_->closing) break;
       if (link_->turnTo) {
         int bearing = *link_->turnTo;
         link_->turnTo.reset();
         DoTurn(bearing, link_->turnNumber);
-      } else {
+      } else if (link_->readWanted) {
         link_->readWanted = false;
+        link_->watchWanted = false;
         DoRead(link_->turnNumber);
+      } else {
+        link_->watchWanted = false;
+        unsigned number = link_->turnNumber;
+        if (rotator_ || Open(number)) DoRead(number);
       }
     }
     Close();
@@ -172,7 +179,8 @@ class Worker {
         report.MinAzimuth = minAzimuth_;
         report.MaxAzimuth = maxAzimuth_;
       });
-      std::optional<double> azimuth = AzimuthForBearing(bearing, minAzimuth_, maxAzimuth_);
+      // The dial reads 0 where the antenna points Offset degrees.
+      std::optional<double> azimuth = AzimuthForBearing(bearing - link_->config.Offset, minAzimuth_, maxAzimuth_);
       if (!azimuth) {
         Publish(number, [&](RotatorReport& report) {
           report.Step = RotatorStep::Fault;
@@ -231,9 +239,14 @@ class Worker {
       }
       // A position that is no number, or none on a rotator, tells nothing of where it stands.
       if (!std::isfinite(answer.Azimuth) || std::fabs(answer.Azimuth) > 3600) return;
+      // A rotator that answers again (watched after a fault) has none.
+      if (report.Step == RotatorStep::Fault) {
+        report.Step = RotatorStep::Idle;
+        report.Message.clear();
+      }
       std::optional<double> before = report.Position;
       report.Position = answer.Azimuth;
-      report.PositionBearing = BearingOfAzimuth(answer.Azimuth);
+      report.PositionBearing = BearingOfAzimuth(answer.Azimuth + link_->config.Offset);
       bool near = std::fabs(answer.Azimuth - report.Azimuth) <= RotatorArrivalTolerance;
       bool still = before && std::fabs(answer.Azimuth - *before) < 0.5;
       if (report.Step == RotatorStep::Turning && near && still) report.Step = RotatorStep::Arrived;
@@ -345,6 +358,25 @@ void RotatorSession::Turn(int bearing) {
     link_->readWanted = false;
     last_.Opening = !link_->open;
     link_->report = last_;
+  }
+  link_->wake.notify_all();
+}
+
+void RotatorSession::Watch() {
+  if (link_) {
+    bool ended;
+    {
+      std::lock_guard<std::mutex> guard(link_->mutex);
+      ended = link_->ended;
+    }
+    if (ended) Abandon();
+  }
+  if (!link_ && !Start()) return;
+  {
+    std::lock_guard<std::mutex> guard(link_->mutex);
+    // A turn under way asks where the rotator stands by itself.
+    if (link_->turnTo || link_->readWanted) return;
+    link_->watchWanted = true;
   }
   link_->wake.notify_all();
 }

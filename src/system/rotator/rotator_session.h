@@ -42,11 +42,11 @@ struct RotatorReport {
   std::string Name;       // the rotator as messages name it: its device, host:port or model
   bool Opening = false;   // the rotator is being opened, before the bearing is sent
   bool Sent = false;      // the rotator has taken that bearing
-  double Azimuth = 0;     // the bearing in the rotator's own range, once Sent
+  double Azimuth = 0;     // the bearing in the rotator's own range, the offset taken off, once Sent
   double MinAzimuth = 0;  // the rotator's range, once it is open
   double MaxAzimuth = 0;
   std::optional<double> Position;      // where the rotator last said it stands, in its own terms
-  std::optional<int> PositionBearing;  // the same as a bearing 0..359
+  std::optional<int> PositionBearing;  // where the antenna points then: a bearing 0..359, the offset added
   std::string Message;                 // Fault: one line of at most RotatorMessageWidth characters
 };
 
@@ -63,6 +63,12 @@ class RotatorSession {
   // Starts a turn to bearing (degrees east of north, any whole number; taken
   // to 0..359). Returns at once. A newer Turn replaces one not yet sent.
   void Turn(int bearing);
+
+  // Asks where the rotator stands now, opening it first where it is not
+  // open (as a map that shows the antenna does once a second); returns at
+  // once. The answer comes as Position in a later Poll, the Step unchanged,
+  // or as a Fault. Nothing is asked while a turn waits to be sent.
+  void Watch();
 
   // What the rotator has reported; returns at once. While turning, it also
   // asks the rotator for its position every RotatorReadInterval.

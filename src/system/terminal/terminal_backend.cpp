@@ -94,8 +94,10 @@ struct TerminalBackend::Impl {
   bool resized = false;  // the size changed since the program last asked
   KeyDecoder decoder;
 
-  // Waits at most timeoutMs (negative: no limit) for typed bytes; "" when none came.
-  std::string ReadBytes(int timeoutMs);
+  // Waits at most timeoutMs (negative: no limit) for typed bytes; "" when
+  // none came. The wait ends too when the watched descriptor is ready,
+  // which sets ready.
+  std::string ReadBytes(int timeoutMs, WatchedDescriptor watched, bool& ready);
 
   void ReadSize() {
     winsize size{};
@@ -375,14 +377,19 @@ bool TerminalBackend::TakeResize() {
   return resized;
 }
 
-std::string TerminalBackend::Impl::ReadBytes(int timeoutMs) {
+std::string TerminalBackend::Impl::ReadBytes(int timeoutMs, WatchedDescriptor watched, bool& ready) {
   Impl& t = *this;
+  ready = false;
   t.DrainSignals();
   if (t.gone || t.breakPending || t.terminatePending) return "";
-  pollfd fds[2] = {{STDIN_FILENO, POLLIN, 0}, {t.pipeRead, POLLIN, 0}};
-  int ready = poll(fds, 2, timeoutMs);
-  if (ready <= 0) return "";
+  // The keyboard, the signals' pipe and, when one is watched, the network.
+  bool network = watched.Descriptor >= 0;
+  pollfd fds[3] = {{STDIN_FILENO, POLLIN, 0},
+                   {t.pipeRead, POLLIN, 0},
+                   {watched.Descriptor, static_cast<short>(POLLIN | (watched.Writing ? POLLOUT : 0)), 0}};
+  if (poll(fds, network ? 3 : 2, timeoutMs) <= 0) return "";
   if (fds[1].revents & POLLIN) t.DrainSignals();
+  if (network && fds[2].revents != 0) ready = true;
   if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
     if (!(fds[0].revents & POLLIN)) {
       t.gone = true;
@@ -402,12 +409,16 @@ std::string TerminalBackend::Impl::ReadBytes(int timeoutMs) {
   return std::string(buffer, static_cast<std::size_t>(got));
 }
 
-void TerminalBackend::ReadKeys(int timeoutMs, std::vector<std::string>& keys) {
+void TerminalBackend::ReadKeys(int timeoutMs, std::vector<std::string>& keys) { ReadKeysOrReady(timeoutMs, {}, keys); }
+
+bool TerminalBackend::ReadKeysOrReady(int timeoutMs, WatchedDescriptor watched, std::vector<std::string>& keys) {
   Impl& t = *impl_;
-  std::string bytes = t.ReadBytes(t.decoder.WaitLimit(timeoutMs, NowMs()));
+  bool ready = false;
+  std::string bytes = t.ReadBytes(t.decoder.WaitLimit(timeoutMs, NowMs()), watched, ready);
   std::int64_t now = NowMs();
   t.decoder.Feed(bytes, now, keys);
   t.decoder.Expire(now, keys);
+  return ready;
 }
 
 void TerminalBackend::DiscardInput() {

@@ -40,6 +40,7 @@ class TerminalBackend : public ConsoleBackend {
   void PresentPicture(const CellPicture& picture) override;
   bool TakeResize() override;
   void ReadKeys(int timeoutMs, std::vector<std::string>& keys) override;
+  bool ReadKeysOrReady(int timeoutMs, WatchedDescriptor watched, std::vector<std::string>& keys) override;
   void DiscardInput() override;
   ConsoleEvent TakeEvent() override;
   int TerminateSignal() override;

@@ -37,8 +37,7 @@ class PlacePage : public BeamOutputTest {
     backend->Frames.clear();
     PrefixLookupState state;
     state.Date = date;
-    RunBeam(
-        [&state](const BeamEntry& entry, const RunStation& station) { return PrefixLookup(entry, station, state); });
+    RunPrefixLookup(state);
     EXPECT_TRUE(backend->Script.empty()) << "the run waited for fewer keys";
     std::vector<ScreenGrid> pages = PromptFrames(25);
     EXPECT_FALSE(pages.empty());

@@ -1,4 +1,4 @@
-#include "programs/trvbeam/station_option.h"
+#include "model/typed/station_option.h"
 
 #include <cctype>
 #include <cmath>
@@ -6,16 +6,13 @@
 #include "model/geo/grid_locator.h"
 #include "model/typed/hemisphere_number.h"
 #include "model/typed/number_text.h"
+#include "model/typed/plain_text.h"
 
 namespace tarvek {
 
 namespace {
 
-std::string_view Trimmed(std::string_view text) {
-  std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string_view::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
+std::string_view Trimmed(std::string_view text) { return TrimBlanks(text, " \t"); }
 
 // One of the two numbers, or why it is none.
 std::optional<float> ReadCoordinate(std::string_view text, char positive, char negative, float limit, const char* name,

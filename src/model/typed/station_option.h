@@ -1,5 +1,6 @@
-// The station trvbeam answers from when --station names one: a position as
-// trvsetup takes it, or a Maidenhead grid locator.
+// The station a program answers or draws from when --station names one
+// (trvbeam, trvmap): a position as trvsetup takes it, or a Maidenhead grid
+// locator.
 #pragma once
 
 #include <optional>

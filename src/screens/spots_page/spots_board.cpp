@@ -1,0 +1,148 @@
+#include "screens/spots_page/spots_board.h"
+
+#include <algorithm>
+
+namespace tarvek {
+
+namespace {
+
+using namespace std::chrono;
+
+// A clock a little fast at the node: a spot so far ahead is yesterday's.
+constexpr minutes AheadAllowed{5};
+
+// The view anew after a change. A selection on the newest shown spot
+// follows the newest; else the selected spot (or, where it went, the one
+// at its index) keeps its row on the page. After spots went (filled: the
+// page is filled again from below where spots stand above it).
+enum class Fill : bool { Keep, FromBelow };
+void Rebuild(SpotsBoard& board, bool followNewest, Fill fill) {
+  std::uint64_t keep = board.SelectedSerial;
+  std::size_t oldIndex = board.Selected;
+  std::size_t row = board.Selected >= board.Top ? board.Selected - board.Top : 0;
+  board.Shown.clear();
+  for (std::size_t i = 0; i < board.Spots.size(); ++i) {
+    if (board.Spots[i].Passes) board.Shown.push_back(i);
+  }
+  std::size_t count = board.Shown.size();
+  if (count == 0) {
+    board.Top = board.Selected = 0;
+    board.SelectedSerial = 0;
+    return;
+  }
+  std::size_t index = 0;
+  if (!followNewest && keep != 0) {
+    auto found = std::find_if(board.Shown.begin(), board.Shown.end(),
+                              [&](std::size_t i) { return board.Spots[i].Serial == keep; });
+    index = found != board.Shown.end() ? static_cast<std::size_t>(found - board.Shown.begin())
+                                       : std::min(oldIndex, count - 1);
+  }
+  board.Selected = index;
+  board.Top = index >= row ? index - row : 0;
+  std::size_t rows = static_cast<std::size_t>(std::max(board.PageRows, 1));
+  if (fill == Fill::FromBelow) {
+    // No empty rows below the oldest while more spots stand above the page.
+    std::size_t lowestTop = count > rows ? count - rows : 0;
+    board.Top = std::min(board.Top, lowestTop);
+  }
+  if (board.Selected < board.Top) board.Top = board.Selected;
+  if (board.Selected >= board.Top + rows) board.Top = board.Selected - rows + 1;
+  board.SelectedSerial = board.Spots[board.Shown[index]].Serial;
+}
+
+bool Following(const SpotsBoard& board) { return board.SelectedSerial == 0 || board.Selected == 0; }
+
+void Select(SpotsBoard& board, long index) {
+  if (board.Shown.empty()) return;
+  long last = static_cast<long>(board.Shown.size()) - 1;
+  std::size_t chosen = static_cast<std::size_t>(std::clamp(index, 0L, last));
+  std::size_t rows = static_cast<std::size_t>(std::max(board.PageRows, 1));
+  board.Selected = chosen;
+  if (chosen < board.Top) board.Top = chosen;
+  if (chosen >= board.Top + rows) board.Top = chosen - rows + 1;
+  board.SelectedSerial = board.Spots[board.Shown[chosen]].Serial;
+}
+
+}  // namespace
+
+sys_seconds SpotMoment(const Spot& spot, sys_seconds now) {
+  minutes time{spot.TimeUtc};
+  if (spot.Date && spot.Date->ok()) return sys_seconds{sys_days{*spot.Date} + time};
+  sys_days today = floor<days>(now);
+  sys_seconds moment{today + time};
+  if (moment > now + AheadAllowed) moment -= days{1};
+  return moment;
+}
+
+bool PassesBoardFilter(const SpotsBoard& board, const BoardSpot& spot) {
+  return SpotPasses(board.Filter, spot.Line, spot.Answer, board.Station);
+}
+
+bool AddSpot(SpotsBoard& board, Spot spot, SpotAnswer answer, sys_seconds now) {
+  sys_seconds moment = SpotMoment(spot, now);
+  if (now - moment > GoneAge) return false;
+  // The same spot again (sh/dx's answer after a reconnection repeats what
+  // came live): kept once.
+  for (const BoardSpot& kept : board.Spots) {
+    if (kept.Moment == moment && kept.Line.FrequencyTenths == spot.FrequencyTenths && kept.Line.Call == spot.Call &&
+        kept.Line.Spotter == spot.Spotter) {
+      return false;
+    }
+  }
+  bool follow = Following(board);
+  BoardSpot added{std::move(spot), std::move(answer), moment, ++board.LastSerial, true};
+  added.Passes = PassesBoardFilter(board, added);
+  bool passes = added.Passes;
+  auto place = std::find_if(board.Spots.begin(), board.Spots.end(),
+                            [&](const BoardSpot& kept) { return kept.Moment <= moment; });
+  board.Spots.insert(place, std::move(added));
+  if (board.Spots.size() > KeptSpots) board.Spots.pop_back();
+  Rebuild(board, follow, Fill::Keep);
+  return passes;
+}
+
+std::size_t DropOldSpots(SpotsBoard& board, sys_seconds now) {
+  std::size_t before = board.Spots.size();
+  // Newest first by time: the old ones stand together at the end.
+  while (!board.Spots.empty() && now - board.Spots.back().Moment > GoneAge) board.Spots.pop_back();
+  std::size_t gone = before - board.Spots.size();
+  if (gone > 0) Rebuild(board, false, Fill::FromBelow);
+  return gone;
+}
+
+void SetBoardFilter(SpotsBoard& board, SpotFilter filter) {
+  board.Filter = std::move(filter);
+  for (BoardSpot& spot : board.Spots) spot.Passes = PassesBoardFilter(board, spot);
+  bool follow = Following(board);
+  Rebuild(board, follow, Fill::FromBelow);
+}
+
+void MoveSelection(SpotsBoard& board, long rows) { Select(board, static_cast<long>(board.Selected) + rows); }
+
+void PageSelection(SpotsBoard& board, int pages) {
+  if (board.Shown.empty()) return;
+  long rows = std::max(board.PageRows, 1);
+  long row = static_cast<long>(board.Selected - board.Top);
+  long last = static_cast<long>(board.Shown.size()) - 1;
+  long lowestTop = std::max(0L, last + 1 - rows);
+  long top = std::clamp(static_cast<long>(board.Top) + pages * rows, 0L, lowestTop);
+  // A page turns the page and keeps the selection's row on it; at either
+  // end the selection goes to the end's spot.
+  long selected = top + row;
+  if (top == static_cast<long>(board.Top)) selected = pages < 0 ? 0 : last;
+  board.Top = static_cast<std::size_t>(top);
+  Select(board, std::clamp(selected, 0L, last));
+}
+
+void SelectNewest(SpotsBoard& board) { Select(board, 0); }
+
+void SelectOldest(SpotsBoard& board) { Select(board, static_cast<long>(board.Shown.size()) - 1); }
+
+const BoardSpot* SelectedSpot(const SpotsBoard& board) {
+  if (board.Shown.empty() || board.SelectedSerial == 0) return nullptr;
+  return &board.Spots[board.Shown[board.Selected]];
+}
+
+bool SpotIsOld(const BoardSpot& spot, sys_seconds now) { return now - spot.Moment > DimAge; }
+
+}  // namespace tarvek

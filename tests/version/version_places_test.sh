@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# The version in the places the build does not write it itself: the top entry
+# of debian/changelog and the header line of every manual page name the
+# version of project(VERSION ...), and every program's --version says it.
+# Usage: version_places_test.sh VERSION SOURCE-DIR PROGRAM...
+set -euo pipefail
+version=$1
+source=$2
+shift 2
+failed=0
+fail() {
+  echo "version: $*" >&2
+  failed=1
+}
+
+top=$(sed -n '1s/^tarvek (\([^)]*\)).*/\1/p' "$source/debian/changelog")
+[ "$top" = "$version" ] || fail "debian/changelog's top entry is version '$top', the project's is $version"
+
+pages=("$source"/man/*.1)
+[ -f "${pages[0]}" ] || fail "no manual page in $source/man"
+for page in "${pages[@]}"; do
+  # .TH NAME SECTION DATE "TARVEK 1.0" "TARVEK manual"
+  named=$(sed -n 's/^\.TH [^"]*"TARVEK \([^"]*\)".*/\1/p' "$page")
+  [ "$named" = "$version" ] || fail "${page#"$source"/}'s .TH line names version '$named', the project's is $version"
+done
+
+for program in "$@"; do
+  name=$(basename "$program")
+  said=$(TARVEK_UNITS= "$program" --version 2>&1) || fail "$name --version ended with status $?"
+  [ "$said" = "$name (TARVEK) $version" ] || fail "$name --version says '$said', not '$name (TARVEK) $version'"
+done
+
+[ "$failed" -eq 0 ] || exit 1
+echo "version: $version in debian/changelog, ${#pages[@]} manual pages and the --version of $# programs"
