@@ -13,6 +13,7 @@
 #include <map>
 #include <numbers>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "model/geo/sun_position.h"
@@ -88,7 +89,7 @@ std::string PdfInfo(const std::filesystem::path& pdf, const std::string& field) 
 
 // Checks that every label read back from the PDF stands at its prefix's
 // bearing from the centre, within two degrees (its box begins a little to
-// the right of the dot, and the list rounds its bearing to the degree, so the
+// the right of the dot, or left of it or under it by the rim, and the list rounds its bearing to the degree, so the
 // places nearer than 60 points are left out), and as far from the centre as
 // the range says; the count of labels checked at their bearing.
 int LabelsAtTheirBearing(const std::filesystem::path& pdf, const MapModel& model, const MapPageLayout& layout) {
@@ -99,8 +100,17 @@ int LabelsAtTheirBearing(const std::filesystem::path& pdf, const MapModel& model
     auto found = byText.find(mapPlace.Prefix);
     if (found == byText.end() || found->second.size() != 1) continue;  // left out, or a word of the title too
     const Word& word = found->second.front();
-    double x = word.X0 - layout.CentreX;
-    double y = layout.CentreY - (word.Y0 + word.Y1) / 2;
+    // The label stands right of its dot, or left of it, or under it where
+    // the right would leave the disc: the side of its box nearest the dot.
+    double dotX = layout.CentreX + mapPlace.Point.X * layout.Radius;
+    double dotY = layout.CentreY - mapPlace.Point.Y * layout.Radius;
+    const std::pair<double, double> sides[] = {
+        {word.X0, (word.Y0 + word.Y1) / 2}, {word.X1, (word.Y0 + word.Y1) / 2}, {(word.X0 + word.X1) / 2, word.Y0}};
+    auto [sideX, sideY] = *std::min_element(std::begin(sides), std::end(sides), [&](const auto& a, const auto& b) {
+      return std::hypot(a.first - dotX, a.second - dotY) < std::hypot(b.first - dotX, b.second - dotY);
+    });
+    double x = sideX - layout.CentreX;
+    double y = layout.CentreY - sideY;
     double distance = std::hypot(x, y);
     double expected = std::hypot(mapPlace.Point.X, mapPlace.Point.Y) * layout.Radius;
     EXPECT_NEAR(distance, expected, 3 * layout.Scale) << mapPlace.Prefix;
@@ -551,6 +561,89 @@ TEST(MapPage, TheMaidenheadGrid) {
   EXPECT_GT(MaidenheadGridOf(model, 0).Squares, 30000);
   EXPECT_EQ(MaidenheadGridOf(model, 1).Squares, 0);
   EXPECT_EQ(MaidenheadGridOf(model, 1).FieldNames.size(), 324u);
+}
+
+// The rings' figures stand where no place's dot is: from Chicago the dots of
+// SM and LY stood on "5000 mi" where the ring crosses the north-east.
+TEST(MapPage, RingFiguresStandClearOfTheDots) {
+  TempDirectory place("tarvek-mappage-");
+  MapModel model = ModelWithSuppliedPrefixes({41.93, -87.82});
+  for (const char* paper : {"a4", "letter", "a2"}) {
+    SCOPED_TRACE(paper);
+    MapFile file = RenderMapFile(MapFormat::Pdf, model, Texts(), *PaperNamed(paper));
+    const MapPageLayout& layout = file.Layout;
+    std::vector<Word> words = Words(Write(place, "rings.pdf", file));
+    int figures = 0;
+    for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+      const Word& figure = words[i];
+      bool inDisc = std::hypot((figure.X0 + figure.X1) / 2 - layout.CentreX,
+                               (figure.Y0 + figure.Y1) / 2 - layout.CentreY) < layout.Radius;
+      if (!inDisc || words[i + 1].Text != "mi" || figure.Text.find_first_not_of("0123456789") != std::string::npos ||
+          std::stoi(figure.Text) % layout.RingStep != 0)
+        continue;
+      ++figures;
+      const Word& unit = words[i + 1];
+      for (const MapPlace& place : model.Places) {
+        double x = layout.CentreX + place.Point.X * layout.Radius;
+        double y = layout.CentreY - place.Point.Y * layout.Radius;
+        for (const Word& word : {figure, unit}) {
+          EXPECT_FALSE(x > word.X0 - 0.8 && x < word.X1 + 0.8 && y > word.Y0 - 0.8 && y < word.Y1 + 0.8)
+              << place.Prefix << " on " << figure.Text << " " << word.Text;
+        }
+      }
+    }
+    EXPECT_GE(figures, 4);
+  }
+}
+
+// On the small papers the title block's explanation is in one type size:
+// its lines were each shrunk to fit on their own, five sizes on A5 and A6.
+TEST(MapPage, TheTitleBlockIsInThreeSizesOnEveryPaper) {
+  TempDirectory place("tarvek-mappage-");
+  MapModel model = ModelWithSuppliedPrefixes({41.93, -87.82}, sys_days{year{2024} / June / 21} + hours{12});
+  for (const char* paper : {"a6", "a5", "a4", "letter"}) {
+    SCOPED_TRACE(paper);
+    MapFile file = RenderMapFile(MapFormat::Pdf, model, Texts(), *PaperNamed(paper));
+    const MapPageLayout& layout = file.Layout;
+    std::set<long> heights;
+    for (const Word& word : Words(Write(place, "title.pdf", file))) {
+      if (word.Y1 > layout.CentreY - layout.Radius - 18 * layout.Scale) continue;  // the title block only
+      heights.insert(std::lround((word.Y1 - word.Y0) * 100));
+    }
+    // The station's line, its position's, and the explanation's.
+    EXPECT_EQ(heights.size(), 3u);
+  }
+}
+
+// However full QTH.DAT is by the rim, no prefix stands over the bearing
+// scale: each label lies inside the disc, or is left out and counted.
+TEST(MapPage, LabelsNeverStandOverTheBearingScale) {
+  TempDirectory place("tarvek-mappage-");
+  MapModel model = MakeMapModel({41.93, -87.82}, SuppliedWorld(), RangeUnit::Miles, std::nullopt);
+  for (int i = 0; i < 3000; ++i) {
+    double bearing = i * 0.12;
+    double distance = 0.95 + 0.049 * ((i * 37) % 100) / 100.0;
+    std::optional<GeoPosition> at = UnprojectAzimuthal(model.Centre, PointAt(bearing, distance));
+    ASSERT_TRUE(at.has_value());
+    AddMapPlace(model, "R" + std::to_string(i), "By the rim", *at);
+  }
+  MapFile file = RenderMapFile(MapFormat::Pdf, model, Texts(), *PaperNamed("a4"));
+  const MapPageLayout& layout = file.Layout;
+  int labels = 0;
+  for (const Word& word : Words(Write(place, "rim.pdf", file))) {
+    if (word.Text.size() < 2 || word.Text[0] != 'R' ||
+        word.Text.find_first_not_of("0123456789", 1) != std::string::npos)
+      continue;
+    ++labels;
+    for (double x : {word.X0, word.X1}) {
+      for (double y : {word.Y0, word.Y1}) {
+        EXPECT_LE(std::hypot(x - layout.CentreX, y - layout.CentreY), layout.Radius + 0.5) << word.Text;
+      }
+    }
+  }
+  EXPECT_GT(labels, 100);
+  EXPECT_EQ(labels, layout.Labelled);
+  EXPECT_EQ(layout.Labelled + layout.LeftOut, 3000);
 }
 
 }  // namespace tarvek

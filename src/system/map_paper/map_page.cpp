@@ -284,24 +284,54 @@ std::string RingFigure(const MapRing& ring, RangeUnit unit) {
   return std::to_string(ring.Figure) + (unit == RangeUnit::Miles ? " mi" : " km");
 }
 
-PagePoint RingFigurePoint(const MapPageLayout& layout, const MapRing& ring) {
-  // Where the ring crosses the way due north-east, clear of the north line.
-  double radius = ring.Distance * layout.Radius;
-  double angle = std::numbers::pi / 4;
-  return {layout.CentreX + radius * std::sin(angle), layout.CentreY - radius * std::cos(angle)};
+constexpr double DotRadius = 0.8;
+
+// Where each ring's figure stands: where the ring crosses the way due
+// north-east (clear of the north line), or, where a place's dot would stand
+// on it there, the first of the other diagonals and the ways between them
+// where none does.
+std::vector<PagePoint> RingFigurePoints(cairo_t* cr, const MapModel& model, const MapPageLayout& layout,
+                                        const std::vector<MapRing>& rings) {
+  const double s = layout.Scale;
+  std::vector<Box> dots;
+  for (const MapPlace& place : model.Places) {
+    if (!HasMapPoint(place.Point)) continue;
+    PagePoint dot = OnPage(layout, place.Point);
+    dots.push_back({dot.X - DotRadius * s, dot.Y - DotRadius * s, dot.X + DotRadius * s, dot.Y + DotRadius * s});
+  }
+  const double bearings[] = {45, 135, 225, 315, 22.5, 67.5, 112.5, 157.5, 202.5, 247.5, 292.5, 337.5};
+  std::vector<PagePoint> points;
+  for (const MapRing& ring : rings) {
+    double radius = ring.Distance * layout.Radius;
+    auto at = [&](double bearing) {
+      double angle = bearing * std::numbers::pi / 180;
+      return PagePoint{layout.CentreX + radius * std::sin(angle), layout.CentreY - radius * std::cos(angle)};
+    };
+    PagePoint chosen = at(bearings[0]);
+    for (double bearing : bearings) {
+      PagePoint point = at(bearing);
+      Box box = CentredBox(cr, point.X, point.Y, RingFigure(ring, model.Unit), RingFigureSize * s);
+      if (std::none_of(dots.begin(), dots.end(), [&box](const Box& dot) { return box.Overlaps(dot); })) {
+        chosen = point;
+        break;
+      }
+    }
+    points.push_back(chosen);
+  }
+  return points;
 }
 
-void DrawRingsAndScale(cairo_t* cr, const MapPageLayout& layout, const std::vector<MapRing>& rings, RangeUnit unit) {
+void DrawRingsAndScale(cairo_t* cr, const MapPageLayout& layout, const std::vector<MapRing>& rings,
+                       const std::vector<PagePoint>& figures, RangeUnit unit) {
   const double s = layout.Scale;
   SetColor(cr, Rings);
   cairo_set_line_width(cr, 0.5 * s);
-  for (const MapRing& ring : rings) {
-    double radius = ring.Distance * layout.Radius;
+  for (std::size_t i = 0; i < rings.size(); ++i) {
+    double radius = rings[i].Distance * layout.Radius;
     cairo_new_sub_path(cr);
     cairo_arc(cr, layout.CentreX, layout.CentreY, radius, 0, 2 * std::numbers::pi);
     cairo_stroke(cr);
-    PagePoint figure = RingFigurePoint(layout, ring);
-    ShowCentred(cr, figure.X, figure.Y, RingFigure(ring, unit), RingFigureSize * s);
+    ShowCentred(cr, figures[i].X, figures[i].Y, RingFigure(rings[i], unit), RingFigureSize * s);
   }
   // The rim, and the bearing scale outside it: ticks every 5 degrees, longer
   // with a figure every 30.
@@ -327,8 +357,6 @@ void DrawRingsAndScale(cairo_t* cr, const MapPageLayout& layout, const std::vect
 }
 
 bool HasPoint(const MapPlace& place) { return HasMapPoint(place.Point); }
-
-constexpr double DotRadius = 0.8;
 
 // The one place with its paths drawn is the same place as a row of the model.
 bool SamePlace(const MapPlace& a, const MapPlace& b) {
@@ -375,8 +403,35 @@ void DrawPlaces(cairo_t* cr, const MapModel& model, const std::optional<MapPlace
     cairo_text_extents(cr, label.c_str(), &extents);
     double x = dot.X + LabelGap * s;
     double y = dot.Y - extents.height / 2 - extents.y_bearing;
-    Box box{x + extents.x_bearing, y + extents.y_bearing, x + extents.x_bearing + extents.width,
-            y + extents.y_bearing + extents.height};
+    auto boxAt = [&](double left) {
+      return Box{left + extents.x_bearing, y + extents.y_bearing, left + extents.x_bearing + extents.width,
+                 y + extents.y_bearing + extents.height};
+    };
+    // Within the rim, never over the bearing scale: left of the dot where
+    // the right would leave the disc.
+    auto inDisc = [&layout](const Box& b) {
+      for (double cx : {b.X0, b.X1}) {
+        for (double cy : {b.Y0, b.Y1}) {
+          if (std::hypot(cx - layout.CentreX, cy - layout.CentreY) > layout.Radius) return false;
+        }
+      }
+      return true;
+    };
+    Box box = boxAt(x);
+    if (!inDisc(box)) {
+      x = dot.X - LabelGap * s - extents.x_advance;
+      box = boxAt(x);
+    }
+    if (!inDisc(box)) {
+      // Under the dot, as at the rim's top where the antipode stands.
+      x = dot.X - extents.x_advance / 2;
+      y += extents.height + LabelGap * s;
+      box = boxAt(x);
+    }
+    if (!inDisc(box)) {
+      ++layout.LeftOut;
+      continue;
+    }
     auto overlaps = [&box](const Box& other) { return box.Overlaps(other); };
     bool onDot = std::any_of(dots.begin(), dots.end(), [&](const Box& other) {
       return !(other.X0 == ownDot.X0 && other.Y0 == ownDot.Y0) && box.Overlaps(other);
@@ -579,7 +634,19 @@ void DrawTitle(cairo_t* cr, const TitleLines& lines, const MapPageLayout& layout
   };
   show(lines.Station, 13 * s, 14 * s, true);
   show(lines.LocatedAt, 9.5 * s, 13 * s, false);
-  for (const std::string& line : lines.Small) show(line, 7.5 * s, TitleLineStep * s, false);
+  // The small lines in one size: where one is too wide for the block (on A5
+  // and A6), all of them as small as it must be.
+  double small = 7.5 * s;
+  if (!layout.TitleBeside) {
+    cairo_select_font_face(cr, FontFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 7.5 * s);
+    for (const std::string& line : lines.Small) {
+      cairo_text_extents_t extents;
+      cairo_text_extents(cr, line.c_str(), &extents);
+      if (extents.x_advance > room) small = std::min(small, 7.5 * s * room / extents.x_advance);
+    }
+  }
+  for (const std::string& line : lines.Small) show(line, small, TitleLineStep * s, false);
 }
 
 // The layout at a scale: the disc as large as the page leaves room for.
@@ -648,12 +715,12 @@ MapPageLayout DrawMapPage(cairo_t* cr, const MapModel& model, const MapPageText&
     layout.GridSquares = grid.Squares;
     DrawGridLines(cr, grid, layout);
   }
-  DrawRingsAndScale(cr, layout, rings, model.Unit);
+  std::vector<PagePoint> figures = RingFigurePoints(cr, model, layout, rings);
+  DrawRingsAndScale(cr, layout, rings, figures, model.Unit);
   if (overlays.Path) DrawPath(cr, model, *overlays.Path, layout);
   std::vector<Box> taken;
-  for (const MapRing& ring : rings) {
-    PagePoint figure = RingFigurePoint(layout, ring);
-    taken.push_back(CentredBox(cr, figure.X, figure.Y, RingFigure(ring, model.Unit), RingFigureSize * s));
+  for (std::size_t i = 0; i < rings.size(); ++i) {
+    taken.push_back(CentredBox(cr, figures[i].X, figures[i].Y, RingFigure(rings[i], model.Unit), RingFigureSize * s));
   }
   DrawPlaces(cr, model, overlays.Path, layout, taken);
   if (overlays.Grid) DrawFieldNames(cr, grid, layout, taken);
