@@ -35,6 +35,9 @@ echo "The map: terminal frames, and trvmap beside GMT ..."
 "$build/bench/map_bench" --benchmark_repetitions=5 --benchmark_out="$results/map.json" --benchmark_out_format=json \
   >"$results/map.txt" 2>&1
 bench/map_run.sh "$build" >"$results/map_run.txt"
+echo "The time at a place ..."
+"$build/bench/zone_bench" --benchmark_repetitions=5 --benchmark_out="$results/zones.json" --benchmark_out_format=json \
+  >"$results/zones.txt" 2>&1
 echo "trvbeam: one callsign, the whole list ..."
 bench/trvbeam_run.sh "$build" >"$results/trvbeam_run.txt"
 echo "trvbeam in bulk: 10,000 callsigns, peak memory over 10,000 bearing queries ..."
@@ -118,9 +121,10 @@ identical=$([ "$(BeamFailed BM_NaiveFormula)" = false ] && echo yes || echo NO)
       printf "Waiting 5 s, %s|%.3f %% of a core|< 1 %%|%s\n", names[w], p, p < 1 ? "met" : "MISSED"
       printf "Waiting 5 s, %s, wakeups|%.2f per second|<= 1 per second|%s\n", names[w], k, k <= 1 ? "met" : "MISSED" }'
   done
-  awk -v n="$(Value startup_nocfg_ms)" -v t="$(Value startup_title_ms)" 'BEGIN {
+  awk -v n="$(Value startup_nocfg_ms)" -v t="$(Value startup_title_ms)" -v p="$(Value startup_place_ms)" 'BEGIN {
     printf "Start-up, no TRVMAIN.CFG notice|%.1f ms CPU|< 20 ms|%s\n", n, n < 20 ? "met" : "MISSED"
-    printf "Start-up, title screen|%.1f ms CPU|< 20 ms|%s\n", t, t < 20 ? "met" : "MISSED" }'
+    printf "Start-up, title screen|%.1f ms CPU|< 20 ms|%s\n", t, t < 20 ? "met" : "MISSED"
+    printf "Start-up, the page of one place with its local times|%.1f ms CPU|< 20 ms|%s\n", p, p < 20 ? "met" : "MISSED" }'
   for size in "25/80 80x25" "67/240 240x67"; do
     read -r name shown <<<"$size"
     awk -v m="$(MapFrame "BM_MapFrame/$name")" -v s="$shown" 'BEGIN {
@@ -143,6 +147,9 @@ identical=$([ "$(BeamFailed BM_NaiveFormula)" = false ] && echo yes || echo NO)
     -v l="$(Bulk "BM_TrvbeamBearingsJson/10000/iterations:3/real_time" peak_kib)" 'BEGIN {
     printf "trvbeam, peak memory, 10,000 vs 10 bearing queries as JSON|%d vs %d KiB: %+d KiB|<= +1024 KiB|%s\n",
       l, s, l - s, s > 0 && l - s <= 1024 ? "met" : "MISSED" }'
+  awk -v z="$(jq -r '[.benchmarks[] | select(.run_name == "BM_ZoneAt" and .run_type == "iteration") | .cpu_time]
+    | min' "$results/zones.json")" 'BEGIN {
+    printf "The zone at a position|%.1f ns|<= 1000 ns|%s\n", z, z <= 1000 ? "met" : "MISSED" }'
 } >"$results/table.txt"
 
 echo

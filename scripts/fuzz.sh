@@ -28,6 +28,7 @@ harnesses=(
   "rotator_config 1024"
   "qth_csv 2048"
   "spot_line 4200"
+  "zone_file 2048"
 )
 if [ $# -gt 0 ]; then
   chosen=()

@@ -16,6 +16,8 @@ packages+=(pkg-config libhamlib-dev libhamlib-utils)
 # The Debian package and its manual pages: making them (scripts/package.sh), checking them
 # (lintian, autopkgtest against the installed package) and their tests.
 packages+=(dpkg-dev debhelper lintian autopkgtest man-db groff-base)
+# The local time at a place: Debian's date/tz library over the system's tz database.
+packages+=(libhowardhinnant-date-dev tzdata)
 # The tree's layout, checked by the test command.
 packages+=(clang-format)
 missing=()

@@ -51,6 +51,14 @@ void AtPrefixQuestion(TmuxSession& tmux) {
   tmux.WaitForText("Enter a prefix, 4 letters maximum");
 }
 
+// The page of one place, whose local times are drawn again each minute.
+void AtPlacePage(TmuxSession& tmux) {
+  AtPrefixQuestion(tmux);
+  tmux.Type("w6", true);
+  tmux.WaitFor(
+      [](const CapturedScreen& s) { return s.Contains("Local time at the station: ") && s.Contains(TitlePrompt); });
+}
+
 void AtBreakReport(TmuxSession& tmux) {
   ReachMainMenu(tmux);
   tmux.Keys({"C-c"});
@@ -76,6 +84,7 @@ TEST_P(IdleWakeups, WaitingForAKeyWakesAtMostOnceASecond) {
   ProgramPlace place;
   place.PutStation();
   place.PutPrefixes(TwoPagesOfPrefixes);
+  place.PutZones();
   ProgramSession tmux(place);
   int pid = tmux.Start(c.Program);
   ASSERT_NE(pid, 0);
@@ -97,6 +106,7 @@ INSTANTIATE_TEST_SUITE_P(EveryWaitForAKey, IdleWakeups,
                                            WaitCase{"ListingPanel", "trvmain", AtListingPanel},
                                            WaitCase{"ListingPage", "trvmain", AtListingPage},
                                            WaitCase{"PrefixQuestion", "trvmain", AtPrefixQuestion},
+                                           WaitCase{"PlacePage", "trvmain", AtPlacePage},
                                            WaitCase{"BreakReport", "trvmain", AtBreakReport},
                                            WaitCase{"SetupNameQuestion", "trvsetup", AtNameQuestion},
                                            WaitCase{"SetupConfirmation", "trvsetup", AtConfirmation}),

@@ -20,6 +20,7 @@
 #include "model/geo/sun_position.h"
 #include "screens/map_screen/map_cells.h"
 #include "tests/rotator/rotator_processes.h"
+#include "tests/support/fake_time.h"
 #include "tests/support/program_session.h"
 
 namespace tarvek {
@@ -33,16 +34,6 @@ const std::string Continue = ".....Press any key to continue.....";
 const std::string FakeMoment = "2024-06-21 18:00:00";
 const sys_seconds Moment = sys_days{year{2024} / June / 21} + hours{18};
 const GeoPosition Chicago = FromWestLongitude(ChicagoLatitude, ChicagoWestLongitude);
-
-// libfaketime, for the programs the terminal's shell starts.
-std::string FakeTimeLibrary() {
-  for (const char* directory : {"/usr/lib/x86_64-linux-gnu", "/usr/lib/aarch64-linux-gnu",
-                                "/usr/lib/arm-linux-gnueabihf", "/usr/lib/i386-linux-gnu", "/usr/lib"}) {
-    fs::path library = fs::path(directory) / "faketime" / "libfaketime.so.1";
-    if (fs::exists(library)) return library.string();
-  }
-  return "";
-}
 
 // The terminal numbers its colours in ANSI order, the PC in its own: blue
 // and red, cyan and brown change places (the table is its own inverse).

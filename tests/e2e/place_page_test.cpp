@@ -1,7 +1,9 @@
 // trvmain in a real terminal: "Choose a prefix" ending on one stored prefix
-// shows both paths and the sun times below its row; with a ROTATOR.CFG for a
-// real rotctld (hamlib's dummy rotator on a free loopback port), R turns it,
-// rotctl reads the azimuth back, and a daemon that has gone is one line.
+// shows both paths, the sun times and the local times at both ends below its
+// row, the local times drawn again as the minute turns (the clock set by
+// faketime); with a ROTATOR.CFG for a real rotctld (hamlib's dummy rotator
+// on a free loopback port), R turns it, rotctl reads the azimuth back, and a
+// daemon that has gone is one line.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +11,7 @@
 #include <string>
 
 #include "tests/rotator/rotator_processes.h"
+#include "tests/support/fake_time.h"
 #include "tests/support/program_session.h"
 
 namespace tarvek {
@@ -24,6 +27,7 @@ class PlacePageTerminal : public TerminalTest<> {
     // The supplied prefix list and the station of the set-up example.
     place.PutPrefixes();
     place.PutStation();
+    place.PutZones();
   }
 
   // Starts trvmain and looks up W6, the one stored prefix that begins so.
@@ -59,8 +63,8 @@ class PlacePageTerminal : public TerminalTest<> {
 }  // namespace
 
 // Los Angeles from Chicago: the row on row 5 as always, the two paths, the
-// sun at both ends today (the system's UTC date), and the map's key where
-// a rotator's line would be.
+// sun at both ends today (the system's UTC date), the local times at both
+// ends, and the map's key where a rotator's line would be.
 TEST_F(PlacePageTerminal, OneStoredPrefixShowsBothPathsAndTheSun) {
   ProgramSession tmux(place);
   CapturedScreen screen = LookUpW6(tmux);
@@ -74,9 +78,13 @@ TEST_F(PlacePageTerminal, OneStoredPrefixShowsBothPathsAndTheSun) {
   EXPECT_EQ(screen.TextAt(10, 1, 23), "  Sun at the place   (2");
   EXPECT_EQ(screen.TextAt(11, 1, 23), "  Sun at the station (2");
   EXPECT_EQ(screen.TextAt(10, 33, 14), " UTC): rises 1");
+  EXPECT_EQ(screen.TextAt(12, 1, 27), "  Local time at the place: ");
+  EXPECT_EQ(screen.TextAt(13, 1, 29), "  Local time at the station: ");
+  EXPECT_TRUE(screen.TextAt(12, 34, 4) == "PST " || screen.TextAt(12, 34, 4) == "PDT ") << screen.Dump();
+  EXPECT_TRUE(screen.TextAt(13, 36, 4) == "CST " || screen.TextAt(13, 36, 4) == "CDT ") << screen.Dump();
   // The row a rotator would take names the map's key.
-  for (int row = 12; row <= 24; ++row) {
-    std::string text = row == 13 ? "  M shows the map of the world from the station" : "";
+  for (int row = 14; row <= 24; ++row) {
+    std::string text = row == 15 ? "  M shows the map of the world from the station" : "";
     EXPECT_EQ(screen.TextAt(row, 1, 80), text + std::string(80 - text.size(), ' ')) << row;
   }
   EXPECT_EQ(screen.TextAt(25, 22, 35), Continue);
@@ -97,7 +105,7 @@ TEST_F(PlacePageTerminal, RTurnsARealRotctldAndAGoneDaemonIsOneLine) {
 
   ProgramSession tmux(place);
   CapturedScreen screen = LookUpW6(tmux);
-  EXPECT_EQ(screen.TextAt(13, 1, 80),
+  EXPECT_EQ(screen.TextAt(15, 1, 80),
             "  R turns the rotator to 262 degrees, L to the long path, 82; M the map" + std::string(9, ' '));
   tmux.Type("r");
   screen = tmux.WaitFor([](const CapturedScreen& s) { return s.Contains("stands at 262"); }, std::chrono::seconds(45));
@@ -112,7 +120,39 @@ TEST_F(PlacePageTerminal, RTurnsARealRotctldAndAGoneDaemonIsOneLine) {
   const std::string gone = "Rotator: nothing answers at " + daemon.Address() + " (is rotctld running?)";
   screen = tmux.WaitFor([&](const CapturedScreen& s) { return s.Contains(gone); }, std::chrono::seconds(15));
   ASSERT_TRUE(screen.Contains(gone)) << screen.Dump();
-  EXPECT_EQ(screen.TextAt(13, 3, static_cast<int>(gone.size())), gone);
+  EXPECT_EQ(screen.TextAt(15, 3, static_cast<int>(gone.size())), gone);
+  Leave(tmux);
+}
+
+// With the system clock at 18:12:50 UTC on 5 March 2024 (and running on),
+// the page shows 10:12 in Los Angeles and 12:12 in Chicago, with the local
+// times of the sun; when the minute turns the two rows say 10:13 and 12:13
+// and nothing else of the page changes.
+TEST_F(PlacePageTerminal, TheLocalTimesAreDrawnAgainAtTheMinute) {
+  if (FakeTimeLibrary().empty()) GTEST_SKIP() << "faketime is not installed";
+  TerminalOptions options;
+  options.Environment = {"LD_PRELOAD=" + FakeTimeLibrary(), "FAKETIME=@2024-03-05 18:12:50",
+                         "FAKETIME_DONT_FAKE_MONOTONIC=1"};
+  if (const char* sanitizer = std::getenv("ASAN_OPTIONS")) {
+    options.Environment.push_back(std::string("ASAN_OPTIONS=") + sanitizer + ":verify_asan_link_order=0");
+  } else {
+    options.Environment.push_back("ASAN_OPTIONS=verify_asan_link_order=0");
+  }
+  ProgramSession tmux(place, options);
+  CapturedScreen before = LookUpW6(tmux);
+  ASSERT_EQ(before.TextAt(12, 1, 80), "  Local time at the place: 10:12 PST (UTC-8), Tuesday" + std::string(27, ' '))
+      << before.Dump();
+  EXPECT_EQ(before.TextAt(13, 1, 80), "  Local time at the station: 12:12 CST (UTC-6), Tuesday" + std::string(25, ' '));
+  EXPECT_EQ(before.TextAt(10, 1, 80),
+            "  Sun at the place   (2024-03-05 UTC): rises 14:16 (06:16), sets 01:52 (17:52)  ");
+  CapturedScreen after =
+      tmux.WaitFor([](const CapturedScreen& s) { return s.Contains("10:13 PST"); }, std::chrono::seconds(30));
+  ASSERT_TRUE(after.Contains("Local time at the place: 10:13 PST (UTC-8), Tuesday")) << after.Dump();
+  EXPECT_TRUE(after.Contains("Local time at the station: 12:13 CST (UTC-6), Tuesday")) << after.Dump();
+  for (int row = 1; row <= 25; ++row) {
+    if (row == 12 || row == 13) continue;
+    EXPECT_EQ(after.TextAt(row, 1, 80), before.TextAt(row, 1, 80)) << row;
+  }
   Leave(tmux);
 }
 

@@ -50,7 +50,7 @@ trap 'exit 1' INT TERM HUP
 echo "$deb"
 contents=$(dpkg-deb -c "$deb" | awk '{print $NF}' | sed 's|^\./|/|')
 for path in /usr/bin/trvmain /usr/bin/trvsetup /usr/bin/trvmap /usr/bin/trvbeam /usr/bin/qthpack \
-  /usr/share/tarvek/QTH.DAT /usr/share/tarvek/WORLD.DAT /usr/share/tarvek/README.DOC /usr/share/tarvek/CTY.DAT \
+  /usr/share/tarvek/QTH.DAT /usr/share/tarvek/WORLD.DAT /usr/share/tarvek/ZONES.DAT /usr/share/tarvek/README.DOC /usr/share/tarvek/CTY.DAT \
   /usr/share/tarvek/ROTATOR.CFG.example /usr/share/tarvek/CLUSTER.CFG.example \
   /usr/share/man/man1/trvmain.1.gz /usr/share/man/man1/trvsetup.1.gz /usr/share/man/man1/trvmap.1.gz \
   /usr/share/man/man1/trvbeam.1.gz /usr/share/man/man1/qthpack.1.gz \
@@ -97,7 +97,7 @@ for program in trvmain trvsetup trvmap trvbeam qthpack; do
   [ -z "$warnings" ] || fail "man $program warns: $warnings"
 done
 [ "$(/usr/bin/trvmain --version)" = "trvmain (TARVEK) 1.0" ] || fail "trvmain --version: $(/usr/bin/trvmain --version)"
-for file in QTH.DAT WORLD.DAT README.DOC CTY.DAT; do
+for file in QTH.DAT WORLD.DAT ZONES.DAT README.DOC CTY.DAT; do
   cmp -s "/usr/share/tarvek/$file" <(dpkg-deb --fsys-tarfile "$deb" | tar -xO "./usr/share/tarvek/$file") ||
     fail "/usr/share/tarvek/$file is not the package's"
 done

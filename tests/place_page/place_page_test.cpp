@@ -1,6 +1,8 @@
-// The lookup page that ends on one place: both paths and the sun times on the
-// rows below the lookup's own, and the rotator's row as ROTATOR.CFG decides,
-// on a fixed UTC day, through the engine as the main menu runs it.
+// The lookup page that ends on one place: both paths, the sun times and the
+// local times at both ends on the rows below the lookup's own, and the
+// rotator's row as ROTATOR.CFG decides, on a fixed UTC day and moment,
+// through the engine as the main menu runs it.
+#include <filesystem>
 #include <limits>
 
 #include "model/answer/place_detail.h"
@@ -29,14 +31,21 @@ std::string Blank() { return std::string(ScreenColumns, ' '); }
 
 class PlacePage : public BeamOutputTest {
  protected:
+  void SetUp() override {
+    BeamOutputTest::SetUp();
+    // The supplied zones, where the programs find their data files.
+    std::filesystem::copy_file(TARVEK_ZONES_DAT, workDirectory / "ZONES.DAT");
+  }
+
   // The page as it stood at its end prompt, with keys pressed at it (one
-  // that leaves the page at the end).
+  // that leaves the page at the end); its local times for 18:00 UTC of the day.
   ScreenGrid Run(const std::string& typed, sys_days date, const std::vector<std::string>& keys = {"x"}) {
     Type(typed + "\r");
     Press(keys);
     backend->Frames.clear();
     PrefixLookupState state;
     state.Date = date;
+    state.Moment = date + hours{18};
     RunPrefixLookup(state);
     EXPECT_TRUE(backend->Script.empty()) << "the run waited for fewer keys";
     std::vector<ScreenGrid> pages = PromptFrames(25);
@@ -56,9 +65,10 @@ const sys_days Solstice = sys_days{year{2024} / June / 21};
 
 // Los Angeles from Chicago on the June solstice: the stored row stays on row
 // 5, then an empty row, both paths (short + long = the list's whole circle,
-// 24882 miles), an empty row, the sun at both ends (Los Angeles sets at 03:08
-// UTC, the evening of the 20th by the local clock, and Chicago at 01:30), an
-// the row that names the map's key where a rotator would be named, and
+// 24882 miles), an empty row, the sun at both ends in UTC and on the local
+// clock (Los Angeles sets at 03:08 UTC, 20:08 on the evening of the 20th by
+// its own clock, and Chicago at 01:30), the local time at both ends, an empty
+// row, the row that names the map's key where a rotator would be named, and
 // nothing else, all in the page's own pair.
 TEST_F(PlacePage, OneStoredRowShowsBothPathsAndTheSunAtBothEnds) {
   WritePrefixes({{"W6", "Los Angeles", 34.05, 118.24}, {"K1", "Maine", 45.0, 69.0}});
@@ -70,10 +80,12 @@ TEST_F(PlacePage, OneStoredRowShowsBothPathsAndTheSunAtBothEnds) {
     ExpectRows(
         page, 6,
         {"", "  Short path 262 degrees   1733 miles   2790 km", "  Long path   82 degrees  23149 miles  37255 km", "",
-         "  Sun at the place   (2024-06-21 UTC): rises 12:42, sets 03:08",
-         "  Sun at the station (2024-06-21 UTC): rises 10:16, sets 01:30", "",
+         "  Sun at the place   (2024-06-21 UTC): rises 12:42 (05:42), sets 03:08 (20:08)",
+         "  Sun at the station (2024-06-21 UTC): rises 10:16 (05:16), sets 01:30 (20:30)",
+         "  Local time at the place: 11:00 PDT (UTC-7), Friday",
+         "  Local time at the station: 13:00 CDT (UTC-5), Friday", "",
          "  M shows the map of the world from the station"});
-    for (int row = 14; row <= 24; ++row) EXPECT_EQ(RowText(page, row), Blank()) << "row " << row;
+    for (int row = 16; row <= 24; ++row) EXPECT_EQ(RowText(page, row), Blank()) << "row " << row;
     std::uint8_t pageColours = monochrome ? Attr(7, 0) : Attr(14, 1);
     for (int row = 2; row <= 24; ++row) {
       for (int column = 1; column <= 80; ++column) {
@@ -108,7 +120,7 @@ TEST_F(PlacePage, NoDirectionAntipodeAndPolarDaysAreSaidInWords) {
     sys_days Date;
     std::vector<std::pair<int, std::string>> Rows;
   };
-  const std::string chicagoSun = "  Sun at the station (2024-06-21 UTC): rises 10:16, sets 01:30";
+  const std::string chicagoSun = "  Sun at the station (2024-06-21 UTC): rises 10:16 (05:16), sets 01:30 (20:30)";
   const std::vector<Case> cases = {
       {"the station itself",
        {"X1", "Here", 41.93f, 87.82f},
@@ -116,9 +128,11 @@ TEST_F(PlacePage, NoDirectionAntipodeAndPolarDaysAreSaidInWords) {
        {{6, ""},
         {7, "  The place is where the station is: no direction, 0 miles, 0 km"},
         {8, ""},
-        {9, "  Sun at the place   (2024-06-21 UTC): rises 10:16, sets 01:30"},
+        {9, "  Sun at the place   (2024-06-21 UTC): rises 10:16 (05:16), sets 01:30 (20:30)"},
         {10, chicagoSun},
-        {11, ""}}},
+        {11, "  Local time at the place: 13:00 CDT (UTC-5), Friday"},
+        {12, "  Local time at the station: 13:00 CDT (UTC-5), Friday"},
+        {13, ""}}},
       {"the station's figures held in double precision",
        {"X1", "Here", 41.93, 87.82},
        Solstice,
@@ -136,11 +150,13 @@ TEST_F(PlacePage, NoDirectionAntipodeAndPolarDaysAreSaidInWords) {
         {7, "  The antipode, 12441 miles (20022 km) away: every direction is a long path"},
         {8, ""},
         {10, chicagoSun},
-        {11, ""}}},
+        {11, "  Local time at the place: 00:00 +06 (UTC+6), Saturday"},
+        {13, ""}}},
       {"midnight sun in Svalbard",
        {"X1", "Longyearbyen", 78.22, -15.65},
        Solstice,
-       {{10, "  Sun at the place   (2024-06-21 UTC): midnight sun, up all day"}}},
+       {{10, "  Sun at the place   (2024-06-21 UTC): midnight sun, up all day"},
+        {12, "  Local time at the place: 20:00 CEST (UTC+2), Friday"}}},
       {"polar night in Svalbard",
        {"X1", "Longyearbyen", 78.22, -15.65},
        sys_days{year{2024} / December / 21},
@@ -148,7 +164,7 @@ TEST_F(PlacePage, NoDirectionAntipodeAndPolarDaysAreSaidInWords) {
       {"a place that is no number",
        {"X1", "Nowhere", nan, 10},
        Solstice,
-       {{6, ""}, {7, ""}, {8, ""}, {9, ""}, {10, ""}, {11, ""}, {12, ""}}},
+       {{6, ""}, {7, ""}, {8, ""}, {9, ""}, {10, ""}, {11, ""}, {12, ""}, {13, ""}, {14, ""}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);
@@ -158,38 +174,72 @@ TEST_F(PlacePage, NoDirectionAntipodeAndPolarDaysAreSaidInWords) {
   }
 }
 
-// ROTATOR.CFG decides the row left for the rotator (row 13 under a stored
+// The local times at both ends by the zones' rules: Kathmandu's quarter
+// hour, Chatham's 12:45 (13:45 in its summer) across the date line, and
+// Lord Howe's summer half hour. Without a ZONES.DAT both rows say why and
+// the sun times stay in UTC alone; a ZONES.DAT that is no zone file likewise.
+TEST_F(PlacePage, LocalTimesFollowEachZoneAndAMissingZoneFileIsSaid) {
+  struct Case {
+    PrefixRecord Place;
+    const char* Row12;
+  } cases[] = {
+      {{"9N", "Kathmandu", 27.70, -85.32}, "  Local time at the place: 23:45 +0545 (UTC+5:45), Friday"},
+      {{"ZL7", "Chatham Islands", -43.95, 176.56}, "  Local time at the place: 06:45 +1245 (UTC+12:45), Saturday"},
+      {{"VK9L", "Lord Howe Island", -31.55, -159.08}, "  Local time at the place: 04:30 +1030 (UTC+10:30), Saturday"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Place.Prefix);
+    WritePrefixes({c.Place});
+    ScreenGrid page = Run(c.Place.Prefix, Solstice);
+    EXPECT_EQ(RowText(page, 12), PadRow(c.Row12));
+    EXPECT_EQ(RowText(page, 13), PadRow("  Local time at the station: 13:00 CDT (UTC-5), Friday"));
+  }
+  WritePrefixes({{"W6", "Los Angeles", 34.05, 118.24}});
+  std::filesystem::remove(workDirectory / "ZONES.DAT");
+  ScreenGrid missing = Run("w6", Solstice);
+  ExpectRows(missing, 10,
+             {"  Sun at the place   (2024-06-21 UTC): rises 12:42, sets 03:08",
+              "  Sun at the station (2024-06-21 UTC): rises 10:16, sets 01:30",
+              "  Local time at the place: not known, ZONES.DAT: it is missing",
+              "  Local time at the station: not known, ZONES.DAT: it is missing", "",
+              "  M shows the map of the world from the station"});
+  WriteFile("ZONES.DAT", "TARVEK WORLD 1\n");
+  EXPECT_EQ(RowText(Run("w6", Solstice), 12),
+            PadRow("  Local time at the place: not known, ZONES.DAT: it is no zone file"));
+}
+
+// ROTATOR.CFG decides the row left for the rotator (row 15 under a stored
 // row, which names the map's key without one): no file, or one of comments
 // only, leaves the page exactly as it is without a rotator; a file that cannot be used says why on that row; a
 // rotator is offered, and any key but R or L leaves the page as before.
 TEST_F(PlacePage, TheRotatorsRowIsAsRotatorCfgSays) {
   WritePrefixes({{"W6", "Los Angeles", 34.05, 118.24}, {"K1", "Maine", 45.0, 69.0}});
   ScreenGrid without = Run("w6", Solstice);
-  EXPECT_EQ(RowText(without, 13), PadRow("  M shows the map of the world from the station"));
+  EXPECT_EQ(RowText(without, 15), PadRow("  M shows the map of the world from the station"));
 
   WriteFile("ROTATOR.CFG", "# 2 localhost:4533\n\n   # 603 /dev/ttyUSB0 9600\n");
   EXPECT_EQ(Run("w6", Solstice), without);
 
   WriteFile("ROTATOR.CFG", "# the station's rotator\nrotctld localhost:4533\n");
   ScreenGrid fault = Run("w6", Solstice);
-  EXPECT_EQ(RowText(fault, 13).substr(0, 30), "  ROTATOR.CFG line 2: the mode");
+  EXPECT_EQ(RowText(fault, 15).substr(0, 30), "  ROTATOR.CFG line 2: the mode");
   // The map's key still named, on the row under the fault.
-  EXPECT_EQ(RowText(fault, 14), PadRow("  M shows the map of the world from the station"));
+  EXPECT_EQ(RowText(fault, 16), PadRow("  M shows the map of the world from the station"));
   for (int row = 1; row <= 24; ++row) {
-    if (row != 13 && row != 14) {
+    if (row != 15 && row != 16) {
       EXPECT_EQ(RowText(fault, row), RowText(without, row)) << "row " << row;
     }
   }
 
   WriteFile("ROTATOR.CFG", "1\n");
   ScreenGrid offer = Run("w6", Solstice);
-  EXPECT_EQ(RowText(offer, 13), PadRow("  R turns the rotator to 262 degrees, L to the long path, 82; M the map"));
+  EXPECT_EQ(RowText(offer, 15), PadRow("  R turns the rotator to 262 degrees, L to the long path, 82; M the map"));
   for (int row = 1; row <= 24; ++row) {
-    if (row != 13) {
+    if (row != 15) {
       EXPECT_EQ(RowText(offer, row), RowText(without, row)) << "row " << row;
     }
   }
-  EXPECT_EQ(offer.At(13, 3).Attribute, Attr(14, 1));
+  EXPECT_EQ(offer.At(15, 3).Attribute, Attr(14, 1));
 }
 
 // R and L turn hamlib's dummy rotator (in this process): the row then tells
@@ -200,7 +250,7 @@ TEST_F(PlacePage, RAndLTurnTheRotatorAndTheRowTellsIt) {
   for (const auto& [key, bearing] : {std::pair{"r", "262"}, std::pair{"L", "82"}}) {
     SCOPED_TRACE(key);
     ScreenGrid page = Run("w6", Solstice, {key, "x"});
-    std::string line = RowText(page, 13);
+    std::string line = RowText(page, 15);
     EXPECT_TRUE(line.starts_with(std::string("  Rotator: ")) &&
                 line.find(" " + std::string(bearing) + " degrees") != std::string::npos)
         << line;

@@ -64,8 +64,8 @@ inline std::string AtColumns(const std::vector<std::pair<int, std::string>>& pie
 // A row of the detail that the lookup shows under a page's one place (both
 // paths and the sun times, tested on their own in place_detail_test.cpp).
 inline bool IsPlaceDetailRow(const std::string& row) {
-  for (const char* start :
-       {"  Short path ", "  Long path ", "  Sun at the ", "  The place is ", "  M shows the map "}) {
+  for (const char* start : {"  Short path ", "  Long path ", "  Sun at the ", "  Local time at the ", "  The place is ",
+                            "  M shows the map "}) {
     if (row.starts_with(start)) return true;
   }
   return false;

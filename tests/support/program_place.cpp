@@ -76,6 +76,8 @@ void ProgramPlace::PutPrefixes(int records) const {
 
 void ProgramPlace::PutWorld() const { WriteWork("WORLD.DAT", SuppliedWorldFile()); }
 
+void ProgramPlace::PutZones() const { fs::copy_file(TARVEK_ZONES_DAT, Work / "ZONES.DAT"); }
+
 std::string ProgramPlace::PutFakeLp(const std::string& body) const {
   fs::path folder = Root / "lpbin";
   WriteFakeLp(folder, body);

@@ -48,6 +48,8 @@ class ProgramPlace {
   void PutPrefixes(int records = 0) const;
   // work/WORLD.DAT: the map's world.
   void PutWorld() const;
+  // work/ZONES.DAT: the supplied time zones.
+  void PutZones() const;
   // A stand-in for lp (the script's body after its shebang) and an
   // lpoptions that knows no queue, in a folder of their own; returns the
   // folder, for StartOptions::PathFirst.

@@ -32,6 +32,11 @@ TEST(BeamOptions, WhatsOptionsAndTheirValues) {
   EXPECT_EQ(options.Turn, "W6");
   EXPECT_TRUE(options.TurnLong);
   EXPECT_EQ(options.Station, "EN61");
+  EXPECT_FALSE(options.Local);
+  options = {};
+  ASSERT_EQ(ParseBeamOptions({"--local", "--sun", "JA1"}, nullptr, options), "");
+  EXPECT_TRUE(options.Local);
+  EXPECT_TRUE(options.Sun);
 }
 
 TEST(BeamOptions, WhatIsWrongIsSaid) {
@@ -47,6 +52,7 @@ TEST(BeamOptions, WhatIsWrongIsSaid) {
       {{"--date", "21.6.2024"}, nullptr, "--date takes a day as YYYY-MM-DD, not \"21.6.2024\""},
       {{"--station"}, nullptr, "--station needs a position (LAT,LON as trvsetup takes them) or a grid locator"},
       {{"--sun=yes"}, nullptr, "--sun takes no value"},
+      {{"--local=Asia/Tokyo"}, nullptr, "--local takes no value"},
       {{"--bogus"}, nullptr, "unknown option --bogus"},
       {{"-20"}, nullptr, "unknown option -20"},
       {{"--turn", "W6", "K1"}, nullptr, "--turn takes the one place it names, and no other WHAT"},

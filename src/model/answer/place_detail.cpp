@@ -3,6 +3,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "model/time_zone/local_time.h"
+#include "model/time_zone/zone_lookup.h"
 #include "model/typed/utc_date.h"
 
 namespace tarvek {
@@ -15,6 +17,14 @@ std::string ClockTime(int minutes) {
   char text[8];
   std::snprintf(text, sizeof text, "%02d:%02d", (minutes / 60) % 24, minutes % 60);
   return minutes >= 24 * 60 ? std::string(text) + " next day" : std::string(text);
+}
+
+// The widest line of the detail, for a row from column 3.
+constexpr std::size_t LineWidth = 78;
+
+std::string CutToRow(std::string line) {
+  if (line.size() > LineWidth) line.resize(LineWidth);
+  return line;
 }
 
 }  // namespace
@@ -51,13 +61,53 @@ std::string SunLine(const SunTimes& sun) {
   return rises + ", " + sets;
 }
 
+std::string SunLineWithLocal(const SunTimes& sun, std::chrono::sys_days date, const std::string& zone) {
+  if (sun.State != SunState::RisesOrSets || zone.empty()) return SunLine(sun);
+  // Each event's wall clock by the zone's rules at that moment.
+  auto local = [&](int minutes, std::string& text) {
+    if (minutes == NoSunEvent) return true;
+    LocalTime at = LocalTimeAt(zone, date + std::chrono::minutes{minutes});
+    if (!at.Known) return false;
+    text = " (" + WallClockText(at) + ")";
+    return true;
+  };
+  std::string rise, set;
+  if (!local(sun.Sunrise, rise) || !local(sun.Sunset, set)) return SunLine(sun);
+  std::string rises = sun.Sunrise == NoSunEvent ? "no sunrise" : "rises " + ClockTime(sun.Sunrise) + rise;
+  std::string sets = sun.Sunset == NoSunEvent ? "no sunset" : "sets " + ClockTime(sun.Sunset) + set;
+  return rises + ", " + sets;
+}
+
+EndZones ZonesAtBothEnds(const ZoneGrid* grid, std::string_view fault, const GeoPosition& station,
+                         const GeoPosition& place) {
+  EndZones zones;
+  if (grid == nullptr) {
+    zones.Fault = std::string(fault);
+    return zones;
+  }
+  zones.Place = std::string(ZoneAt(*grid, place));
+  zones.Station = std::string(ZoneAt(*grid, station));
+  return zones;
+}
+
+std::vector<std::string> LocalTimeLines(const EndZones& zones, std::chrono::sys_seconds moment) {
+  auto line = [&](const char* end, const std::string& zone) {
+    std::string head = std::string("Local time at the ") + end + ": ";
+    if (!zones.Fault.empty()) return CutToRow(head + "not known, " + zones.Fault);
+    if (zone.empty()) return CutToRow(head + "not known, no zone for the position");
+    return CutToRow(head + LocalTimeText(LocalTimeAt(zone, moment)));
+  };
+  return {line("place", zones.Place), line("station", zones.Station)};
+}
+
 PlaceDetail DescribePlace(const ListStation& station, const GeoPosition& place, std::chrono::sys_days date,
-                          RangeUnit unit) {
-  return DescribePlace(station, ListPlace{"", "", place, ListBearingAndRange(station, place)}, date, unit);
+                          RangeUnit unit, const EndZones* zones, std::chrono::sys_seconds moment) {
+  return DescribePlace(station, ListPlace{"", "", place, ListBearingAndRange(station, place)}, date, unit, zones,
+                       moment);
 }
 
 PlaceDetail DescribePlace(const ListStation& station, const ListPlace& shown, std::chrono::sys_days date,
-                          RangeUnit unit) {
+                          RangeUnit unit, const EndZones* zones, std::chrono::sys_seconds moment) {
   const bool kilometres = unit == RangeUnit::Kilometres;
   const GeoPosition& place = shown.Position;
   PlaceDetail detail;
@@ -82,9 +132,22 @@ PlaceDetail DescribePlace(const ListStation& station, const ListPlace& shown, st
       break;
   }
   std::string day = " (" + UtcDayText(date) + " UTC): ";
+  // The sun line with the local times where the row holds them, else without.
+  auto sunLine = [&](const char* head, const GeoPosition& end, const std::string* zone) {
+    SunTimes sun = ComputeSunTimes(end, date);
+    std::string plain = head + day + SunLine(sun);
+    if (zone == nullptr) return plain;
+    std::string local = head + day + SunLineWithLocal(sun, date, *zone);
+    return local.size() <= LineWidth ? local : plain;
+  };
+  bool local = zones != nullptr && zones->Fault.empty();
   detail.Lines.push_back("");
-  detail.Lines.push_back("Sun at the place  " + day + SunLine(ComputeSunTimes(place, date)));
-  detail.Lines.push_back("Sun at the station" + day + SunLine(ComputeSunTimes(station.Position, date)));
+  detail.Lines.push_back(sunLine("Sun at the place  ", place, local ? &zones->Place : nullptr));
+  detail.Lines.push_back(sunLine("Sun at the station", station.Position, local ? &zones->Station : nullptr));
+  if (zones != nullptr) {
+    detail.LocalTimeLine = static_cast<int>(detail.Lines.size());
+    for (std::string& line : LocalTimeLines(*zones, moment)) detail.Lines.push_back(std::move(line));
+  }
   return detail;
 }
 

@@ -27,6 +27,14 @@ std::string UtcDayText(std::chrono::sys_days day) {
   return text;
 }
 
+int MillisecondsToNextMinute(std::chrono::system_clock::time_point moment) {
+  auto intoMinute = std::chrono::duration_cast<std::chrono::milliseconds>(
+      std::chrono::floor<std::chrono::milliseconds>(moment).time_since_epoch() % std::chrono::minutes(1));
+  // Before 1970 the remainder is negative.
+  if (intoMinute.count() < 0) intoMinute += std::chrono::minutes(1);
+  return static_cast<int>(60000 - intoMinute.count());
+}
+
 std::string UtcClockText(std::chrono::sys_seconds moment) {
   std::chrono::hh_mm_ss clock{moment - std::chrono::floor<std::chrono::days>(moment)};
   char text[8];

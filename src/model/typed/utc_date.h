@@ -18,6 +18,10 @@ std::string UtcClockText(std::chrono::sys_seconds moment);
 // YYYY-MM-DDTHH:MMZ, the moment's seconds dropped.
 std::string UtcMinuteText(std::chrono::sys_seconds moment);
 
+// Milliseconds from the moment to the next whole minute of its clock (1 to
+// 60000), for a page that is drawn again at each minute and sleeps between.
+int MillisecondsToNextMinute(std::chrono::system_clock::time_point moment);
+
 // A day written YYYY-MM-DD, every digit where it belongs and the day one the
 // calendar has; none otherwise.
 std::optional<std::chrono::sys_days> ParseDay(std::string_view text);

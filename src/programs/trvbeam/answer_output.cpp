@@ -8,6 +8,7 @@
 #include "model/records/csv_line.h"
 #include "model/records/record_fields.h"
 #include "model/typed/utc_date.h"
+#include "programs/trvbeam/local_fields.h"
 
 namespace tarvek {
 
@@ -78,6 +79,9 @@ std::string Moment(std::chrono::sys_days day, int minutes) {
 
 // --- text ---------------------------------------------------------------
 
+// The local time of a zone the system's tz database does not hold.
+constexpr const char* UnknownZoneText = "not in the system's tz database";
+
 // Code points, so that the glyphs of the PC characters line up.
 std::size_t Width(const std::string& text) {
   return static_cast<std::size_t>(
@@ -93,6 +97,9 @@ std::vector<std::string> TextHead(const OutputSettings& settings) {
   if (settings.SunDate) {
     head.insert(head.end(), {"SUN AT THE PLACE " + UtcDayText(*settings.SunDate) + " UTC", "SUN AT THE STATION"});
   }
+  if (settings.Local) {
+    head.insert(head.end(), {"ZONE", "LOCAL TIME", "OFFSET", "STATION ZONE", "STATION TIME", "STATION OFFSET"});
+  }
   return head;
 }
 
@@ -102,7 +109,21 @@ std::vector<std::string> TextCells(const AnswerLine& line, const OutputSettings&
   Fields f = FieldsOf(line, settings.Unit);
   std::vector<std::string> cells = {f.Prefix, f.Place, f.BearingText, f.RangeText, f.LongBearingText, f.LongRangeText};
   if (settings.CallsignColumns) cells.insert(cells.end(), {f.Call, f.Country, f.AnsweredBy});
-  if (settings.SunDate) cells.insert(cells.end(), {SunLine(line.PlaceSun), SunLine(line.StationSun)});
+  std::optional<LocalFields> local;
+  if (settings.Local) local = LocalFieldsOf(line.Row.Position, *settings.Local, line.PlaceSun, line.StationSun);
+  if (settings.SunDate) {
+    // On each end's clock too, where its zone is known.
+    bool placeLocal = local && local->Place.Known;
+    bool stationLocal = local && local->Station.Known;
+    cells.insert(cells.end(), {placeLocal ? local->Place.SunLine : SunLine(line.PlaceSun),
+                               stationLocal ? local->Station.SunLine : SunLine(line.StationSun)});
+  }
+  if (local) {
+    for (const LocalClock* clock : {&local->Place, &local->Station}) {
+      cells.insert(cells.end(), {clock->Zone.empty() ? "-" : clock->Zone, clock->Known ? clock->Text : UnknownZoneText,
+                                 clock->Known ? clock->OffsetText : "-"});
+    }
+  }
   return cells;
 }
 
@@ -147,6 +168,14 @@ std::string CsvHead(const OutputSettings& settings) {
     head.insert(head.end(), {"date", "place_sun", "place_sunrise", "place_sunset", "station_sun", "station_sunrise",
                              "station_sunset"});
   }
+  if (settings.Local) {
+    head.insert(head.end(), {"place_zone", "place_local_time", "place_abbreviation", "place_utc_offset", "station_zone",
+                             "station_local_time", "station_abbreviation", "station_utc_offset"});
+    if (settings.SunDate) {
+      head.insert(head.end(),
+                  {"place_sunrise_local", "place_sunset_local", "station_sunrise_local", "station_sunset_local"});
+    }
+  }
   return CsvRow(head);
 }
 
@@ -160,6 +189,15 @@ std::string CsvAnswerRow(const AnswerLine& line, const OutputSettings& settings)
     cells.insert(cells.end(), {UtcDayText(day), SunStateName(line.PlaceSun.State), Moment(day, line.PlaceSun.Sunrise),
                                Moment(day, line.PlaceSun.Sunset), SunStateName(line.StationSun.State),
                                Moment(day, line.StationSun.Sunrise), Moment(day, line.StationSun.Sunset)});
+  }
+  if (settings.Local) {
+    LocalFields local = LocalFieldsOf(line.Row.Position, *settings.Local, line.PlaceSun, line.StationSun);
+    for (const LocalClock* clock : {&local.Place, &local.Station}) {
+      cells.insert(cells.end(), {clock->Zone, clock->Time, clock->Abbreviation, clock->Offset});
+    }
+    if (settings.SunDate) {
+      cells.insert(cells.end(), {local.Place.Sunrise, local.Place.Sunset, local.Station.Sunrise, local.Station.Sunset});
+    }
   }
   return CsvRow(cells);
 }
@@ -213,6 +251,22 @@ std::string JsonObject(const AnswerLine& line, const OutputSettings& settings) {
            ", \"station_sunrise\": " + moment(line.StationSun.Sunrise) +
            ", \"station_sunset\": " + moment(line.StationSun.Sunset);
   }
+  if (settings.Local) {
+    LocalFields local = LocalFieldsOf(line.Row.Position, *settings.Local, line.PlaceSun, line.StationSun);
+    auto text = [](const std::string& value) { return JsonStringOrNull(value, !value.empty()); };
+    for (const auto& [name, clock] : {std::pair{"place", &local.Place}, std::pair{"station", &local.Station}}) {
+      std::string end(name);
+      out += ", \"" + end + "_zone\": " + text(clock->Zone) + ", \"" + end + "_local_time\": " + text(clock->Time) +
+             ", \"" + end + "_abbreviation\": " + text(clock->Abbreviation) + ", \"" + end +
+             "_utc_offset\": " + text(clock->Offset);
+    }
+    if (settings.SunDate) {
+      out += ", \"place_sunrise_local\": " + text(local.Place.Sunrise) +
+             ", \"place_sunset_local\": " + text(local.Place.Sunset) +
+             ", \"station_sunrise_local\": " + text(local.Station.Sunrise) +
+             ", \"station_sunset_local\": " + text(local.Station.Sunset);
+    }
+  }
   return out + "}";
 }
 
@@ -253,8 +307,27 @@ std::vector<std::size_t> TextColumnWidths(const OutputSettings& settings, std::s
     widths[column++] = answeredBy;
   }
   if (settings.SunDate) {
-    widths[column++] = LongestSunLine();
-    widths[column++] = LongestSunLine();
+    // With --local each event's wall clock follows it: " (06:51)".
+    std::size_t sun = LongestSunLine() + (settings.Local ? 2 * std::string_view(" (00:00)").size() : 0);
+    widths[column++] = sun;
+    widths[column++] = sun;
+  }
+  if (settings.Local) {
+    // The zones' names as ZONES.DAT holds them; the local time with its
+    // abbreviation ("2024-03-06 03:12 JST"), or the words for a zone the
+    // tz database does not hold; the offset ("UTC+5:45").
+    std::size_t zone = 1;
+    if (settings.Local->Grid) {
+      for (const std::string& name : settings.Local->Grid->Names) zone = std::max(zone, name.size());
+    }
+    std::size_t time =
+        std::max(std::string_view("2024-03-06 03:12 ").size() + 6, std::string_view(UnknownZoneText).size());
+    std::size_t offset = std::string_view("UTC+12:45").size();
+    for (int end = 0; end < 2; ++end) {
+      widths[column++] = zone;
+      widths[column++] = time;
+      widths[column++] = offset;
+    }
   }
   if (settings.Header) {
     std::vector<std::string> head = TextHead(settings);

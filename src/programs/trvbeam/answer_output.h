@@ -15,6 +15,7 @@
 #include "model/list_rows/beam_entry.h"
 #include "programs/trvbeam/beam_answers.h"
 #include "programs/trvbeam/beam_options.h"
+#include "programs/trvbeam/local_fields.h"
 
 namespace tarvek {
 
@@ -23,6 +24,7 @@ struct OutputSettings {
   RangeUnit Unit = RangeUnit::Miles;
   std::optional<std::chrono::sys_days> SunDate;  // the sun times' day, when they were asked for
   bool Header = false;                           // text: a header line first
+  std::optional<LocalSettings> Local;            // --local: the time at both ends
   bool CallsignColumns = false;                  // text: the call's columns (CALL, COUNTRY, ANSWERED BY)
   // Text: each column's width in code points; empty: the widths the lines
   // themselves need (FormatAnswers only).

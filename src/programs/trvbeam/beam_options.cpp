@@ -24,6 +24,8 @@ constexpr const char* Usage =
     "  --km, --miles   ranges in kilometres, or statute miles (default; TARVEK_UNITS)\n"
     "  --sun           sunrise and sunset (UTC) at the place and the station today\n"
     "  --date DAY      ... on DAY, YYYY-MM-DD\n"
+    "  --local         the time zone, the local time and its offset from UTC at the\n"
+    "                  place and the station now (with --sun, the local sun times)\n"
     "  --turn WHAT     turn the rotator of ROTATOR.CFG to the one place WHAT names,\n"
     "                  or to the bearing it is (270)\n"
     "  --turn-long WHAT  the same, to its long path\n"
@@ -47,6 +49,7 @@ const ProgramRules Rules = {
                 {"--turn", OptionValue::Needed},
                 {"--turn-long", OptionValue::Needed},
                 {"--sun", OptionValue::None},
+                {"--local", OptionValue::None},
                 {"--spots", OptionValue::None},
                 {"--cluster", OptionValue::Needed},
                 {"--in", OptionValue::Needed},
@@ -85,6 +88,8 @@ std::string TakeBeamOption(std::string_view name, const std::optional<std::strin
     options.TurnLong = name == "--turn-long";
   } else if (name == "--sun") {
     options.Sun = true;
+  } else if (name == "--local") {
+    options.Local = true;
   } else if (name == "--spots") {
     options.Spots = true;
   } else if (name == "--cluster" || name == "--in" || name == "--band" || name == "--filter") {

@@ -21,6 +21,7 @@ struct BeamOptions {
   RangeUnit Unit = RangeUnit::Miles;
   bool Sun = false;                           // --sun, or --date
   std::optional<std::chrono::sys_days> Date;  // none: today (UTC)
+  bool Local = false;                         // --local: the local times at both ends
   std::optional<std::string> Turn;            // --turn or --turn-long WHAT
   bool TurnLong = false;
   // --spots: spots of a DX cluster node, or of standard input ("-").

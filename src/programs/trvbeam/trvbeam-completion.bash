@@ -31,7 +31,7 @@ _trvbeam() {
     [[ "$word" == "--" ]] && return 0
   done
   if [[ "$current" == -* ]]; then
-    COMPREPLY=($(compgen -W "--station --format --km --miles --sun --date --turn --turn-long --spots --cluster --in --band --filter --count --help --version --" \
+    COMPREPLY=($(compgen -W "--station --format --km --miles --sun --date --local --turn --turn-long --spots --cluster --in --band --filter --count --help --version --" \
       -- "$current"))
   fi
   return 0

@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,8 @@
 #include "model/records/prefix_file.h"
 #include "model/records/record_fields.h"
 #include "model/records/station_file.h"
+#include "model/time_zone/local_time.h"
+#include "model/time_zone/zone_lookup.h"
 #include "model/typed/bearing_text.h"
 #include "model/typed/plain_text.h"
 #include "model/typed/station_option.h"
@@ -68,6 +71,22 @@ bool WriteOut(const std::string& text) {
 // Adds text to standard output's buffer; false once writing has failed.
 bool Emit(const std::string& text) {
   return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::ferror(stdout) == 0;
+}
+
+// Each zone of the lines that the system's tz database does not hold, said
+// once on standard error (told keeps those already looked at, the station's
+// first): its local times are left empty, never guessed.
+void TellUnknownZones(const std::vector<AnswerLine>& lines, const LocalSettings& local, std::set<std::string>& told) {
+  auto tell = [&](std::string_view zone) {
+    if (zone.empty() || told.contains(std::string(zone))) return;
+    told.insert(std::string(zone));
+    if (!LocalTimeAt(zone, local.Moment).Known) {
+      std::fprintf(stderr, "trvbeam: the system's tz database has no zone %s: its local times are left out\n",
+                   std::string(zone).c_str());
+    }
+  };
+  tell(ZoneAt(*local.Grid, local.Station));
+  for (const AnswerLine& line : lines) tell(ZoneAt(*local.Grid, line.Row.Position));
 }
 
 // Whether the place line's prefix is the typed text itself (G of the
@@ -204,6 +223,19 @@ int RunTrvbeam(int argc, char** argv) {
     sunDate = options.Date.value_or(std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
   }
 
+  // --local: the zones' grid, or no answer at all; the local times are those
+  // of the system clock's moment.
+  std::optional<ZoneGrid> zones;
+  std::optional<LocalSettings> local;
+  if (options.Local) {
+    std::string error;
+    std::filesystem::path zoneFile = FindZoneFile(installed);
+    zones = LoadZoneGrid(zoneFile, error);
+    if (!zones) return Fail(UsageFault, zoneFile.string() + ": " + error);
+    local = LocalSettings{&*zones, station.Position,
+                          std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()), sunDate};
+  }
+
   if (options.Turn) {
     // A bearing by itself is turned to; a place, to its bearing.
     std::optional<AnswerLine> place;
@@ -243,6 +275,7 @@ int RunTrvbeam(int argc, char** argv) {
     OutputSettings settings;
     settings.Format = options.Format;
     settings.Unit = options.Unit;
+    settings.Local = local;
     // A bearing has no place: text shows only where the rotator stands, CSV and JSON stay documents without a row.
     std::vector<AnswerLine> lines;
     if (place) lines.push_back(*place);
@@ -267,6 +300,9 @@ int RunTrvbeam(int argc, char** argv) {
   writer.Settings.Unit = options.Unit;
   writer.Settings.SunDate = sunDate;
   writer.Settings.Header = isatty(STDOUT_FILENO) == 1;
+  writer.Settings.Local = local;
+  std::set<std::string> toldZones;
+  if (local) TellUnknownZones({}, *local, toldZones);
   if (options.Format == AnswerFormat::Text) {
     std::size_t longestCall = 0;
     for (const std::string& what : whats) {
@@ -299,6 +335,7 @@ int RunTrvbeam(int argc, char** argv) {
       status = Fail(NothingFound, NothingFoundMessage(what, answer.NothingFound));
       continue;
     }
+    if (local) TellUnknownZones(answer.Lines, *local, toldZones);
     if (!emit(AnswerLines(writer, answer.Lines))) return Fail(UsageFault, "the answer cannot be written");
   }
   if (started && !(Emit(EndAnswers(writer)) && std::fflush(stdout) == 0)) {

@@ -79,6 +79,7 @@ void StartLookup(const RunStation& station, PrefixLookupState& state) {
   fresh.Unit = state.Unit;
   fresh.CountryFilePlaces = std::move(state.CountryFilePlaces);
   fresh.Date = state.Date ? state.Date : std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
+  fresh.Moment = state.Moment;
   state = std::move(fresh);
   state.ColorFlag = ColorFlag();
   state.Answer = StartLookupAnswer(AskForPrefix(state), station.Position);
@@ -142,7 +143,7 @@ LoopAnswer EndLookup(const PrefixLookupState& state) {
   } else if (end.Place) {
     place = OnePlace{*end.Place, 5 + state.Pages.RowsOnPage};
   }
-  PlacePageSettings settings{state.Unit, state.ColorFlag, state.Date.value_or(std::chrono::sys_days{})};
+  PlacePageSettings settings{state.Unit, state.ColorFlag, state.Date.value_or(std::chrono::sys_days{}), state.Moment};
   if (!place || !ShowPlacePage(state.Answer.Station, place->Place, place->NextRow, settings)) {
     ContinuePrompt(25, PromptColors(state));
   }

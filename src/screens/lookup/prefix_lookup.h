@@ -36,6 +36,10 @@ struct PrefixLookupState {
   // The UTC day of the sun times on the page: taken from the system clock
   // at the run's start unless given (as tests do). Kept when a run starts afresh.
   std::optional<std::chrono::sys_days> Date;
+  // The moment of the local times on the page of one place: the system
+  // clock's, read again at each minute while the page waits, unless given
+  // (as tests do). Kept when a run starts afresh.
+  std::optional<std::chrono::sys_seconds> Moment;
 };
 
 // The whole run of "Choose a prefix": the station file read (one that cannot

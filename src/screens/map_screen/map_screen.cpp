@@ -8,6 +8,7 @@
 #include "model/map_model/world.h"
 #include "model/records/plain_file.h"
 #include "model/records/prefix_file.h"
+#include "model/typed/utc_date.h"
 #include "runtime/console/console.h"
 #include "screens/map_screen/map_cells.h"
 
@@ -25,11 +26,7 @@ struct PictureShown {
 std::chrono::sys_seconds Now() { return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()); }
 
 // Milliseconds to the next whole minute of the system clock.
-int ToNextMinute() {
-  auto now = std::chrono::system_clock::now().time_since_epoch();
-  auto intoMinute = std::chrono::duration_cast<std::chrono::milliseconds>(now % std::chrono::minutes(1));
-  return static_cast<int>(60000 - intoMinute.count());
-}
+int ToNextMinute() { return MillisecondsToNextMinute(std::chrono::system_clock::now()); }
 
 // How often the rotator is asked where it stands, and how often the map
 // looks at what it answered, while the map shows.

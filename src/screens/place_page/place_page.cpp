@@ -5,6 +5,8 @@
 #include <string>
 
 #include "model/answer/place_detail.h"
+#include "model/time_zone/zone_lookup.h"
+#include "model/typed/utc_date.h"
 #include "runtime/console/console.h"
 #include "runtime/theme/theme.h"
 #include "screens/map_screen/map_screen.h"
@@ -35,13 +37,36 @@ bool IsKey(const std::string& key, char letter) {
   return key.size() == 1 && (key[0] == letter || key[0] == letter - 'A' + 'a');
 }
 
-// Both paths and the sun times under the rows, after one empty row; answers
-// the paths and the row left for the rotator (after one more empty row).
-BothPaths ShowPlaceDetail(const ListStation& station, const ListPlace& place, int firstRow,
-                          const PlacePageSettings& settings, int& rotatorRow) {
-  PlaceDetail detail = DescribePlace(station, place, settings.Date, settings.Unit);
+// The moment of the local times: the settings', else the system clock's.
+std::chrono::sys_seconds LocalMoment(const PlacePageSettings& settings) {
+  return settings.Moment.value_or(std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()));
+}
+
+// The zones at both ends, from ZONES.DAT as the data files are found.
+EndZones FindEndZones(const ListStation& station, const ListPlace& place) {
+  std::string error;
+  std::optional<ZoneGrid> grid = LoadZoneGrid(FindZoneFile(InstalledDataDirectory()), error);
+  return ZonesAtBothEnds(grid ? &*grid : nullptr, std::string(ZoneFileName) + ": " + error, station.Position,
+                         place.Position);
+}
+
+// What the page shows of the place, for its prompt.
+struct ShownDetail {
+  BothPaths Paths;
+  int RotatorRow = 0;    // the row left for the rotator (after one empty row)
+  int LocalTimeRow = 0;  // the first of the two rows of the local times; 0 for none
+  EndZones Zones;
+};
+
+// Both paths, the sun times and the local times under the rows, after one empty row.
+ShownDetail ShowPlaceDetail(const ListStation& station, const ListPlace& place, int firstRow,
+                            const PlacePageSettings& settings) {
+  ShownDetail shown;
+  shown.Zones = FindEndZones(station, place);
+  PlaceDetail detail = DescribePlace(station, place, settings.Date, settings.Unit, &shown.Zones, LocalMoment(settings));
   SetColorPair(SchemeColors(SchemeElement::ListScreen, settings.ColorFlag));
   int row = firstRow + 1;
+  if (detail.LocalTimeLine >= 0) shown.LocalTimeRow = row + detail.LocalTimeLine;
   for (const std::string& line : detail.Lines) {
     if (!line.empty()) {
       MoveCursor(row, 3);
@@ -49,13 +74,28 @@ BothPaths ShowPlaceDetail(const ListStation& station, const ListPlace& place, in
     }
     ++row;
   }
-  rotatorRow = row + 1;
-  return detail.Paths;
+  shown.RotatorRow = row + 1;
+  shown.Paths = detail.Paths;
+  return shown;
 }
 
-// The end prompt of the page, with the map's key and the rotator's.
+// The two local times drawn again for the moment (a row that stays the same
+// sends nothing), and the cursor back at the end of the prompt.
+void ShowLocalTimes(const PlacePageSettings& settings, const ShownDetail& shown) {
+  if (shown.LocalTimeRow == 0) return;
+  SetColorPair(SchemeColors(SchemeElement::ListScreen, settings.ColorFlag));
+  std::vector<std::string> lines = LocalTimeLines(shown.Zones, LocalMoment(settings));
+  for (std::size_t i = 0; i < lines.size(); ++i) ShowRowLine(shown.LocalTimeRow + static_cast<int>(i), lines[i]);
+  SetColorPair(SchemeColors(SchemeElement::PagePrompt, settings.ColorFlag));
+  ShowContinuePrompt(25);
+}
+
+// The end prompt of the page, with the map's key and the rotator's; the
+// local times drawn again at each minute, the page sleeping between.
 void PlacePrompt(const ListStation& station, const ListPlace& place, const PlacePageSettings& settings,
-                 const BothPaths& paths, int row) {
+                 const ShownDetail& shown) {
+  const BothPaths& paths = shown.Paths;
+  const int row = shown.RotatorRow;
   ColorPair rows = SchemeColors(SchemeElement::ListScreen, settings.ColorFlag);
   auto showLine = [&](const std::string& line) {
     SetColorPair(rows);
@@ -85,11 +125,16 @@ void PlacePrompt(const ListStation& station, const ListPlace& place, const Place
     turning = report.Step == RotatorStep::Turning;
   };
   while (true) {
-    std::string key = turning ? WaitForKeyMs(RotatorPollMs) : WaitForKey();
+    // Until a key, the next minute, or (while the rotator turns) its next report.
+    int wait = MillisecondsToNextMinute(std::chrono::system_clock::now());
+    if (turning) wait = std::min(wait, RotatorPollMs);
+    std::string key = WaitForKeyMs(wait);
     if (IsKey(key, 'M')) {
-      MapRotator shown{session ? &*session : nullptr, setup.Config.BeamWidth};
-      std::string fault = ShowMapScreen(station, place, settings.Unit, shown);
+      MapRotator mapRotator{session ? &*session : nullptr, setup.Config.BeamWidth};
+      std::string fault = ShowMapScreen(station, place, settings.Unit, mapRotator);
       if (!fault.empty()) showLine("The map cannot be drawn: " + fault);
+      // The page as it was, at the minute the map is left.
+      ShowLocalTimes(settings, shown);
       // A turn begun on the map goes on being reported on the page.
       if (rotator && session->Poll().Step == RotatorStep::Turning) showReport();
       continue;
@@ -102,6 +147,8 @@ void PlacePrompt(const ListStation& station, const ListPlace& place, const Place
       turning = true;
     } else if (!key.empty()) {
       break;
+    } else {
+      ShowLocalTimes(settings, shown);
     }
     if (turning) showReport();
   }
@@ -113,10 +160,9 @@ void PlacePrompt(const ListStation& station, const ListPlace& place, const Place
 
 bool ShowPlacePage(const ListStation& station, const ListPlace& place, int firstRow,
                    const PlacePageSettings& settings) {
-  int rotatorRow = 0;
-  BothPaths paths = ShowPlaceDetail(station, place, firstRow, settings, rotatorRow);
-  if (paths.Kind == PathKind::NoAnswer) return false;
-  PlacePrompt(station, place, settings, paths, rotatorRow);
+  ShownDetail shown = ShowPlaceDetail(station, place, firstRow, settings);
+  if (shown.Paths.Kind == PathKind::NoAnswer) return false;
+  PlacePrompt(station, place, settings, shown);
   return true;
 }
 
