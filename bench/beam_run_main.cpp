@@ -10,8 +10,6 @@
 #include "bench/bench_console.h"
 #include "runtime/record_loop/record_loop.h"
 
-namespace tarvek {}  // namespace tarvek
-
 // The entry point stands outside the namespace and takes its names.
 using namespace tarvek;
 

@@ -9,8 +9,6 @@
 
 #include "bench/bench_console.h"
 
-namespace tarvek {}  // namespace tarvek
-
 // The entry point stands outside the namespace and takes its names.
 using namespace tarvek;
 

@@ -118,7 +118,7 @@ TEST_F(QthPack, RefusesInputsItCannotReadAsTheyAre) {
 TEST_F(QthPack, ExplainsItsUse) {
   ToolRun help = Qthpack({"--help"});
   EXPECT_EQ(help.status, 0);
-  EXPECT_NE(help.out.find("usage: qthpack INPUT.csv OUTPUT.DAT"), std::string::npos);
+  EXPECT_NE(help.out.find("Usage: qthpack INPUT.csv OUTPUT.DAT"), std::string::npos);
   EXPECT_NE(help.out.find("--dump"), std::string::npos);
   ToolRun version = Qthpack({"--version"});
   EXPECT_EQ(version.status, 0);
@@ -129,7 +129,7 @@ TEST_F(QthPack, ExplainsItsUse) {
   for (const std::vector<std::string>& wrong : wrongs) {
     ToolRun run = Qthpack(wrong);
     EXPECT_EQ(run.status, 2);
-    EXPECT_NE(run.err.find("usage:"), std::string::npos);
+    EXPECT_NE(run.err.find("Usage:"), std::string::npos);
   }
 }
 

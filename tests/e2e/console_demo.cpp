@@ -4,8 +4,6 @@
 #include "runtime/theme/theme.h"
 #include "system/terminal/terminal_program.h"
 
-namespace tarvek {}  // namespace tarvek
-
 // The entry point stands outside the namespace and takes its names.
 using namespace tarvek;
 

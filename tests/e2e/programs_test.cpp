@@ -314,8 +314,12 @@ TEST_F(Programs, HelpVersionAndWrongArgumentsNeedNoTerminal) {
     PlainRun help = RunWithoutTerminal(directory, {program, "--help"});
     EXPECT_EQ(help.Status, 0);
     EXPECT_TRUE(help.Out.starts_with(std::string("Usage: ") + name)) << help.Out;
-    // The usage and the purpose; trvmain's options a line each.
-    EXPECT_LE(std::count(help.Out.begin(), help.Out.end(), '\n'), name == std::string("trvmain") ? 4 : 2) << help.Out;
+    // The usage and the purpose; trvmain's options a line each, --help and --version among them.
+    EXPECT_LE(std::count(help.Out.begin(), help.Out.end(), '\n'), name == std::string("trvmain") ? 6 : 2) << help.Out;
+    if (name == std::string("trvmain")) {
+      EXPECT_NE(help.Out.find("\n  --help "), std::string::npos) << help.Out;
+      EXPECT_NE(help.Out.find("\n  --version "), std::string::npos) << help.Out;
+    }
     EXPECT_EQ(help.Out.find('\x1b'), std::string::npos);
     EXPECT_EQ(help.Err, "");
 

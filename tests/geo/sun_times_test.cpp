@@ -65,7 +65,7 @@ void ExpectTimes(const SunCase& c) {
 
 // Reference: PyEphem 4.1.4 (Debian's python3-ephem; the Sun from VSOP87,
 // with nutation, aberration and delta T), the Sun's centre 50' below a sea
-// level horizon, no refraction of its own. tests/beam/sun_times_reference.py
+// level horizon, no refraction of its own. tests/geo/sun_times_reference.py
 // printed these rows. Spot checks against the published tables agree: London
 // on 21 June 2024 rises 04:43 BST, New York 05:25 EDT and sets 20:31 EDT,
 // Sydney rises 07:00 AEST, Tokyo 04:26 JST.

@@ -132,6 +132,11 @@ TEST_F(Trvmap, TakesAValueAfterAnEqualsSignAsAfterABlank) {
   std::string apart = ReadWholeFile(place / "apart.png");
   EXPECT_EQ(ReadWholeFile(place / "joined.png"), apart);
   EXPECT_NE(ReadWholeFile(place / "day.png"), apart) << "the night was drawn";
+  // --output is -o's long name.
+  ASSERT_EQ(RunTrvmap({"--output", "long.png", "--paper=letter", "--night=2024-06-20T12:00Z"}).Status, 0);
+  ASSERT_EQ(RunTrvmap({"--output=joined-long.png", "--paper=letter", "--night=2024-06-20T12:00Z"}).Status, 0);
+  EXPECT_EQ(ReadWholeFile(place / "long.png"), apart);
+  EXPECT_EQ(ReadWholeFile(place / "joined-long.png"), apart);
   ASSERT_EQ(RunTrvmap({"-o", "a4.png", "--paper=a4"}).Status, 0);
   // The width and height in the PNG's header: the paper was taken.
   EXPECT_NE(ReadWholeFile(place / "a4.png").substr(16, 8), apart.substr(16, 8));
@@ -285,6 +290,12 @@ TEST_F(Trvmap, FaultsAreOneLineAndLeaveNothingBehind) {
        nullptr,
        1,
        "trvmap: the system's paper \"bogus\" is no size libpaper knows; give --paper a4 or letter"},
+      {"a system paper named with controls",
+       {},
+       {"PAPERSIZE=\x1b[2Jbogus\n"},
+       nullptr,
+       1,
+       "trvmap: the system's paper \"?[2Jbogus?\" is no size libpaper knows; give --paper a4 or letter"},
       {"a world file of gigabytes",
        {},
        {},

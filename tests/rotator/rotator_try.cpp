@@ -12,8 +12,6 @@
 #include "system/rotator/rotator_line.h"
 #include "system/rotator/rotator_session.h"
 
-namespace tarvek {}  // namespace tarvek
-
 // The entry point stands outside the namespace and takes its names.
 using namespace tarvek;
 

@@ -58,6 +58,10 @@ TEST(BeamOptions, WhatIsWrongIsSaid) {
       {{"--turn", "W6", "K1"}, nullptr, "--turn takes the one place it names, and no other WHAT"},
       {{"--turn", "W6", "--turn-long", "K1"}, nullptr, "only one --turn or --turn-long at a time"},
       {{"--turn"}, nullptr, "--turn needs what to turn to (a prefix, a callsign or a bearing)"},
+      {{"--turn", ""}, nullptr, "--turn's WHAT is empty: name what to turn to (a prefix, a callsign or a bearing)"},
+      {{"--turn-long=  "},
+       nullptr,
+       "--turn-long's WHAT is empty: name what to turn to (a prefix, a callsign or a bearing)"},
       {{}, "furlongs", "TARVEK_UNITS takes km or miles, not \"furlongs\""},
   };
   for (const Case& c : cases) {

@@ -250,7 +250,7 @@ TEST_F(TrvbeamRun, MessagesNameTheWhatPrintableOnOneLine) {
       {"K\xc3\xb6ln", "trvbeam: K\xc3\xb6ln: no country found (CTY.DAT "},
       {"\xc2\x9b"
        "31m",
-       "trvbeam: ??31m: no country found (CTY.DAT "},
+       "trvbeam: ?31m: no country found (CTY.DAT "},
       {"W6/", "trvbeam: W6/: no country found (CTY.DAT "},
       {"/W6ABC", "trvbeam: /W6ABC: no country found (CTY.DAT "},
   };

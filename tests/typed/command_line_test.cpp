@@ -81,6 +81,8 @@ TEST(CommandLine, WhatIsWrongIsSaidInOneWording) {
   const Case cases[] = {
       {{"--bogus"}, &Rules, "unknown option --bogus"},
       {{"--bogus=1"}, &Rules, "unknown option --bogus"},
+      {{"--=x"}, &Rules, "unknown option --=x"},  // no name before the "="
+      {{"--="}, &Rules, "unknown option --="},
       {{"-x"}, &Rules, "unknown option -x"},
       {{"-o=map.png"}, &Rules, "unknown option -o=map.png"},  // only a long option's "=" divides
       {{"--print=yes"}, &Rules, "--print takes no value"},
@@ -90,6 +92,9 @@ TEST(CommandLine, WhatIsWrongIsSaidInOneWording) {
       {{"--bogus", "--paper", "bad"}, &Rules, "unknown option --bogus"},
       {{"bogus"}, &none, "unexpected argument 'bogus'"},
       {{"--help", "extra"}, &none, "unexpected argument 'extra'"},
+      {{"--version", "extra"}, &none, "unexpected argument 'extra'"},
+      {{"--version", "extra"}, &Rules, "unexpected argument 'extra'"},  // in a program that takes arguments too
+      {{"W6", "-h"}, &Rules, "unexpected argument 'W6'"},
       {{"--km"}, &none, "unknown option --km"},  // a program without the unit options
   };
   for (const Case& c : cases) {
@@ -140,7 +145,7 @@ TEST(CommandLine, TheAnswerThatEndsTheProgram) {
   const Case cases[] = {
       {{"W6"}, nullptr, -1, "", ""},
       {{"--help"}, nullptr, 0, "usage: trvtest\n", ""},
-      {{"-h", "W6"}, nullptr, 0, "usage: trvtest\n", ""},
+      {{"-h", "W6"}, nullptr, 2, "", "trvtest: unexpected argument 'W6' (try --help)\n"},
       {{"--version"}, "furlongs", 0, version, ""},
       {{"--help", "--version"}, nullptr, 0, "usage: trvtest\n", ""},
       {{"--help", "--bogus"}, nullptr, 2, "", "trvtest: unknown option --bogus (try --help)\n"},

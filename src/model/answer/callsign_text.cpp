@@ -2,19 +2,13 @@
 
 #include <algorithm>
 
+#include "model/typed/plain_text.h"
+
 namespace tarvek {
 
 namespace {
 
 constexpr std::string_view Ellipsis = "...";
-
-// Typed text made safe to show: anything but printable ASCII becomes '?'.
-std::string Printable(std::string_view text) {
-  std::string shown(text);
-  for (char& c : shown)
-    if (c < ' ' || c > '~') c = '?';
-  return shown;
-}
 
 std::string FileDate(std::string_view version) {
   bool isDate =

@@ -6,6 +6,7 @@
 
 #include "model/records/csv_line.h"
 #include "model/records/record_fields.h"
+#include "model/typed/plain_text.h"
 
 namespace tarvek {
 
@@ -213,7 +214,7 @@ std::string FormatQthCsv(const std::vector<PrefixRecord>& records) {
 }
 
 std::string DescribeQthCsvError(std::string_view where, const QthCsvError& error) {
-  return std::string(where) + ":" + std::to_string(error.Line) + ": " + error.Reason;
+  return PrintableLine(where, QuotedPathWidth) + ":" + std::to_string(error.Line) + ": " + error.Reason;
 }
 
 }  // namespace tarvek

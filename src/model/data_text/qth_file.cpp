@@ -5,8 +5,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
 #include <span>
+
+#include "model/records/plain_file.h"
 
 namespace tarvek {
 
@@ -37,7 +38,7 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::pa
     return std::nullopt;
   };
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return fail(std::strerror(errno));
+  if (fd < 0) return fail(ReadFailureText(errno));
   struct stat info {};
   if (::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode)) {
     ::close(fd);
@@ -51,7 +52,7 @@ std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::pa
     if (got < 0) {
       int error = errno;
       ::close(fd);
-      return fail(std::strerror(error));
+      return fail(ReadFailureText(error));
     }
     if (got == 0) break;
     if (bytes.size() + static_cast<std::size_t>(got) > MostInputBytes) {

@@ -24,8 +24,9 @@ std::optional<std::vector<PrefixRecord>> UnpackPrefixFile(const std::vector<std:
 inline constexpr std::size_t MostInputBytes = 64u << 20;
 
 // A whole file's bytes, a FIFO's or a device's too (up to MostInputBytes),
-// or nothing with the reason when it cannot be read: a directory, more than
-// MostInputBytes, or the system's own words.
+// or nothing with the reason when it cannot be read, in ReadFailureText's
+// words where they are the same fault ("it is missing", "it is a
+// directory", the system's own), or more than MostInputBytes.
 std::optional<std::vector<std::uint8_t>> ReadWholeFile(const std::filesystem::path& path,
                                                        std::string* reason = nullptr);
 

@@ -11,6 +11,8 @@
 #include <sys/vfs.h>
 #include <unistd.h>
 
+#include "model/typed/plain_text.h"
+
 namespace tarvek {
 
 namespace fs = std::filesystem;
@@ -26,6 +28,9 @@ constexpr long ProcFileSystem = 0x9fa0;
 FileIdentity IdentityOf(const struct stat& info) {
   return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
 }
+
+// A path as a message names it: printable, on one line.
+std::string Shown(const fs::path& path) { return PrintableLine(path.native(), QuotedPathWidth); }
 
 std::string Failure(const std::string& what, int error) { return "cannot write " + what + ": " + std::strerror(error); }
 
@@ -120,7 +125,7 @@ std::optional<std::string> ReplaceFile(const fs::path& path, std::span<const std
   hidden += ".XXXXXX";
   std::string pattern = (directory / hidden).string();
   int fd = ::mkstemp(pattern.data());
-  if (fd < 0) return "cannot create a temporary file beside " + path.string() + ": " + std::strerror(errno);
+  if (fd < 0) return "cannot create a temporary file beside " + Shown(path) + ": " + std::strerror(errno);
   if (old) {
     // The owner before the mode, since a change of owner may clear mode bits. An ordinary
     // user may not give a file away: the new file is then theirs, in the old one's group
@@ -136,12 +141,12 @@ std::optional<std::string> ReplaceFile(const fs::path& path, std::span<const std
   if (!written || !closed) {
     int error = written ? errno : writeErrno;
     ::unlink(pattern.c_str());
-    return "cannot write " + path.string() + ": " + std::strerror(error);
+    return "cannot write " + Shown(path) + ": " + std::strerror(error);
   }
   if (std::rename(pattern.c_str(), path.c_str()) != 0) {
     int renameErrno = errno;
     ::unlink(pattern.c_str());
-    return "cannot replace " + path.string() + ": " + std::strerror(renameErrno);
+    return "cannot replace " + Shown(path) + ": " + std::strerror(renameErrno);
   }
   // The rename itself lasts a power cut only once the directory is on disk.
   int directoryFd = ::open(directory.empty() ? "." : directory.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -199,8 +204,8 @@ std::optional<std::string> WriteOutputFile(const fs::path& path, std::span<const
   // The shell says "No such file or directory" to an empty name; the reason here says what it is.
   if (path.empty()) return std::string("cannot write the output: its file name is empty");
   LinkEnd end = FollowLinks(path);
-  std::string shown = path.string();
-  if (end.ThroughLink) shown += " (a symbolic link to " + end.FirstTarget.string() + ")";
+  std::string shown = Shown(path);
+  if (end.ThroughLink) shown += " (a symbolic link to " + Shown(end.FirstTarget) + ")";
   if (end.Error) return Failure(shown, *end.Error);
 
   struct stat info {};

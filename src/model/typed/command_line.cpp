@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "model/typed/plain_text.h"
 #include "model/typed/unit_setting.h"
 #include "model/version/version.h"
 
@@ -34,7 +35,7 @@ CommandLine ReadCommandLine(const std::vector<std::string>& arguments, const cha
       if (rules.TakesArguments) {
         line.Arguments.push_back(argument);
       } else {
-        line.Fault = "unexpected argument '" + argument + "'";
+        line.Fault = "unexpected argument '" + PrintableLine(argument) + "'";
       }
       continue;
     }
@@ -52,7 +53,8 @@ CommandLine ReadCommandLine(const std::vector<std::string>& arguments, const cha
     bool unitOption = rules.Units == UnitChoice::OptionsAndEnvironment && UnitOption(argument);
     bool shared = argument == "--help" || argument == "-h" || argument == "--version" || unitOption;
     if (rule == nullptr && !shared) {
-      line.Fault = "unknown option " + argument;
+      // "--=x" names no option: it is told whole.
+      line.Fault = "unknown option " + PrintableLine(argument == "--" ? arguments[i] : argument);
     } else if (value && (shared || rule->Value == OptionValue::None)) {
       line.Fault = argument + " takes no value";
     } else if (argument == "--help" || argument == "-h") {
@@ -72,6 +74,11 @@ CommandLine ReadCommandLine(const std::vector<std::string>& arguments, const cha
       if (take) line.Fault = take(argument, value);
     }
   }
+  // --help and --version take no argument, in a program that takes some as
+  // in one that takes none.
+  if (line.Fault.empty() && (line.Help || line.Version) && !line.Arguments.empty()) {
+    line.Fault = "unexpected argument '" + PrintableLine(line.Arguments.front()) + "'";
+  }
   // --help and --version answer whatever the environment holds.
   if (line.Fault.empty() && !unitGiven && !line.Help && !line.Version && rules.Units != UnitChoice::None) {
     line.UnitsFault = ReadUnitsVariable(unitsVariable, line.Unit);
@@ -82,13 +89,13 @@ CommandLine ReadCommandLine(const std::vector<std::string>& arguments, const cha
 int AnswerCommandLine(const CommandLine& line, const ProgramRules& rules, std::FILE* out, std::FILE* err) {
   std::string program(rules.Program);
   if (!line.Fault.empty()) {
-    std::fprintf(err, "%s: %s (try --help)\n", program.c_str(), line.Fault.c_str());
+    std::fprintf(err, "%s: %s (try --help)\n", program.c_str(), MessageLine(line.Fault).c_str());
     return 2;
   }
   if (line.Help) return WriteAll(rules.Usage, out) ? 0 : 1;
   if (line.Version) return WriteAll(program + " (TARVEK) " + std::string(Version) + "\n", out) ? 0 : 1;
   if (!line.UnitsFault.empty()) {
-    std::fprintf(err, "%s: %s\n", program.c_str(), line.UnitsFault.c_str());
+    std::fprintf(err, "%s: %s\n", program.c_str(), MessageLine(line.UnitsFault).c_str());
     return 2;
   }
   return -1;

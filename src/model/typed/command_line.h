@@ -55,7 +55,9 @@ using OptionTaker = std::function<std::string(std::string_view name, const std::
 // "-" alone is an argument. TARVEK_UNITS (null or empty when unset) is read
 // only where no option chose the unit and neither --help nor --version was
 // asked. The faults: "unknown option --x", "--x takes no value",
-// "unexpected argument 'x'" (for a program that takes none), and take's.
+// "unexpected argument 'x'" (for a program that takes none, and beside
+// --help or --version in any program), and take's; what the user gave
+// appears in them printable and cut (PrintableLine).
 CommandLine ReadCommandLine(const std::vector<std::string>& arguments, const char* unitsVariable,
                             const ProgramRules& rules, const OptionTaker& take = nullptr);
 

@@ -33,11 +33,11 @@ std::optional<float> ReadCoordinate(std::string_view text, char positive, char n
       withOwnLetter.back() = positive;
       if (ParseHemisphereNumber(withOwnLetter, positive, negative).Status == NumberStatus::Accepted) {
         error = std::string("the ") + name + " takes " + positive + " or " + negative + ", not " + last + ": \"" +
-                std::string(text) + "\"";
+                PrintableLine(text) + "\"";
         return std::nullopt;
       }
     }
-    error = std::string("the ") + name + " is no number: \"" + std::string(text) + "\"";
+    error = std::string("the ") + name + " is no number: \"" + PrintableLine(text) + "\"";
     return std::nullopt;
   }
   if (!(std::fabs(number.Value) <= limit)) {
@@ -62,13 +62,13 @@ StationOption ReadStationOption(std::string_view text) {
       station.Position = GeoPosition{ToSingle(centre->Latitude), ToSingle(centre->Longitude)};
     } else {
       station.Error = "--station takes LAT,LON (41.93,87.82 or 41.93N,87.82W) or a grid locator (EN61), not \"" +
-                      std::string(whole) + "\"";
+                      PrintableLine(whole) + "\"";
     }
     return station;
   }
   std::string_view longitudeText = whole.substr(comma + 1);
   if (longitudeText.find(',') != std::string_view::npos) {
-    station.Error = "--station takes two numbers, LAT,LON, not \"" + std::string(whole) + "\"";
+    station.Error = "--station takes two numbers, LAT,LON, not \"" + PrintableLine(whole) + "\"";
     return station;
   }
   std::optional<float> latitude = ReadCoordinate(whole.substr(0, comma), 'N', 'S', 90, "latitude", station.Error);

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "model/geo/range_unit.h"
+#include "model/typed/plain_text.h"
 
 namespace tarvek {
 
@@ -31,7 +32,7 @@ inline std::optional<RangeUnit> UnitOption(std::string_view argument) {
 inline std::string ReadUnitsVariable(const char* value, RangeUnit& unit) {
   if (value == nullptr || *value == '\0') return "";
   std::optional<RangeUnit> named = RangeUnitNamed(value);
-  if (!named) return "TARVEK_UNITS takes km or miles, not \"" + std::string(value) + "\"";
+  if (!named) return "TARVEK_UNITS takes km or miles, not \"" + PrintableLine(value) + "\"";
   unit = *named;
   return "";
 }

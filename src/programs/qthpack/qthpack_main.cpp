@@ -13,13 +13,14 @@
 #include "model/data_text/qth_file.h"
 #include "model/records/output_file.h"
 #include "model/typed/command_line.h"
+#include "model/typed/plain_text.h"
 
 namespace tarvek {
 
 namespace {
 
 constexpr std::string_view Usage =
-    "usage: qthpack INPUT.csv OUTPUT.DAT             pack a prefix list into a prefix location file\n"
+    "Usage: qthpack INPUT.csv OUTPUT.DAT             pack a prefix list into a prefix location file\n"
     "       qthpack --dump FILE.DAT [OUTPUT.csv]     print a prefix location file as a prefix list\n"
     "       qthpack --help                           show this text\n"
     "       qthpack --version                        show the version\n"
@@ -34,22 +35,27 @@ constexpr std::string_view Usage =
 // The usage's first lines, which a wrong command line is answered with.
 constexpr std::string_view Synopsis = Usage.substr(0, Usage.find("\n\n") + 1);
 
+// Says what went wrong, on one line of standard error: status 1.
+int Fail(const std::string& message) {
+  std::cerr << "qthpack: " << MessageLine(message) << "\n";
+  return 1;
+}
+
+// A file's name as a message names it.
+std::string Shown(const std::string& path) { return PrintableLine(path, QuotedPathWidth); }
+
 int Pack(const std::string& input, const std::string& output) {
   std::optional<FileIdentity> inputFile = InputIdentity(input);
   std::string reason;
   std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(input, &reason);
-  if (!bytes) {
-    std::cerr << "qthpack: cannot read " << input << ": " << reason << "\n";
-    return 1;
-  }
+  if (!bytes) return Fail("cannot read " + Shown(input) + ": " + reason);
   QthCsv csv = ParseQthCsv(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()));
   if (csv.Error) {
-    std::cerr << DescribeQthCsvError(input, *csv.Error) << "\n";
+    std::cerr << MessageLine(DescribeQthCsvError(input, *csv.Error)) << "\n";
     return 1;
   }
   if (std::optional<std::string> failure = WriteOutputFile(output, PackPrefixFile(csv.Records), inputFile)) {
-    std::cerr << "qthpack: " << *failure << "\n";
-    return 1;
+    return Fail(*failure);
   }
   return 0;
 }
@@ -59,36 +65,25 @@ int Dump(const std::string& input, const std::optional<std::string>& output) {
   std::optional<FileIdentity> inputFile = InputIdentity(input);
   // "qthpack --dump QTH.DAT >> QTH.DAT" would append the listing to the file it lists.
   if (!output && inputFile && InputIdentity(STDOUT_FILENO) == inputFile) {
-    std::cerr << "qthpack: standard output is the input file " << input << "\n";
-    return 1;
+    return Fail("standard output is the input file " + Shown(input));
   }
   std::string reason;
   std::optional<std::vector<std::uint8_t>> bytes = ReadWholeFile(input, &reason);
-  if (!bytes) {
-    std::cerr << "qthpack: cannot read " << input << ": " << reason << "\n";
-    return 1;
-  }
+  if (!bytes) return Fail("cannot read " + Shown(input) + ": " + reason);
   std::optional<std::vector<PrefixRecord>> records = UnpackPrefixFile(*bytes);
   if (!records) {
-    std::cerr << "qthpack: " << input << " holds " << bytes->size() << " bytes, not a whole number of "
-              << PrefixRecordLength << "-byte records\n";
-    return 1;
+    return Fail(Shown(input) + " holds " + std::to_string(bytes->size()) + " bytes, not a whole number of " +
+                std::to_string(PrefixRecordLength) + "-byte records");
   }
   std::string text = FormatQthCsv(*records);
   if (output) {
     std::span<const std::uint8_t> textBytes(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
-    if (std::optional<std::string> failure = WriteOutputFile(*output, textBytes, inputFile)) {
-      std::cerr << "qthpack: " << *failure << "\n";
-      return 1;
-    }
+    if (std::optional<std::string> failure = WriteOutputFile(*output, textBytes, inputFile)) return Fail(*failure);
     return 0;
   }
   std::cout << text;
   std::cout.flush();
-  if (!std::cout) {
-    std::cerr << "qthpack: cannot write the listing\n";
-    return 1;
-  }
+  if (!std::cout) return Fail("cannot write the listing");
   return 0;
 }
 

@@ -1,6 +1,7 @@
 #include "programs/trvbeam/beam_options.h"
 
 #include "model/typed/command_line.h"
+#include "model/typed/plain_text.h"
 #include "model/typed/utc_date.h"
 
 namespace tarvek {
@@ -8,7 +9,7 @@ namespace tarvek {
 namespace {
 
 constexpr const char* Usage =
-    "usage: trvbeam [OPTIONS] [WHAT ...]\n"
+    "Usage: trvbeam [OPTIONS] [WHAT ...]\n"
     "       trvbeam --turn WHAT | --turn-long WHAT\n"
     "       trvbeam --spots [--cluster HOST:PORT | -] [--in SECTOR] [--band BAND] [--count N]\n"
     "       trvbeam --help | --version\n"
@@ -38,7 +39,8 @@ constexpr const char* Usage =
     "  --count N       stop after N spots\n"
     "\n"
     "Exit status: 0 all answered, 1 some WHAT found nothing, 2 usage, station or\n"
-    "QTH.DAT fault, 3 rotator fault, 4 the node refused the login.\n";
+    "QTH.DAT fault or the answer not written, 3 rotator fault, 4 the node refused\n"
+    "the login.\n";
 
 const ProgramRules Rules = {
     .Program = "trvbeam",
@@ -75,14 +77,19 @@ std::string TakeBeamOption(std::string_view name, const std::optional<std::strin
     options.Station = *value;
   } else if (name == "--format") {
     std::optional<AnswerFormat> format = value ? FormatNamed(*value) : std::nullopt;
-    if (!format) return "--format takes text, csv or json" + (value ? ", not \"" + *value + "\"" : std::string());
+    if (!format)
+      return "--format takes text, csv or json" + (value ? ", not \"" + PrintableLine(*value) + "\"" : std::string());
     options.Format = *format;
   } else if (name == "--date") {
     options.Date = value ? ParseDay(*value) : std::nullopt;
-    if (!options.Date) return "--date takes a day as YYYY-MM-DD" + (value ? ", not \"" + *value + "\"" : std::string());
+    if (!options.Date)
+      return "--date takes a day as YYYY-MM-DD" + (value ? ", not \"" + PrintableLine(*value) + "\"" : std::string());
     options.Sun = true;
   } else if (name == "--turn" || name == "--turn-long") {
     if (!value) return option + " needs what to turn to (a prefix, a callsign or a bearing)";
+    // The WHAT as the lookup's prompt takes it: blanks alone are none.
+    if (TrimBlanks(*value).empty())
+      return option + "'s WHAT is empty: name what to turn to (a prefix, a callsign or a bearing)";
     if (options.Turn) return "only one --turn or --turn-long at a time";
     options.Turn = *value;
     options.TurnLong = name == "--turn-long";
@@ -103,7 +110,8 @@ std::string TakeBeamOption(std::string_view name, const std::optional<std::strin
     bool digits =
         value && !value->empty() && value->size() <= 12 && value->find_first_not_of("0123456789") == std::string::npos;
     if (!digits || std::stoll(*value) < 1)
-      return "--count takes a number of spots, 1 or more" + (value ? ", not \"" + *value + "\"" : std::string());
+      return "--count takes a number of spots, 1 or more" +
+             (value ? ", not \"" + PrintableLine(*value) + "\"" : std::string());
     options.Count = std::stoll(*value);
   }
   return "";

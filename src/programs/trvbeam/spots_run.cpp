@@ -15,6 +15,7 @@
 #include "model/spots/cluster_config.h"
 #include "model/spots/spot_filter.h"
 #include "model/typed/bearing_text.h"
+#include "model/typed/plain_text.h"
 #include "programs/trvbeam/spot_output.h"
 #include "system/cluster/cluster_session.h"
 
@@ -27,7 +28,7 @@ constexpr int UsageFault = 2;
 constexpr int Refused = 4;
 
 int Fail(int status, const std::string& message) {
-  std::fprintf(stderr, "trvbeam: %s\n", message.c_str());
+  std::fprintf(stderr, "trvbeam: %s\n", MessageLine(message).c_str());
   return status;
 }
 
@@ -118,7 +119,8 @@ int ReadStandardInput(SpotRun& run, int signals) {
 }
 
 int ReadNode(SpotRun& run, const ClusterConfig& node, const std::string& call, int signals) {
-  std::fprintf(stderr, "trvbeam: reading %s as %s\n", PrintableText(ClusterAddressText(node)).c_str(), call.c_str());
+  std::fprintf(stderr, "trvbeam: reading %s as %s\n", PrintableText(ClusterAddressText(node)).c_str(),
+               PrintableLine(call).c_str());
   ClusterSession session = StartCluster(node, call, ClusterClock::now());
   std::vector<std::string> lines;
   std::string said;
@@ -128,7 +130,7 @@ int ReadNode(SpotRun& run, const ClusterConfig& node, const std::string& call, i
     // The state as it changes, without its running count of seconds.
     std::string kind = state.substr(0, state.find(", retrying in"));
     if (kind != said) {
-      std::fprintf(stderr, "trvbeam: %s\n", state.c_str());
+      std::fprintf(stderr, "trvbeam: %s\n", MessageLine(state).c_str());
       said = kind;
     }
     if (session.State == ClusterState::Stopped) break;
@@ -205,8 +207,8 @@ int RunSpots(const BeamOptions& options, const ListStation& station, std::vector
   if (countryFile.empty()) {
     std::fprintf(stderr, "trvbeam: no country file (CTY.DAT): the spots are shown without their places\n");
   } else if (!load.Ok) {
-    std::fprintf(stderr, "trvbeam: %s: %s; the spots are shown without their places\n", countryFile.c_str(),
-                 load.Error.c_str());
+    std::fprintf(stderr, "trvbeam: %s: %s; the spots are shown without their places\n",
+                 PrintableLine(countryFile.native(), QuotedPathWidth).c_str(), MessageLine(load.Error).c_str());
   }
   run.Answerer = PrepareSpotAnswerer(std::move(load), station, std::move(rows), options.Unit);
 

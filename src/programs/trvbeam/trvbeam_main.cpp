@@ -1,7 +1,6 @@
 // trvbeam: TARVEK's answers on the command line, one line a place, from the
 // same files and with the same numbers as trvmain; never touches the
 // terminal, never writes into the current directory.
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -36,30 +35,13 @@ namespace tarvek {
 
 namespace {
 
-// A standard stream closed by the caller would be the next file opened (a
-// socket that hamlib opens while it is loaded, before main), and the answer
-// written there. Before any shared library is initialised, each closed one
-// is held open on /dev/null: standard output read-only, so that writing the
-// answer fails as writing to a closed stream does, and is told.
-void HoldClosedStandardStreams(int, char**, char**) {
-  for (int fd : {STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO}) {
-    if (fcntl(fd, F_GETFD) != -1) continue;
-    // The lowest free number is this one: the streams below it are open.
-    if (open("/dev/null", fd == STDERR_FILENO ? O_WRONLY : O_RDONLY) != fd) _exit(2);
-  }
-}
-// The executable's pre-initialisation functions run before those of the
-// shared libraries it loads.
-[[gnu::section(".preinit_array"),
-  gnu::used]] void (*const holdClosedStandardStreams)(int, char**, char**) = HoldClosedStandardStreams;
-
 constexpr int Answered = 0;
 constexpr int NothingFound = 1;
 constexpr int UsageFault = 2;
 constexpr int RotatorFault = 3;
 
 int Fail(int status, const std::string& message) {
-  std::fprintf(stderr, "trvbeam: %s\n", message.c_str());
+  std::fprintf(stderr, "trvbeam: %s\n", MessageLine(message).c_str());
   return status;
 }
 
@@ -82,7 +64,7 @@ void TellUnknownZones(const std::vector<AnswerLine>& lines, const LocalSettings&
     told.insert(std::string(zone));
     if (!LocalTimeAt(zone, local.Moment).Known) {
       std::fprintf(stderr, "trvbeam: the system's tz database has no zone %s: its local times are left out\n",
-                   std::string(zone).c_str());
+                   PrintableLine(zone).c_str());
     }
   };
   tell(ZoneAt(*local.Grid, local.Station));
@@ -96,42 +78,13 @@ bool NamesPrefixExactly(const AnswerLine& line, const std::string& what) {
   return !prefix.empty() && prefix == UpperCaseLetters(what);
 }
 
-// A WHAT as a message shows it, on one line whatever it holds: letters as
-// typed, a control character (an escape, CR, LF) or a byte of no character
-// '?', as the lookup shows what cannot be typed there.
-std::string ShownWhat(std::string_view what) {
-  std::string shown;
-  for (std::size_t at = 0; at < what.size();) {
-    unsigned char first = static_cast<unsigned char>(what[at]);
-    if (first >= 0x20 && first < 0x7F) {
-      shown += what[at++];
-      continue;
-    }
-    // A character of UTF-8 beyond the C1 controls stays itself.
-    std::size_t length = first >= 0xC2 && first < 0xE0   ? 2
-                         : first >= 0xE0 && first < 0xF0 ? 3
-                         : first >= 0xF0 && first < 0xF5 ? 4
-                                                         : 0;
-    bool whole = length > 0 && at + length <= what.size();
-    for (std::size_t i = 1; whole && i < length; ++i) whole = (static_cast<unsigned char>(what[at + i]) & 0xC0) == 0x80;
-    if (whole && !(first == 0xC2 && static_cast<unsigned char>(what[at + 1]) < 0xA0)) {
-      shown.append(what.substr(at, length));
-      at += length;
-    } else {
-      shown += '?';
-      ++at;
-    }
-  }
-  return shown;
-}
-
 // The message for a WHAT that found nothing: it names the WHAT as typed,
 // printable, in the form of the tool's other messages. The callsign's line
 // names the call in capitals with '?' for what is no character: that name
 // gives way to the WHAT as typed.
 std::string NothingFoundMessage(const std::string& what, std::string message) {
   if (!message.empty() && message.back() == '.') message.pop_back();
-  std::string shown = ShownWhat(what);
+  std::string shown = PrintableLine(what);
   if (what.empty()) return message;
   std::string bytewise = what;
   for (char& c : bytewise)
@@ -205,7 +158,7 @@ int RunTrvbeam(int argc, char** argv) {
     return true;
   });
   if (read != 0) {
-    return Fail(UsageFault, prefixFile.string() + ": " + ReadFailureText(read));
+    return Fail(UsageFault, PrintableLine(prefixFile.native(), QuotedPathWidth) + ": " + ReadFailureText(read));
   }
   if (options.Spots) {
     // --station leaves TRVMAIN.CFG unread; its call may still log in.
@@ -231,7 +184,7 @@ int RunTrvbeam(int argc, char** argv) {
     std::string error;
     std::filesystem::path zoneFile = FindZoneFile(installed);
     zones = LoadZoneGrid(zoneFile, error);
-    if (!zones) return Fail(UsageFault, zoneFile.string() + ": " + error);
+    if (!zones) return Fail(UsageFault, PrintableLine(zoneFile.native(), QuotedPathWidth) + ": " + error);
     local = LocalSettings{&*zones, station.Position,
                           std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()), sunDate};
   }
@@ -244,7 +197,7 @@ int RunTrvbeam(int argc, char** argv) {
       if (options.TurnLong) bearing = (*bearing + 180) % 360;
     } else {
       WhatAnswer answer = AnswerWhat(whats.front(), sources, std::nullopt);
-      std::string shown = ShownWhat(answer.What);
+      std::string shown = PrintableLine(answer.What);
       if (answer.Lines.empty()) return Fail(NothingFound, NothingFoundMessage(answer.What, answer.NothingFound));
       // A stored prefix named whole is that one place, though others begin with it.
       if (answer.Lines.size() > 1) {
@@ -285,7 +238,7 @@ int RunTrvbeam(int argc, char** argv) {
     TurnResult turn = TurnRotatorAndWait(setup.Config, *bearing);
     if (!turn.Arrived) return Fail(RotatorFault, turn.Line);
     if (options.Format != AnswerFormat::Text) {
-      std::fprintf(stderr, "trvbeam: %s\n", turn.Line.c_str());
+      std::fprintf(stderr, "trvbeam: %s\n", MessageLine(turn.Line).c_str());
     } else if (!WriteOut(turn.Line + "\n")) {
       return Fail(UsageFault, "the answer cannot be written");
     }
@@ -327,7 +280,7 @@ int RunTrvbeam(int argc, char** argv) {
   if (options.Format != AnswerFormat::Text && !emit("")) return Fail(UsageFault, "the answer cannot be written");
   for (const std::string& what : whats) {
     if (what.empty() && rows.empty()) {
-      status = Fail(NothingFound, prefixFile.string() + ": it holds no prefix");
+      status = Fail(NothingFound, PrintableLine(prefixFile.native(), QuotedPathWidth) + ": it holds no prefix");
       continue;
     }
     WhatAnswer answer = AnswerWhat(what, sources, sunDate);

@@ -8,8 +8,6 @@
 #include "system/devices/lp_printer.h"
 #include "system/terminal/terminal_program.h"
 
-namespace tarvek {}  // namespace tarvek
-
 // The entry point stands outside the namespace and takes its names.
 using namespace tarvek;
 

@@ -9,10 +9,12 @@ namespace {
 const ProgramRules Rules = {
     .Program = "trvmain",
     .Usage =
-        "Usage: trvmain [--km | --miles]   (see README.DOC)\n"
+        "Usage: trvmain [--km | --miles | --help | --version]   (see README.DOC)\n"
         "Beam heading and range from your station to each call-sign prefix in QTH.DAT.\n"
-        "  --km     every range in kilometres (as TARVEK_UNITS=km)\n"
-        "  --miles  every range in statute miles, as without an option (TARVEK_UNITS=miles)\n",
+        "  --km       every range in kilometres (as TARVEK_UNITS=km)\n"
+        "  --miles    every range in statute miles, the default (as TARVEK_UNITS=miles)\n"
+        "  --help     show this text\n"
+        "  --version  show the version\n",
     .Options = {},
     .Units = UnitChoice::OptionsAndEnvironment,
 };

@@ -3,6 +3,7 @@
 #include <charconv>
 
 #include "model/typed/command_line.h"
+#include "model/typed/plain_text.h"
 #include "model/typed/utc_date.h"
 
 namespace tarvek {
@@ -10,14 +11,15 @@ namespace tarvek {
 namespace {
 
 constexpr const char* Usage =
-    "usage: trvmap [-o FILE] [--paper NAME | --size WxH] [--print] [--station POS]\n"
+    "Usage: trvmap [-o FILE] [--paper NAME | --size WxH] [--print] [--station POS]\n"
     "              [--path WHAT] [--grid] [--km|--miles] [--night [WHEN]]\n"
     "       trvmap --help | --version\n"
     "\n"
     "Draws the great-circle map of the world from the station in TRVMAIN.CFG (an\n"
     "azimuthal equidistant projection centred on it) with every prefix of QTH.DAT.\n"
     "\n"
-    "  -o FILE        write the map to FILE: PDF, PNG or SVG by its ending\n"
+    "  -o FILE, --output FILE\n"
+    "                 write the map to FILE: PDF, PNG or SVG by its ending\n"
     "                 (default TRVMAP.PDF in the current directory)\n"
     "  --paper NAME   any paper libpaper knows: a4, letter, a3, a2, a1, tabloid,\n"
     "                 ledger, legal... (default: the system's paper, /etc/papersize)\n"
@@ -81,14 +83,14 @@ std::string TakeMapOption(std::string_view name, const std::optional<std::string
     if (!options.Paper)
       return "--paper takes a paper libpaper knows (a4, letter, a3, a2, a1, tabloid, ledger, legal; paperconf -a "
              "lists them), not \"" +
-             *value + "\"";
+             PrintableLine(*value) + "\"";
     if (std::string small = PaperTooSmall(*options.Paper); !small.empty()) return "--paper " + small;
   } else if (name == "--size") {
     if (!value) return "--size needs WIDTHxHEIGHT in pixels (1920x1080)";
     options.Size = ReadPictureSize(*value);
     if (!options.Size)
       return "--size takes WIDTHxHEIGHT in pixels, each side " + std::to_string(SmallestPictureSide) + " to " +
-             std::to_string(LargestPictureSide) + " (1920x1080), not \"" + *value + "\"";
+             std::to_string(LargestPictureSide) + " (1920x1080), not \"" + PrintableLine(*value) + "\"";
   } else if (name == "--station") {
     if (!value) return "--station needs LAT,LON or a grid locator";
     options.Station = *value;
@@ -104,7 +106,8 @@ std::string TakeMapOption(std::string_view name, const std::optional<std::string
     options.Night = true;
     if (value) {
       options.NightMoment = ParseUtcMinute(*value);
-      if (!options.NightMoment) return "--night takes a moment as YYYY-MM-DDTHH:MMZ, not \"" + *value + "\"";
+      if (!options.NightMoment)
+        return "--night takes a moment as YYYY-MM-DDTHH:MMZ, not \"" + PrintableLine(*value) + "\"";
     }
   }
   return "";

@@ -8,7 +8,7 @@ PathPlaceFound FindPathPlace(const std::string& what, const std::vector<BeamEntr
                              const std::function<std::filesystem::path()>& countryFile) {
   PathPlaceFound found;
   LookupQuery query = ReadLookupQuery(what);
-  const std::string quoted = "\"" + query.Typed + "\"";
+  const std::string quoted = "\"" + PrintableLine(query.Typed) + "\"";
   if (query.Typed.empty()) {
     found.Error = "--path needs a prefix or a callsign";
     found.Usage = true;

@@ -31,9 +31,18 @@ namespace tarvek {
 namespace {
 
 int Fail(const std::string& message) {
-  std::cerr << "trvmap: " << message << "\n";
+  std::cerr << "trvmap: " << MessageLine(message) << "\n";
   return 1;
 }
+
+// A usage fault: status 2, with the hint.
+int FailUsage(const std::string& message) {
+  std::cerr << "trvmap: " << MessageLine(message) << " (try --help)\n";
+  return 2;
+}
+
+// A file's name as a message names it.
+std::string Shown(const std::filesystem::path& path) { return PrintableLine(path.native(), QuotedPathWidth); }
 
 // The whole run: the status trvmap ends with.
 int RunTrvmap(int argc, char** argv) {
@@ -48,10 +57,9 @@ int RunTrvmap(int argc, char** argv) {
   bool writeFile = !options.Print || options.Output;
   std::filesystem::path output = options.Output.value_or("TRVMAP.PDF");
   std::optional<MapFormat> format = writeFile ? FormatOfFile(output) : MapFormat::Pdf;
-  if (!format) return Fail(output.string() + ": the file's ending names no format (.pdf, .png or .svg)");
+  if (!format) return Fail(Shown(output) + ": the file's ending names no format (.pdf, .png or .svg)");
   if (options.Size && *format == MapFormat::Pdf) {
-    std::cerr << "trvmap: --size draws a picture: give -o FILE.png or FILE.svg (a PDF takes --paper) (try --help)\n";
-    return 2;
+    return FailUsage("--size draws a picture: give -o FILE.png or FILE.svg (a PDF takes --paper)");
   }
 
   // The station: --station, else TRVMAIN.CFG as a listing takes it (nothing
@@ -60,10 +68,7 @@ int RunTrvmap(int argc, char** argv) {
   MapPageText text;
   if (options.Station) {
     StationOption station = ReadStationOption(*options.Station);
-    if (!station.Position) {
-      std::cerr << "trvmap: " << station.Error << " (try --help)\n";
-      return 2;
-    }
+    if (!station.Position) return FailUsage(station.Error);
     centre = *station.Position;
     StationRecord record;
     record.Latitude = static_cast<float>(centre.Latitude);
@@ -83,7 +88,7 @@ int RunTrvmap(int argc, char** argv) {
   std::string error;
   std::filesystem::path worldFile = FindWorldFile(installed);
   std::optional<WorldData> world = LoadWorld(worldFile, error);
-  if (!world) return Fail(worldFile.string() + ": " + error);
+  if (!world) return Fail(Shown(worldFile) + ": " + error);
 
   auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
   std::optional<std::chrono::sys_seconds> moment;
@@ -102,17 +107,14 @@ int RunTrvmap(int argc, char** argv) {
     }
     return true;
   });
-  if (read != 0) return Fail(prefixFile.string() + ": " + ReadFailureText(read));
+  if (read != 0) return Fail(Shown(prefixFile) + ": " + ReadFailureText(read));
 
   MapOverlays overlays;
   overlays.Grid = options.Grid;
   if (options.Path) {
     PathPlaceFound found =
         FindPathPlace(*options.Path, rows, model.List, [&installed] { return FindCountryFile(installed); });
-    if (!found.Place && found.Usage) {
-      std::cerr << "trvmap: " << found.Error << " (try --help)\n";
-      return 2;
-    }
+    if (!found.Place && found.Usage) return FailUsage(found.Error);
     if (!found.Place) return Fail(found.Error);
     MapModel one = model;
     one.Places.clear();

@@ -7,8 +7,6 @@
 #include "programs/trvsetup/station_setup.h"
 #include "system/terminal/terminal_program.h"
 
-namespace tarvek {}  // namespace tarvek
-
 // The entry point stands outside the namespace and takes its names.
 using namespace tarvek;
 
@@ -19,7 +17,7 @@ int main(int argc, char** argv) {
   const ProgramRules rules = {
       .Program = "trvsetup",
       .Usage =
-          "Usage: trvsetup   (it takes no arguments; see README.DOC)\n"
+          "Usage: trvsetup [--help | --version]   (no other arguments; see README.DOC)\n"
           "Stores your station's name, place and position in TRVMAIN.CFG; starts trvmain.\n",
       .Options = {},
       .Units = UnitChoice::Environment,

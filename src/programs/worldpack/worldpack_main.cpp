@@ -14,7 +14,7 @@ namespace tarvek {
 namespace {
 
 constexpr std::string_view Usage =
-    "usage: worldpack LAND.txt SHORES.txt [BORDERS.txt] OUTPUT.DAT\n"
+    "Usage: worldpack LAND.txt SHORES.txt [BORDERS.txt] OUTPUT.DAT\n"
     "                   pack the map's land, shorelines and country borders\n"
     "       worldpack --help   show this text\n"
     "\n"

@@ -14,7 +14,7 @@ namespace tarvek {
 namespace {
 
 constexpr std::string_view Usage =
-    "usage: zonepack ZONES.txt OUTPUT.DAT   pack the time zones' grid\n"
+    "Usage: zonepack ZONES.txt OUTPUT.DAT   pack the time zones' grid\n"
     "       zonepack --help                 show this text\n"
     "\n"
     "ZONES.txt is the text data/refresh_zones.js takes from the zones' boundaries.\n";

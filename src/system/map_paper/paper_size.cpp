@@ -7,6 +7,8 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "model/typed/plain_text.h"
+
 namespace tarvek {
 
 namespace {
@@ -43,7 +45,8 @@ std::string PaperTooSmall(const PaperSize& paper) {
   double length = std::max(paper.Width, paper.Height);
   if (side >= SmallestPaperSide && length >= SmallestPaperLength) return "";
   auto mm = [](double points) { return std::to_string(static_cast<int>(std::lround(points * 25.4 / 72))); };
-  return "\"" + paper.Name + "\" (" + mm(paper.Width) + " x " + mm(paper.Height) + " mm) is too small for the map";
+  return "\"" + PrintableLine(paper.Name) + "\" (" + mm(paper.Width) + " x " + mm(paper.Height) +
+         " mm) is too small for the map";
 }
 
 SystemPaperChoice SystemPaper() {
@@ -58,7 +61,8 @@ SystemPaperChoice SystemPaper() {
       if (std::string small = PaperTooSmall(choice.Paper); !small.empty())
         choice.Error = "the system's paper " + small + "; give --paper a4 or letter";
     } else {
-      choice.Error = "the system's paper \"" + named + "\" is no size libpaper knows; give --paper a4 or letter";
+      choice.Error =
+          "the system's paper \"" + PrintableLine(named) + "\" is no size libpaper knows; give --paper a4 or letter";
     }
   }
   paperdone();
