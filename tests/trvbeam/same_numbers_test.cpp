@@ -198,7 +198,7 @@ TEST_F(SameNumbers, TheAntipodeHasOneLongBearingInBothPrograms) {
   pages = Pages("L00");
   page.clear();
   for (const ScreenGrid& grid : pages) {
-    for (int row = 0; row < 25; ++row) page += RowText(grid, row) + "\n";
+    for (int row = 1; row <= 25; ++row) page += RowText(grid, row) + "\n";
   }
   EXPECT_EQ(page.find("CE9"), std::string::npos) << page;
 }
