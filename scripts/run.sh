@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Builds the programs and starts trvmain in a ready working directory, play/,
-# which holds the supplied QTH.DAT and README.DOC, the system's country file
+# which holds the supplied QTH.DAT, WORLD.DAT, ZONES.DAT and README.DOC, the system's country file
 # when it has one, and the station file once it is set up.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -10,7 +10,7 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 cmake --build build -j "$(nproc)" >/dev/null
 
 mkdir -p play
-cp -u build/QTH.DAT build/WORLD.DAT build/README.DOC play/
+cp -u build/QTH.DAT build/WORLD.DAT build/ZONES.DAT build/README.DOC play/
 # The country file for callsign look-ups; a CTY.DAT already there (a newer
 # one dropped in by hand) is kept.
 if [ ! -e play/CTY.DAT ] && [ -f /usr/share/hamradio-files/cty.dat ]; then

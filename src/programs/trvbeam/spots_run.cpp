@@ -16,6 +16,7 @@
 #include "model/spots/spot_filter.h"
 #include "model/typed/bearing_text.h"
 #include "model/typed/plain_text.h"
+#include "model/typed/utc_date.h"
 #include "programs/trvbeam/spot_output.h"
 #include "system/cluster/cluster_session.h"
 
@@ -65,7 +66,7 @@ void OfferLine(SpotRun& run, const std::string& line) {
   if (ParseSpotLine(line, spot) != SpotLineKind::Spot) return;
   SpotAnswer answer = AnswerSpotCall(run.Answerer, spot.Call);
   if (!SpotPasses(run.Filter, spot, answer, run.Answerer.Station)) return;
-  auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+  auto now = UtcNow();
   if (Write(run, SpotOutputLine(spot, answer, SpotDay(spot, now), run.Options->Format, run.Options->Unit)))
     ++run.Printed;
 }

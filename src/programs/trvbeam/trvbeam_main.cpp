@@ -24,6 +24,7 @@
 #include "model/typed/bearing_text.h"
 #include "model/typed/plain_text.h"
 #include "model/typed/station_option.h"
+#include "model/typed/utc_date.h"
 #include "programs/trvbeam/answer_output.h"
 #include "programs/trvbeam/beam_answers.h"
 #include "programs/trvbeam/beam_options.h"
@@ -173,7 +174,7 @@ int RunTrvbeam(int argc, char** argv) {
 
   std::optional<std::chrono::sys_days> sunDate;
   if (options.Sun) {
-    sunDate = options.Date.value_or(std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()));
+    sunDate = options.Date.value_or(std::chrono::floor<std::chrono::days>(UtcNow()));
   }
 
   // --local: the zones' grid, or no answer at all; the local times are those
@@ -185,8 +186,7 @@ int RunTrvbeam(int argc, char** argv) {
     std::filesystem::path zoneFile = FindZoneFile(installed);
     zones = LoadZoneGrid(zoneFile, error);
     if (!zones) return Fail(UsageFault, PrintableLine(zoneFile.native(), QuotedPathWidth) + ": " + error);
-    local = LocalSettings{&*zones, station.Position,
-                          std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()), sunDate};
+    local = LocalSettings{&*zones, station.Position, UtcNow(), sunDate};
   }
 
   if (options.Turn) {
