@@ -207,6 +207,17 @@ def serve(conn, scenario, log):
         for word in ["Gr\u00fc\u00dfe aus K\u00f6ln", "\u041f\u0420\u0418\u0412\u0415\u0422", "73 \U0001F600", "caf\u00e9"]:
             c.line(("DX de DL1XX:     14025.0  DL2ABC       %-30s 1234Z" % word).encode())
         answer_commands(c)
+    elif scenario == "opensb":
+        # A subnegotiation that never ends (IAC SB without IAC SE), then spots.
+        c.send(b"login: ")
+        call = c.read_line()
+        if call is None:
+            return
+        c.line(b"DX de K1ZZ:      14025.0  JA1ABC       before sb              1234Z")
+        c.send(bytes([IAC, 250, 24]))
+        for i in range(5):
+            c.line(b"DX de K1ZZ:      14025.0  JA%dABC       after sb               1234Z" % i)
+        answer_commands(c)
     elif scenario == "stdin":
         pass
 

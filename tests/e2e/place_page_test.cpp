@@ -156,4 +156,43 @@ TEST_F(PlacePageTerminal, TheLocalTimesAreDrawnAgainAtTheMinute) {
   Leave(tmux);
 }
 
+// A page left waiting over 00:00 UTC shows the new day's sunrise and sunset
+// as the minute turns, and wakes no sooner; so too past 2262, where a clock
+// counted in nanoseconds would have wrapped round to 1816.
+TEST_F(PlacePageTerminal, TheSunTimesMoveOnWithTheUtcDay) {
+  if (FakeTimeLibrary().empty()) GTEST_SKIP() << "faketime is not installed";
+  struct Case {
+    const char* Clock;
+    const char* Before;
+    const char* After;
+    const char* LocalAfter;
+  };
+  const Case cases[] = {
+      {"@2024-03-05 23:59:50", "(2024-03-05 UTC)", "(2024-03-06 UTC)", "16:00 PST (UTC-8), Tuesday"},
+      {"@9999-12-30 23:59:50", "(9999-12-30 UTC)", "(9999-12-31 UTC)", "16:00 PST (UTC-8), Thursday"},
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.Clock);
+    TerminalOptions options;
+    options.Environment = {"LD_PRELOAD=" + FakeTimeLibrary(), std::string("FAKETIME=") + each.Clock,
+                           "FAKETIME_DONT_FAKE_MONOTONIC=1", "TZ=UTC"};
+    const char* sanitizer = std::getenv("ASAN_OPTIONS");
+    options.Environment.push_back(std::string("ASAN_OPTIONS=") + (sanitizer ? std::string(sanitizer) + ":" : "") +
+                                  "verify_asan_link_order=0");
+    ProgramSession tmux(place, options);
+    CapturedScreen before = LookUpW6(tmux);
+    ASSERT_EQ(before.TextAt(10, 22, 16), each.Before) << before.Dump();
+    EXPECT_EQ(before.TextAt(11, 22, 16), each.Before) << before.Dump();
+    CapturedScreen after =
+        tmux.WaitFor([&](const CapturedScreen& s) { return s.Contains(each.After); }, std::chrono::seconds(30));
+    ASSERT_EQ(after.TextAt(10, 22, 16), each.After) << after.Dump();
+    EXPECT_EQ(after.TextAt(11, 22, 16), each.After) << after.Dump();
+    EXPECT_TRUE(after.Contains(std::string("Local time at the place: ") + each.LocalAfter)) << after.Dump();
+    // The sun rows hold the new day's times, as a page opened on it shows them.
+    EXPECT_NE(after.TextAt(10, 1, 80), before.TextAt(10, 1, 80));
+    for (int row : {1, 5, 7, 8, 15, 25}) EXPECT_EQ(after.TextAt(row, 1, 80), before.TextAt(row, 1, 80)) << row;
+    Leave(tmux);
+  }
+}
+
 }  // namespace tarvek

@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "model/answer/place_detail.h"
+#include "model/time_zone/zone_lookup.h"
 #include "screens/lookup/prefix_lookup.h"
 #include "tests/support/beam_output_test.h"
 #include "tests/support/file_positions.h"
@@ -206,6 +207,17 @@ TEST_F(PlacePage, LocalTimesFollowEachZoneAndAMissingZoneFileIsSaid) {
   WriteFile("ZONES.DAT", "TARVEK WORLD 1\n");
   EXPECT_EQ(RowText(Run("w6", Solstice), 12),
             PadRow("  Local time at the place: not known, ZONES.DAT: it is no zone file"));
+  // A file too large, and a link that points round to itself: the reason
+  // whole in each row, in the page's own words.
+  std::filesystem::resize_file(workDirectory / "ZONES.DAT", LargestZoneFile + 1);
+  ScreenGrid large = Run("w6", Solstice);
+  EXPECT_EQ(RowText(large, 12), PadRow("  Local time at the place: ZONES.DAT: it is too large to be a zone file"));
+  EXPECT_EQ(RowText(large, 13), PadRow("  Local time at the station: ZONES.DAT: it is too large to be a zone file"));
+  std::filesystem::remove(workDirectory / "ZONES.DAT");
+  std::filesystem::create_symlink("ZONES.DAT", workDirectory / "ZONES.DAT");
+  ScreenGrid loop = Run("w6", Solstice);
+  EXPECT_EQ(RowText(loop, 12), PadRow("  Local time at the place: ZONES.DAT: too many levels of symbolic links"));
+  EXPECT_EQ(RowText(loop, 13), PadRow("  Local time at the station: ZONES.DAT: too many levels of symbolic links"));
 }
 
 // ROTATOR.CFG decides the row left for the rotator (row 15 under a stored

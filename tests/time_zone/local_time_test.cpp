@@ -106,7 +106,7 @@ TEST(LocalTime, AZoneTheSystemDoesNotKnowIsSaidSoAndNotGuessed) {
     LocalTime local = LocalTimeAt(zone, sys_days{2024y / March / 5});
     EXPECT_FALSE(local.Known) << zone;
     EXPECT_TRUE(local.Abbreviation.empty()) << zone;
-    EXPECT_EQ(LocalTimeText(local), std::string("not known: the system's tz database has no zone ") + zone);
+    EXPECT_EQ(LocalTimeText(local), "not known: no zone " + std::string(zone) + " in the system's tz database");
   }
 }
 

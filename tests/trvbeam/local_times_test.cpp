@@ -45,13 +45,20 @@ class TrvbeamLocal : public ::testing::Test {
   // trvbeam with its clock stopped at the moment (seconds since the epoch).
   // A trvbeam built with AddressSanitizer wants its runtime loaded first;
   // libfaketime before it is fine.
-  ProgramRun Run(long moment, std::vector<std::string> arguments) {
+  ProgramRun Run(long long moment, std::vector<std::string> arguments) {
+    return RunAt("%s", std::to_string(moment), std::move(arguments));
+  }
+
+  // The same, the moment written in the format faketime is told (its own
+  // reading of seconds before 1677 wraps round, "%Y-%m-%d %T" does not).
+  ProgramRun RunAt(const std::string& format, const std::string& moment, std::vector<std::string> arguments) {
     const char* sanitizer = std::getenv("ASAN_OPTIONS");
     std::vector<std::string> command = {
         "env",
         "LD_PRELOAD=" + FakeTimeLibrary(),
-        "FAKETIME_FMT=%s",
-        "FAKETIME=" + std::to_string(moment),
+        "TZ=UTC",
+        "FAKETIME_FMT=" + format,
+        "FAKETIME=" + moment,
         std::string("ASAN_OPTIONS=") + (sanitizer ? std::string(sanitizer) + ":" : "") + "verify_asan_link_order=0",
         TRVBEAM_PROGRAM};
     command.insert(command.end(), arguments.begin(), arguments.end());
@@ -82,9 +89,15 @@ TEST_F(TrvbeamLocal, TextGivesTheZoneTheTimeAndTheOffsetAtBothEnds) {
   ProgramRun run = Run(March5, {"--local", "JA1", "VK9L"});
   ASSERT_EQ(run.Status, 0) << run.Errors;
   EXPECT_EQ(run.Errors, "");
+  // The columns are as wide as the data files' longest texts: read here
+  // with each run of blanks between them as two.
   std::vector<std::string> lines;
   for (std::size_t at = 0, end; (end = run.Out.find('\n', at)) != std::string::npos; at = end + 1) {
-    lines.push_back(run.Out.substr(at, end - at));
+    std::string line;
+    for (char c : run.Out.substr(at, end - at)) {
+      if (!(c == ' ' && line.ends_with("  "))) line += c;
+    }
+    lines.push_back(line);
   }
   ASSERT_EQ(lines.size(), 2u) << run.Out;
   for (const char* piece : {"JA1  ", "Asia/Tokyo  ", "2024-03-06 03:12 JST  ", "UTC+9  ", "America/Chicago  ",
@@ -135,6 +148,40 @@ TEST_F(TrvbeamLocal, SummerTimeSwitchesBetweenTwoSeconds) {
             "Europe/Berlin|2024-03-31T03:00+02:00\n");
 }
 
+// A clock past 2262-04-11 or before 1677-09-21 overflows a 64-bit count of
+// nanoseconds; the programs read it in seconds and so keep its date, and a
+// clock beyond the years 0000 to 9999 is held at their nearer end.
+TEST_F(TrvbeamLocal, AClockFarFromNowKeepsItsDate) {
+  struct Case {
+    const char* Moment;  // as faketime takes it
+    const char* Date;
+    const char* LocalTime;
+  };
+  const Case cases[] = {
+      {"9999-12-31 23:59:59", "9999-12-31", "10000-01-01T08:59+09:00"},
+      {"2300-02-18 00:00:00", "2300-02-18", "2300-02-18T09:00+09:00"},
+      {"1600-01-01 00:00:00", "1600-01-01", "1600-01-01T09:18+09:18"},  // Tokyo's local mean time
+      {"@1000000000000", "9999-12-31", "10000-01-01T08:59+09:00"},      // the year 33658
+      {"@-100000000000", "0000-01-01", "0000-01-01T09:18+09:18"},       // before the year 0
+  };
+  for (const Case& each : cases) {
+    SCOPED_TRACE(each.Moment);
+    std::string moment = each.Moment;
+    auto run = [&](std::vector<std::string> arguments) {
+      return moment.starts_with('@') ? RunAt("%s", moment.substr(1), std::move(arguments))
+                                     : RunAt("%Y-%m-%d %T", moment, std::move(arguments));
+    };
+    ProgramRun local = run({"--local", "--sun", "--format", "csv", "JA1"});
+    ASSERT_EQ(local.Status, 0) << local.Errors;
+    EXPECT_EQ(ReadBack("csv", local.Out, "date,place_local_time"),
+              std::string(each.Date) + "|" + each.LocalTime + "\n");
+    // The sun times alone read the same clock.
+    ProgramRun sun = run({"--sun", "--format", "csv", "JA1"});
+    ASSERT_EQ(sun.Status, 0) << sun.Errors;
+    EXPECT_EQ(ReadBack("csv", sun.Out, "date"), std::string(each.Date) + "\n");
+  }
+}
+
 TEST_F(TrvbeamLocal, AStationAtSeaHasItsNauticalZone) {
   ProgramRun run = Run(March5, {"--local", "--format", "csv", "--station", "30N,40W", "JA1"});
   ASSERT_EQ(run.Status, 0) << run.Errors;
@@ -162,6 +209,20 @@ TEST_F(TrvbeamLocal, AZoneTheSystemDoesNotKnowIsSaidSoAndLeftEmpty) {
             "Asia/Atlantis|None|None\n");
   ProgramRun textRun = Run(March5, {"--local", "JA1"});
   EXPECT_NE(textRun.Out.find("Asia/Atlantis  not in the system's tz database  -"), std::string::npos) << textRun.Out;
+}
+
+// zonepack names the file it was given in its errors, a control byte of the
+// name as '?'.
+TEST_F(TrvbeamLocal, ZonepackNamesItsInputInErrors) {
+  for (const std::string name : {"esc.txt", "odd\x1b[2J.txt"}) {
+    SCOPED_TRACE(name);
+    std::ofstream(dir.Path() / name) << "TARVEK zones\nsource test\nstep 10\ncolumns 36\nrows 18\nzones 1\nA/B\n2*36\n";
+    ProgramRun run = RunProgram({ZONEPACK_PROGRAM, name, "out.DAT"}, 60s, {.Directory = dir.Path()});
+    EXPECT_EQ(run.Status, 1);
+    std::string shown = name == "esc.txt" ? name : "odd?[2J.txt";
+    EXPECT_EQ(run.Errors, "zonepack: " + shown + ":8: zone 2 is not listed\n");
+    EXPECT_FALSE(fs::exists(dir.Path() / "out.DAT"));
+  }
 }
 
 TEST_F(TrvbeamLocal, WithoutAZoneFileNothingIsAnswered) {

@@ -157,6 +157,9 @@ TEST_F(TrvbeamSpots, TextFromStandardInput) {
 TEST_F(TrvbeamSpots, CsvAndJsonLinesReadBack) {
   ProgramRun csv = FromInput("--format csv --km --band 20m");
   ASSERT_EQ(csv.Status, 0) << csv.Errors;
+  // CR LF line ends, as trvbeam's other CSV.
+  EXPECT_EQ(std::count(csv.Out.begin(), csv.Out.end(), '\n'), std::count(csv.Out.begin(), csv.Out.end(), '\r'));
+  EXPECT_TRUE(csv.Out.starts_with("time,date,khz,call,") && csv.Out.find(",answered_by\r\n") != std::string::npos);
   fs::path file = dir.Write("out.csv", csv.Out);
   EXPECT_EQ(Python("import csv,sys\n"
                    "rows=list(csv.DictReader(open(sys.argv[1],newline='')))\n"
@@ -179,6 +182,23 @@ TEST_F(TrvbeamSpots, CsvAndJsonLinesReadBack) {
             "W6ABC 21295.0 262 82 NA QTH.DAT prefix W6\n");
   ProgramRun wide = FromInput("--format json --in 240-290 --filter NA");
   EXPECT_EQ(std::count(wide.Out.begin(), wide.Out.end(), '\n'), 2) << wide.Out;  // KH6XX/W0 at 243 too
+}
+
+// The longest spot line on standard input is the node's: 4096 bytes before
+// the line end, LF or CR LF; one more and the line is passed over.
+TEST_F(TrvbeamSpots, TheLongestLineIsTheSameWithEitherLineEnd) {
+  std::string head = "DX de K1ZZ:      14025.0  JA1ABC       ";
+  std::string lines;
+  for (const char* end : {"\n", "\r\n"}) {
+    for (std::size_t n : {4096u, 4097u})
+      lines += head + std::string(n - head.size() - 6, 'x') + (n == 4096u ? " 1201Z" : " 1202Z") + end;
+  }
+  dir.Write("long.txt", lines);
+  ProgramRun run = RunProgram({"sh", "-c", std::string(TRVBEAM_PROGRAM) + " --spots --format csv - < long.txt"}, 60s,
+                              {.Directory = dir.Path()});
+  ASSERT_EQ(run.Status, 0) << run.Errors;
+  EXPECT_EQ(std::count(run.Out.begin(), run.Out.end(), '\n'), 1 + 2) << run.Out.substr(0, 200);  // the head, two 4096s
+  EXPECT_EQ(run.Out.find("1202Z"), std::string::npos);
 }
 
 // A reader that stops reading: standard output is a full pipe, yet SIGTERM
@@ -242,6 +262,16 @@ TEST_F(TrvbeamSpots, RefusedLoginAndWrongOptions) {
             std::string::npos)
       << refused.Errors;
 
+  // A name that does not resolve: one line and status 5, at once (the page
+  // keeps trying; a command says so and ends).
+  ProgramRun unknown = Run({"--spots", "--cluster", "no-such-node.invalid:7300"});
+  EXPECT_EQ(unknown.Status, 5) << unknown.Errors;
+  EXPECT_TRUE(unknown.Errors.ends_with("trvbeam: no-such-node.invalid: no such host\n") ||
+              unknown.Errors.ends_with("trvbeam: no-such-node.invalid: the name cannot be looked up now\n") ||
+              unknown.Errors.ends_with("trvbeam: no-such-node.invalid: the name server does not answer\n"))
+      << unknown.Errors;
+  EXPECT_EQ(unknown.Errors.find("retrying"), std::string::npos) << unknown.Errors;
+
   struct Case {
     std::vector<std::string> Arguments;
     std::string Message;
@@ -256,6 +286,8 @@ TEST_F(TrvbeamSpots, RefusedLoginAndWrongOptions) {
        "trvbeam: --in: Bearings are 0 to 359: 270, 250-290, or L270, L250-290 for the long path\n"},
       {{"--band", "20m"}, "trvbeam: --cluster, --in, --band, --filter and --count go with --spots (try --help)\n"},
       {{"--spots", "W6"}, "trvbeam: --spots takes no WHAT but \"-\" for standard input\n"},
+      {{"--spots", "--cluster", "127.0.0.1:1", "-"},
+       "trvbeam: --spots reads one source: give --cluster HOST:PORT or \"-\" for standard input, not both\n"},
   };
   for (const Case& c : cases) {
     ProgramRun run = Run(c.Arguments);
@@ -263,6 +295,15 @@ TEST_F(TrvbeamSpots, RefusedLoginAndWrongOptions) {
     EXPECT_EQ(run.Errors, c.Message);
     EXPECT_EQ(run.Out, "");
   }
+  // A CLUSTER.CFG of comments names no node; it is there all the same.
+  dir.Write("CLUSTER.CFG", "# the node goes here\n\n");
+  ProgramRun empty = Run({"--spots"});
+  EXPECT_EQ(empty.Status, 2);
+  EXPECT_EQ(empty.Errors,
+            "trvbeam: no node: CLUSTER.CFG names none (one line HOST PORT [CALL]); or give --cluster HOST:PORT\n");
+  ProgramRun filter = Run({"--spots", "--filter", "JA 1234", "-"});
+  EXPECT_EQ(filter.Status, 2);
+  EXPECT_TRUE(filter.Errors.starts_with("trvbeam: --filter: ")) << filter.Errors;
 }
 
 }  // namespace tarvek

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ctime>
+
 namespace tarvek {
 
 using namespace std::chrono;
@@ -33,6 +35,26 @@ TEST(UtcDate, WhatIsNoDayOrMomentIsRefused) {
                            "2024-06-21t12:42Z", "2024/06/21T12:42Z", "2023-02-29T12:00Z", "2024-06-21T1:42Z"}) {
     EXPECT_FALSE(ParseUtcMinute(text)) << text;
   }
+}
+
+// The clock read in seconds is the system's clock (time() before and after it).
+TEST(UtcDate, NowIsTheSystemClockInSeconds) {
+  long long before = static_cast<long long>(std::time(nullptr));
+  sys_time<milliseconds> now = UtcNowMilliseconds();
+  long long after = static_cast<long long>(std::time(nullptr));
+  long long seconds = floor<std::chrono::seconds>(now).time_since_epoch().count();
+  EXPECT_GE(seconds, before);
+  EXPECT_LE(seconds, after);
+  EXPECT_GE(UtcNow().time_since_epoch().count(), seconds);
+}
+
+TEST(UtcDate, MillisecondsToTheNextMinute) {
+  sys_time<milliseconds> minute = sys_days{year{2024} / June / 21} + hours{12} + minutes{42};
+  EXPECT_EQ(MillisecondsToNextMinute(minute), 60000);
+  EXPECT_EQ(MillisecondsToNextMinute(minute + milliseconds{59999}), 1);
+  // Before 1970, and past 2262 where nanoseconds no longer reach.
+  EXPECT_EQ(MillisecondsToNextMinute(sys_days{year{1600} / 1 / 1} + seconds{30}), 30000);
+  EXPECT_EQ(MillisecondsToNextMinute(sys_days{year{9999} / 12 / 31} + hours{23} + minutes{59} + seconds{59}), 1000);
 }
 
 }  // namespace tarvek

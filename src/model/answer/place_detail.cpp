@@ -27,6 +27,17 @@ std::string CutToRow(std::string line) {
   return line;
 }
 
+// The head and the first of the wordings, longest first, that fits the
+// row; the last cut with "..." where none fits.
+std::string FitToRow(const std::string& head, const std::vector<std::string>& wordings) {
+  for (const std::string& wording : wordings) {
+    if (head.size() + wording.size() <= LineWidth) return head + wording;
+  }
+  std::string line = head + wordings.back();
+  if (line.size() > LineWidth) line = line.substr(0, LineWidth - 3) + "...";
+  return line;
+}
+
 }  // namespace
 
 std::string PathLine(const char* name, int bearing, int miles, int kilometres, RangeUnit unit) {
@@ -93,9 +104,14 @@ EndZones ZonesAtBothEnds(const ZoneGrid* grid, std::string_view fault, const Geo
 std::vector<std::string> LocalTimeLines(const EndZones& zones, std::chrono::sys_seconds moment) {
   auto line = [&](const char* end, const std::string& zone) {
     std::string head = std::string("Local time at the ") + end + ": ";
-    if (!zones.Fault.empty()) return CutToRow(head + "not known, " + zones.Fault);
+    if (!zones.Fault.empty()) return FitToRow(head, {"not known, " + zones.Fault, zones.Fault});
     if (zone.empty()) return CutToRow(head + "not known, no zone for the position");
-    return CutToRow(head + LocalTimeText(LocalTimeAt(zone, moment)));
+    LocalTime local = LocalTimeAt(zone, moment);
+    if (!local.Known) {
+      return FitToRow(head, {LocalTimeText(local), "not known: no zone " + zone + " in the tz database",
+                             "not known: no zone " + zone});
+    }
+    return CutToRow(head + LocalTimeText(local));
   };
   return {line("place", zones.Place), line("station", zones.Station)};
 }

@@ -53,7 +53,7 @@ std::string Quoted(std::string_view piece) {
 }
 
 std::nullopt_t Fail(std::string& error, int line, const std::string& reason) {
-  error = "zones.txt:" + std::to_string(line) + ": " + reason;
+  error = std::to_string(line) + ": " + reason;
   return std::nullopt;
 }
 
@@ -89,7 +89,10 @@ std::string ParseRow(std::string_view text, ZoneGrid& grid) {
 
 }  // namespace
 
-std::optional<ZoneGrid> ParseZoneText(std::string_view text, std::string& error) {
+namespace {
+
+// The grid, or nothing with "line: reason" in error.
+std::optional<ZoneGrid> ParseZoneLines(std::string_view text, std::string& error) {
   std::vector<Line> lines = Lines(text);
   if (lines.empty() || lines[0].Text != "TARVEK zones") {
     return Fail(error, lines.empty() ? 1 : lines[0].Number, "the first line is not \"TARVEK zones\"");
@@ -142,6 +145,19 @@ std::optional<ZoneGrid> ParseZoneText(std::string_view text, std::string& error)
     grid.RowEnd.push_back(static_cast<std::uint32_t>(grid.RunColumn.size()));
   }
   if (index < lines.size()) return Fail(error, lines[index].Number, "a line after the last row");
+  return grid;
+}
+
+}  // namespace
+
+std::optional<ZoneGrid> ParseZoneText(std::string_view text, std::string& error, std::string_view name) {
+  std::optional<ZoneGrid> grid = ParseZoneLines(text, error);
+  if (!grid) {
+    // The name as a message shows it: a byte that is no printable character as '?'.
+    std::string shown;
+    for (char c : name) shown += static_cast<unsigned char>(c) < 0x20 || c == 0x7F ? '?' : c;
+    error = shown + ":" + error;
+  }
   return grid;
 }
 

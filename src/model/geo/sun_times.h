@@ -31,7 +31,7 @@ struct SunTimes {
 
 // The Sun's centre 0.833 degrees below the horizon: its upper limb on the
 // horizon, refraction included. The date is a UTC calendar day, e.g.
-// std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now()).
+// std::chrono::floor<std::chrono::days>(UtcNow()).
 // Within a minute of an ephemeris between 65 degrees south and north, and
 // close to it beyond; a Sun that only grazes the horizon may be missed there.
 SunTimes ComputeSunTimes(const GeoPosition& place, std::chrono::sys_days date);

@@ -54,7 +54,7 @@ std::string WallClockText(const LocalTime& local) {
 }
 
 std::string LocalTimeText(const LocalTime& local) {
-  if (!local.Known) return "not known: the system's tz database has no zone " + local.Zone;
+  if (!local.Known) return "not known: no zone " + local.Zone + " in the system's tz database";
   std::chrono::weekday day{std::chrono::floor<std::chrono::days>(local.Wall)};
   return WallClockText(local) + " " + local.Abbreviation + " (" + UtcOffsetText(local.Offset) + "), " +
          DayNames[day.c_encoding()];

@@ -26,7 +26,7 @@ LocalTime LocalTimeAt(std::string_view zone, std::chrono::sys_seconds moment);
 std::string UtcOffsetText(std::chrono::seconds offset);
 
 // "03:12 JST (UTC+9), Tuesday"; for a zone the system does not know,
-// "not known: the system's tz database has no zone Asia/Foo".
+// "not known: no zone Asia/Foo in the system's tz database".
 std::string LocalTimeText(const LocalTime& local);
 
 // The wall clock's hours and minutes: "03:12".

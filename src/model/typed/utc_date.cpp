@@ -1,7 +1,9 @@
 #include "model/typed/utc_date.h"
 
 #include <cctype>
+#include <cstdint>
 #include <cstdio>
+#include <ctime>
 
 namespace tarvek {
 
@@ -17,7 +19,26 @@ int DigitsAt(std::string_view text, std::size_t at, std::size_t length) {
   return value;
 }
 
+// The first and the last second the programs write a date for.
+constexpr std::chrono::sys_seconds FirstMoment{std::chrono::sys_days{std::chrono::year{0} / 1 / 1}};
+constexpr std::chrono::sys_seconds LastMoment{std::chrono::sys_days{std::chrono::year{9999} / 12 / 31} +
+                                              std::chrono::seconds{86399}};
+
 }  // namespace
+
+std::chrono::sys_time<std::chrono::milliseconds> UtcNowMilliseconds() {
+  timespec clock{};
+  if (clock_gettime(CLOCK_REALTIME, &clock) != 0) {
+    clock.tv_sec = std::time(nullptr);
+    clock.tv_nsec = 0;
+  }
+  std::chrono::sys_seconds seconds{std::chrono::seconds{static_cast<std::int64_t>(clock.tv_sec)}};
+  if (seconds < FirstMoment) return FirstMoment;
+  if (seconds > LastMoment) return LastMoment;
+  return seconds + std::chrono::milliseconds{clock.tv_nsec / 1000000};
+}
+
+std::chrono::sys_seconds UtcNow() { return std::chrono::floor<std::chrono::seconds>(UtcNowMilliseconds()); }
 
 std::string UtcDayText(std::chrono::sys_days day) {
   std::chrono::year_month_day date{day};
@@ -27,9 +48,8 @@ std::string UtcDayText(std::chrono::sys_days day) {
   return text;
 }
 
-int MillisecondsToNextMinute(std::chrono::system_clock::time_point moment) {
-  auto intoMinute = std::chrono::duration_cast<std::chrono::milliseconds>(
-      std::chrono::floor<std::chrono::milliseconds>(moment).time_since_epoch() % std::chrono::minutes(1));
+int MillisecondsToNextMinute(std::chrono::sys_time<std::chrono::milliseconds> moment) {
+  auto intoMinute = moment.time_since_epoch() % std::chrono::minutes(1);
   // Before 1970 the remainder is negative.
   if (intoMinute.count() < 0) intoMinute += std::chrono::minutes(1);
   return static_cast<int>(60000 - intoMinute.count());

@@ -18,6 +18,7 @@
 #include "model/spots/spot_filter.h"
 #include "model/typed/bearing_text.h"
 #include "model/typed/plain_text.h"
+#include "model/typed/utc_date.h"
 #include "programs/trvbeam/spot_output.h"
 #include "system/cluster/cluster_session.h"
 
@@ -28,6 +29,7 @@ namespace {
 constexpr int Done = 0;
 constexpr int UsageFault = 2;
 constexpr int Refused = 4;
+constexpr int Unreachable = 5;
 
 int Fail(int status, const std::string& message) {
   std::fprintf(stderr, "trvbeam: %s\n", MessageLine(message).c_str());
@@ -100,7 +102,7 @@ void OfferLine(SpotRun& run, const std::string& line) {
   if (ParseSpotLine(line, spot) != SpotLineKind::Spot) return;
   SpotAnswer answer = AnswerSpotCall(run.Answerer, spot.Call);
   if (!SpotPasses(run.Filter, spot, answer, run.Answerer.Station)) return;
-  auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+  auto now = UtcNow();
   if (Write(run, SpotOutputLine(spot, answer, SpotDay(spot, now), run.Options->Format, run.Options->Unit)))
     ++run.Printed;
 }
@@ -188,6 +190,14 @@ int ReadNode(SpotRun& run, const ClusterConfig& node, const std::string& call, i
     lines.clear();
     ClusterStep(session, ClusterClock::now(), lines);
     for (const std::string& line : lines) OfferLine(run, line);
+    // A command, not a watch: a name that does not resolve ends the run at
+    // once, unless the node was reached before (then the network went, and
+    // it is waited for).
+    if (session.NameFailed && session.Connections == 0) {
+      std::string problem = session.Problem.empty() ? "the node's name does not resolve" : session.Problem;
+      StopCluster(session);
+      return Fail(Unreachable, problem);
+    }
   }
   bool refused = session.State == ClusterState::Stopped;
   StopCluster(session);
@@ -214,7 +224,7 @@ int RunSpots(const BeamOptions& options, const ListStation& station, std::vector
     filterText += " " + std::string(BandName(*ReadBand(*options.BandText)));
   }
   SpotFilterRead filter = ReadSpotFilter(filterText);
-  if (!filter.Ok) return Fail(UsageFault, filter.Error);
+  if (!filter.Ok) return Fail(UsageFault, "--filter: " + filter.Error);
   run.Filter = filter.Filter;
 
   // Where the spots come from, before anything is read.
@@ -222,8 +232,15 @@ int RunSpots(const BeamOptions& options, const ListStation& station, std::vector
   ClusterConfig node;
   std::string call = stationCall;
   if (!fromInput) {
+    bool alsoInput = options.Whats.size() == 1 && options.Whats[0] == "-";
+    if (options.Cluster && alsoInput)
+      return Fail(UsageFault,
+                  "--spots reads one source: give --cluster HOST:PORT or \"-\" for standard input, not both");
     if (!options.Whats.empty()) return Fail(UsageFault, "--spots takes no WHAT but \"-\" for standard input");
     ClusterSetup setup = options.Cluster ? ReadClusterAddress(*options.Cluster) : ReadClusterConfig(".");
+    if (setup.State == ClusterSetupState::None && std::filesystem::exists("CLUSTER.CFG"))
+      return Fail(UsageFault,
+                  "no node: CLUSTER.CFG names none (one line HOST PORT [CALL]); or give --cluster HOST:PORT");
     if (setup.State == ClusterSetupState::None)
       return Fail(UsageFault, "no node: there is no CLUSTER.CFG here (HOST PORT [CALL]); or give --cluster HOST:PORT");
     if (setup.State == ClusterSetupState::Fault) return Fail(UsageFault, setup.Message);

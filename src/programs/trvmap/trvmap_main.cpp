@@ -90,7 +90,7 @@ int RunTrvmap(int argc, char** argv) {
   std::optional<WorldData> world = LoadWorld(worldFile, error);
   if (!world) return Fail(Shown(worldFile) + ": " + error);
 
-  auto now = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+  auto now = UtcNow();
   std::optional<std::chrono::sys_seconds> moment;
   if (options.Night) moment = options.NightMoment.value_or(now);
   MapModel model = MakeMapModel(centre, *world, options.Unit, moment);

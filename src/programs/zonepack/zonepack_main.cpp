@@ -43,7 +43,7 @@ int main(int argc, char** argv) {
   }
   std::string error;
   std::optional<ZoneGrid> grid =
-      ParseZoneText(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), error);
+      ParseZoneText(std::string_view(reinterpret_cast<const char*>(bytes->data()), bytes->size()), error, args[0]);
   if (!grid) {
     std::cerr << "zonepack: " << error << "\n";
     return 1;

@@ -7,6 +7,7 @@
 #include "model/country/country_file_path.h"
 #include "model/geo/long_path.h"
 #include "model/typed/bearing_text.h"
+#include "model/typed/utc_date.h"
 #include "runtime/console/console.h"
 #include "runtime/theme/theme.h"
 #include "runtime/windows/layout.h"
@@ -78,7 +79,7 @@ void StartLookup(const RunStation& station, PrefixLookupState& state) {
   PrefixLookupState fresh;
   fresh.Unit = state.Unit;
   fresh.CountryFilePlaces = std::move(state.CountryFilePlaces);
-  fresh.Date = state.Date ? state.Date : std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
+  fresh.Date = state.Date;
   fresh.Moment = state.Moment;
   state = std::move(fresh);
   state.ColorFlag = ColorFlag();
@@ -143,7 +144,8 @@ LoopAnswer EndLookup(const PrefixLookupState& state) {
   } else if (end.Place) {
     place = OnePlace{*end.Place, 5 + state.Pages.RowsOnPage};
   }
-  PlacePageSettings settings{state.Unit, state.ColorFlag, state.Date.value_or(std::chrono::sys_days{}), state.Moment};
+  PlacePageSettings settings{state.Unit, state.ColorFlag,
+                             state.Date.value_or(std::chrono::floor<std::chrono::days>(UtcNow())), state.Moment};
   if (!place || !ShowPlacePage(state.Answer.Station, place->Place, place->NextRow, settings)) {
     ContinuePrompt(25, PromptColors(state));
   }

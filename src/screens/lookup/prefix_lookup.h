@@ -33,8 +33,8 @@ struct PrefixLookupState {
   // Where the country file is looked for, in order; empty: the program's own
   // places (FindCountryFile). Kept when a run starts afresh.
   std::vector<std::filesystem::path> CountryFilePlaces;
-  // The UTC day of the sun times on the page: taken from the system clock
-  // at the run's start unless given (as tests do). Kept when a run starts afresh.
+  // The UTC day of the sun times on the page: the system clock's as the page
+  // is shown unless given (as tests do). Kept when a run starts afresh.
   std::optional<std::chrono::sys_days> Date;
   // The moment of the local times on the page of one place: the system
   // clock's, read again at each minute while the page waits, unless given

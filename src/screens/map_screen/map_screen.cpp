@@ -23,10 +23,10 @@ struct PictureShown {
   ~PictureShown() { EndPicture(); }
 };
 
-std::chrono::sys_seconds Now() { return std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()); }
+std::chrono::sys_seconds Now() { return UtcNow(); }
 
 // Milliseconds to the next whole minute of the system clock.
-int ToNextMinute() { return MillisecondsToNextMinute(std::chrono::system_clock::now()); }
+int ToNextMinute() { return MillisecondsToNextMinute(UtcNowMilliseconds()); }
 
 // How often the rotator is asked where it stands, and how often the map
 // looks at what it answered, while the map shows.

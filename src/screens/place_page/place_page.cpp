@@ -1,6 +1,7 @@
 #include "screens/place_page/place_page.h"
 
 #include <algorithm>
+#include <cctype>
 #include <optional>
 #include <string>
 
@@ -38,14 +39,18 @@ bool IsKey(const std::string& key, char letter) {
 }
 
 // The moment of the local times: the settings', else the system clock's.
-std::chrono::sys_seconds LocalMoment(const PlacePageSettings& settings) {
-  return settings.Moment.value_or(std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()));
-}
+std::chrono::sys_seconds LocalMoment(const PlacePageSettings& settings) { return settings.Moment.value_or(UtcNow()); }
 
 // The zones at both ends, from ZONES.DAT as the data files are found.
 EndZones FindEndZones(const ListStation& station, const ListPlace& place) {
   std::string error;
   std::optional<ZoneGrid> grid = LoadZoneGrid(FindZoneFile(InstalledDataDirectory()), error);
+  // The system's words ("Too many levels of symbolic links") read like the
+  // page's own; a word of capitals ("I/O error") stays as it is.
+  if (error.size() > 1 && std::isupper(static_cast<unsigned char>(error[0])) &&
+      std::islower(static_cast<unsigned char>(error[1]))) {
+    error[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(error[0])));
+  }
   return ZonesAtBothEnds(grid ? &*grid : nullptr, std::string(ZoneFileName) + ": " + error, station.Position,
                          place.Position);
 }
@@ -53,9 +58,16 @@ EndZones FindEndZones(const ListStation& station, const ListPlace& place) {
 // What the page shows of the place, for its prompt.
 struct ShownDetail {
   BothPaths Paths;
+  int FirstRow = 0;      // the first row of the detail (after one empty row)
   int RotatorRow = 0;    // the row left for the rotator (after one empty row)
   int LocalTimeRow = 0;  // the first of the two rows of the local times; 0 for none
   EndZones Zones;
+  // The UTC day of the sun times, and whether it moves on with the system
+  // clock: it does where the clock's own day was shown and the local times
+  // are the clock's, so that a page left waiting over 00:00 UTC shows the
+  // new day's sunrise and sunset.
+  std::chrono::sys_days SunDate{};
+  bool SunDateFollowsClock = false;
 };
 
 // Both paths, the sun times and the local times under the rows, after one empty row.
@@ -63,9 +75,12 @@ ShownDetail ShowPlaceDetail(const ListStation& station, const ListPlace& place, 
                             const PlacePageSettings& settings) {
   ShownDetail shown;
   shown.Zones = FindEndZones(station, place);
+  shown.SunDate = settings.Date;
+  shown.SunDateFollowsClock = !settings.Moment && settings.Date == std::chrono::floor<std::chrono::days>(UtcNow());
   PlaceDetail detail = DescribePlace(station, place, settings.Date, settings.Unit, &shown.Zones, LocalMoment(settings));
   SetColorPair(SchemeColors(SchemeElement::ListScreen, settings.ColorFlag));
   int row = firstRow + 1;
+  shown.FirstRow = row;
   if (detail.LocalTimeLine >= 0) shown.LocalTimeRow = row + detail.LocalTimeLine;
   for (const std::string& line : detail.Lines) {
     if (!line.empty()) {
@@ -90,10 +105,31 @@ void ShowLocalTimes(const PlacePageSettings& settings, const ShownDetail& shown)
   ShowContinuePrompt(25);
 }
 
+// At a minute while the page waits: the local times drawn again, and when
+// the UTC day has changed under a page that follows the clock, the sun
+// times too (every row of the detail drawn again; a row that stays the same
+// sends nothing).
+void ShowTheMinute(const ListStation& station, const ListPlace& place, const PlacePageSettings& settings,
+                   ShownDetail& shown) {
+  std::chrono::sys_seconds moment = LocalMoment(settings);
+  std::chrono::sys_days today = std::chrono::floor<std::chrono::days>(moment);
+  if (!shown.SunDateFollowsClock || today == shown.SunDate) {
+    ShowLocalTimes(settings, shown);
+    return;
+  }
+  shown.SunDate = today;
+  PlaceDetail detail = DescribePlace(station, place, today, settings.Unit, &shown.Zones, moment);
+  SetColorPair(SchemeColors(SchemeElement::ListScreen, settings.ColorFlag));
+  for (std::size_t i = 0; i < detail.Lines.size(); ++i)
+    ShowRowLine(shown.FirstRow + static_cast<int>(i), detail.Lines[i]);
+  SetColorPair(SchemeColors(SchemeElement::PagePrompt, settings.ColorFlag));
+  ShowContinuePrompt(25);
+}
+
 // The end prompt of the page, with the map's key and the rotator's; the
 // local times drawn again at each minute, the page sleeping between.
 void PlacePrompt(const ListStation& station, const ListPlace& place, const PlacePageSettings& settings,
-                 const ShownDetail& shown) {
+                 ShownDetail& shown) {
   const BothPaths& paths = shown.Paths;
   const int row = shown.RotatorRow;
   ColorPair rows = SchemeColors(SchemeElement::ListScreen, settings.ColorFlag);
@@ -126,7 +162,7 @@ void PlacePrompt(const ListStation& station, const ListPlace& place, const Place
   };
   while (true) {
     // Until a key, the next minute, or (while the rotator turns) its next report.
-    int wait = MillisecondsToNextMinute(std::chrono::system_clock::now());
+    int wait = MillisecondsToNextMinute(UtcNowMilliseconds());
     if (turning) wait = std::min(wait, RotatorPollMs);
     std::string key = WaitForKeyMs(wait);
     if (IsKey(key, 'M')) {
@@ -134,7 +170,7 @@ void PlacePrompt(const ListStation& station, const ListPlace& place, const Place
       std::string fault = ShowMapScreen(station, place, settings.Unit, mapRotator);
       if (!fault.empty()) showLine("The map cannot be drawn: " + fault);
       // The page as it was, at the minute the map is left.
-      ShowLocalTimes(settings, shown);
+      ShowTheMinute(station, place, settings, shown);
       // A turn begun on the map goes on being reported on the page.
       if (rotator && session->Poll().Step == RotatorStep::Turning) showReport();
       continue;
@@ -148,7 +184,7 @@ void PlacePrompt(const ListStation& station, const ListPlace& place, const Place
     } else if (!key.empty()) {
       break;
     } else {
-      ShowLocalTimes(settings, shown);
+      ShowTheMinute(station, place, settings, shown);
     }
     if (turning) showReport();
   }

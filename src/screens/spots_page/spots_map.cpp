@@ -8,6 +8,7 @@
 #include "model/map_model/world.h"
 #include "model/records/world_file.h"
 #include "model/spots/spot_filter.h"
+#include "model/typed/utc_date.h"
 #include "runtime/console/console.h"
 #include "screens/map_screen/map_cells.h"
 #include "screens/spots_page/spots_rows.h"
@@ -24,11 +25,7 @@ struct PictureShown {
   ~PictureShown() { EndPicture(); }
 };
 
-int ToNextMinute() {
-  auto now = std::chrono::system_clock::now().time_since_epoch();
-  auto intoMinute = std::chrono::duration_cast<std::chrono::milliseconds>(now % std::chrono::minutes(1));
-  return static_cast<int>(60000 - intoMinute.count());
-}
+int ToNextMinute() { return MillisecondsToNextMinute(UtcNowMilliseconds()); }
 
 }  // namespace
 
@@ -149,8 +146,7 @@ std::string ShowSpotsMap(const SpotsBoard& board, const GeoPosition& station, Ra
                      (filter.empty() ? std::string("no filter") : "filter " + filter) + "; ";
   PictureShown shown;
   while (true) {
-    MapModel model =
-        MakeMapModel(station, *world, unit, std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now()));
+    MapModel model = MakeMapModel(station, *world, unit, UtcNow());
     // The selected spot's place with its paths; with none (or one with no
     // country) the station itself, which has none.
     if (selected != nullptr && selected->Answer.HasCountry) {

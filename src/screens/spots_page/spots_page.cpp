@@ -14,6 +14,7 @@
 #include "model/spots/cluster_config.h"
 #include "model/spots/spot_answer.h"
 #include "model/spots/spot_filter.h"
+#include "model/typed/utc_date.h"
 #include "runtime/console/console.h"
 #include "runtime/console/keys.h"
 #include "runtime/record_loop/record_loop.h"
@@ -60,8 +61,8 @@ ClusterClock::time_point SteadyNow(const Page& page) {
   return page.Options.SteadyNow ? page.Options.SteadyNow() : ClusterClock::now();
 }
 
-system_clock::time_point UtcNow(const Page& page) {
-  return page.Options.UtcNow ? page.Options.UtcNow() : system_clock::now();
+sys_time<milliseconds> UtcNow(const Page& page) {
+  return page.Options.UtcNow ? floor<milliseconds>(page.Options.UtcNow()) : UtcNowMilliseconds();
 }
 
 sys_seconds UtcSeconds(const Page& page) { return floor<seconds>(UtcNow(page)); }
@@ -75,9 +76,7 @@ void DrawPage(Page& page) {
 // line: the connection's deadline or the next whole minute of the UTC
 // clock, whichever comes first (at least 1).
 int WaitMs(const Page& page) {
-  auto utc = UtcNow(page).time_since_epoch();
-  auto intoMinute = duration_cast<milliseconds>(utc % minutes(1));
-  long long wait = 60000 - intoMinute.count();
+  long long wait = MillisecondsToNextMinute(UtcNow(page));
   ClusterClock::time_point deadline = ClusterDeadline(page.Session);
   if (deadline != ClusterClock::time_point::max()) {
     auto toDeadline = duration_cast<milliseconds>(deadline - SteadyNow(page)).count();
