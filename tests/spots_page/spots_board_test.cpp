@@ -174,6 +174,27 @@ TEST(SpotsBoard, TheSameSpotTwiceIsKeptOnce) {
   EXPECT_EQ(board.Spots.size(), 3u);
 }
 
+TEST(SpotsBoard, ASpotDatedAheadOfTheClockIsNotKept) {
+  struct Case {
+    const char* Line;
+    bool Kept;
+  };
+  const Case cases[] = {
+      {"  14025.0  JA1ABC       4-Jan-2027 1203Z  CW 599                      <W3LPL>", true},   // a clock 3 min fast
+      {"  14025.0  JA1ABD       4-Jan-2027 1300Z  CW 599                      <W3LPL>", false},  // an hour ahead
+      {"  14025.0  JA1ABE       5-Jan-2027 0100Z  CW 599                      <W3LPL>", false},  // tomorrow
+      {"  14025.0  JA1ABF       4-Jan-2028 1200Z  CW 599                      <W3LPL>", false},  // next year
+  };
+  SpotsBoard board;
+  for (const Case& one : cases) {
+    Spot listed;
+    ASSERT_EQ(ParseSpotLine(one.Line, listed), SpotLineKind::Spot) << one.Line;
+    AddSpot(board, listed, PlaceAnswer("Tokyo", 330, 6300), Noon());
+  }
+  ASSERT_EQ(board.Spots.size(), 1u);
+  EXPECT_EQ(board.Spots.front().Line.Call, "JA1ABC");
+}
+
 TEST(SpotsBoard, AtMostFiveHundredKeptTheOldestDropped) {
   SpotsBoard board;
   for (int i = 0; i < 1200; ++i) {

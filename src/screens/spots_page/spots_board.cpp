@@ -106,6 +106,10 @@ bool PassesBoardFilter(const SpotsBoard& board, const BoardSpot& spot) {
 bool AddSpot(SpotsBoard& board, Spot spot, SpotAnswer answer, sys_seconds now) {
   sys_seconds moment = SpotMoment(spot, now);
   if (now - moment > GoneAge) return false;
+  // A spot dated ahead of the clock by more than a node's clock may be fast
+  // (sh/dx's answer gives its own date) is no spot of now: kept, it would
+  // stand above every real spot and never age.
+  if (moment > now + AheadAllowed) return false;
   // The same spot again (sh/dx's answer after a reconnection repeats what
   // came live): kept once.
   for (const BoardSpot& kept : board.Spots) {
