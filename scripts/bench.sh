@@ -40,6 +40,9 @@ echo "The time at a place ..."
   >"$results/zones.txt" 2>&1
 echo "trvbeam: one callsign, the whole list ..."
 bench/trvbeam_run.sh "$build" >"$results/trvbeam_run.txt"
+echo "trvbeam in bulk: 10,000 callsigns, peak memory over 10,000 bearing queries ..."
+"$build/bench/trvbeam_bench" --benchmark_out="$results/trvbeam_bulk.json" --benchmark_out_format=json \
+  >"$results/trvbeam_bulk.txt" 2>&1
 
 # Beam figures in ns per record: the fastest repetition, since a busy
 # machine only ever adds time; "error" when the run failed (awk reads it as
@@ -58,6 +61,11 @@ Frame() {  # run name, counter
     "$results/frames.json"
 }
 Value() { awk -v key="$1" '$1 == key { print $2 }' "$results"/per_record.txt "$results"/memory.txt "$results"/idle.txt "$results"/startup.txt "$results"/map_run.txt "$results"/trvbeam_run.txt; }
+# A figure of the trvbeam bulk benchmarks: run name, field; "error" when it failed.
+Bulk() {
+  jq -r --arg name "$1" --arg field "$2" '[.benchmarks[] | select(.run_name == $name and .error_occurred != true)
+    | .[$field]] | if length == 0 then "error" else (.[0] | tostring) end' "$results/trvbeam_bulk.json"
+}
 # A terminal map frame's CPU time in ms: the fastest repetition.
 MapFrame() {
   jq -r --arg name "$1" '[.benchmarks[] | select(.run_name == $name and .run_type == "iteration") | .cpu_time] | min' \
@@ -133,6 +141,12 @@ identical=$([ "$(BeamFailed BM_NaiveFormula)" = false ] && echo yes || echo NO)
   awk -v c="$(Value trvbeam_call_ms)" -v l="$(Value trvbeam_list_ms)" 'BEGIN {
     printf "trvbeam, one callsign through the country file|%.1f ms CPU|< 20 ms|%s\n", c, c < 20 ? "met" : "MISSED"
     printf "trvbeam, the whole list of 413|%.1f ms CPU|< 30 ms|%s\n", l, l < 30 ? "met" : "MISSED" }'
+  awk -v t="$(Bulk "BM_TrvbeamTenThousandCalls/min_time:2.000/real_time" real_time)" 'BEGIN {
+    printf "trvbeam, 10,000 callsigns (the whole run)|%.0f ms|< 1000 ms|%s\n", t, t > 0 && t < 1000 ? "met" : "MISSED" }'
+  awk -v s="$(Bulk "BM_TrvbeamBearingsJson/10/iterations:3/real_time" peak_kib)" \
+    -v l="$(Bulk "BM_TrvbeamBearingsJson/10000/iterations:3/real_time" peak_kib)" 'BEGIN {
+    printf "trvbeam, peak memory, 10,000 vs 10 bearing queries as JSON|%d vs %d KiB: %+d KiB|<= +1024 KiB|%s\n",
+      l, s, l - s, s > 0 && l - s <= 1024 ? "met" : "MISSED" }'
   awk -v z="$(jq -r '[.benchmarks[] | select(.run_name == "BM_ZoneAt" and .run_type == "iteration") | .cpu_time]
     | min' "$results/zones.json")" 'BEGIN {
     printf "The zone at a position|%.1f ns|<= 1000 ns|%s\n", z, z <= 1000 ? "met" : "MISSED" }'

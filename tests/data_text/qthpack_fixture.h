@@ -48,7 +48,7 @@ class QthPack : public ::testing::Test {
   // catching both output streams; redirect, when given, is where the tool's standard
   // output goes instead ("| cat >'file'", ">>QTH.DAT"), and out is then empty.
   ToolRun Qthpack(const std::vector<std::string>& args, const std::string& redirect = "") {
-    std::string command = "cd '" + dir.string() + "' && '" TARVEK_QTHPACK "'";
+    std::string command = "cd '" + dir.string() + "' && " + Runner + "'" TARVEK_QTHPACK "'";
     for (const std::string& arg : args) command += " '" + arg + "'";
     std::string err = (dir / "stderr").string();
     std::string out = (dir / "stdout").string();
@@ -87,6 +87,7 @@ class QthPack : public ::testing::Test {
   }
 
   std::filesystem::path dir;
+  std::string Runner;  // what runs qthpack, such as setpriv as another user; "" to run it as the tests run
 };
 
 }  // namespace tarvek

@@ -246,6 +246,7 @@ TEST_F(QthPackOutput, RefusesWhatCannotTakeTheOutputAndChangesNothing) {
        // A device number no driver takes: nothing could be written to it anyway.
        [](const fs::path& d) { ASSERT_EQ(::mknod((d / "block").c_str(), S_IFBLK | 0600, makedev(240, 0)), 0); },
        "qthpack: cannot write block: it is a block device\n", true},
+      {"no name at all", "", [](const fs::path&) {}, "qthpack: cannot write the output: its file name is empty\n"},
       {"a dangling link into a missing directory", "list.DAT",
        [](const fs::path& d) { fs::create_symlink("missing/list.DAT", d / "list.DAT"); },
        "qthpack: cannot write list.DAT (a symbolic link to missing/list.DAT): the directory it leads to does not "
@@ -275,6 +276,45 @@ TEST_F(QthPackOutput, RefusesWhatCannotTakeTheOutputAndChangesNothing) {
     }
   }
   ::close(socketFd);
+}
+
+// A file its owner made read-only is refused in the shell's words and
+// kept, both packing and dumping, also through a link; one the user may
+// write is replaced. As the user nobody: to root every file may be written.
+TEST_F(QthPackOutput, RefusesAFileItsOwnerMayNotWrite) {
+  if (!IsRoot() || ::access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "needs root and setpriv";
+  fs::permissions(dir, fs::perms(0777));
+  Runner = "setpriv --reuid=65534 --regid=65534 --clear-groups ";
+  struct Case {
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {{"in.csv", "kept.dat"}, "qthpack: kept.dat: Permission denied\n"},
+      {{"--dump", "QTH.DAT", "kept.dat"}, "qthpack: kept.dat: Permission denied\n"},
+      {{"in.csv", "link.dat"}, "qthpack: link.dat (a symbolic link to kept.dat): Permission denied\n"},
+  };
+  WriteText(dir / "kept.dat", "notes\n");
+  fs::create_symlink("kept.dat", dir / "link.dat");
+  ASSERT_EQ(::chown((dir / "kept.dat").c_str(), 65534, 65534), 0);
+  fs::permissions(dir / "kept.dat", fs::perms(0444));
+  struct stat before = Lstat(dir / "kept.dat");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    ToolRun run = Qthpack(c.args);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, c.message);
+    struct stat after = Lstat(dir / "kept.dat");
+    EXPECT_EQ(after.st_ino, before.st_ino);
+    EXPECT_EQ(after.st_mode, before.st_mode);
+    EXPECT_EQ(ReadText(dir / "kept.dat"), "notes\n");
+  }
+  EXPECT_EQ(Leftovers(), (std::vector<std::string>{"QTH.DAT", "in.csv", "kept.dat", "link.dat"}));
+  // Its owner may write it again: it is replaced.
+  fs::permissions(dir / "kept.dat", fs::perms(0644));
+  ToolRun run = Qthpack({"in.csv", "kept.dat"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadText(dir / "kept.dat"), Packed());
 }
 
 // The input however it is named, and standard output onto the file being dumped.

@@ -136,10 +136,11 @@ bool NearARing(const ShownMap& map, int x, int y) {
   return false;
 }
 
-// Every pixel of land or sea shows the light of the Sun's height there
-// (a margin of half a degree either side of 0 and -6, for the pixel's
-// width and the minute the clock has run on), the rings' pixels left out;
-// the grey line is there.
+// Every pixel of land or sea shows the light of the Sun's height there, day
+// from the sunrise and sunset of the sun times (a margin of half a degree
+// either side of their -0.833 and of -6, for the pixel's width and the
+// minute the clock has run on), the rings' pixels left out; the grey line
+// is there.
 void ExpectLightWhereTheSunStands(const ShownMap& map) {
   GeoPosition subsolar = SubsolarPoint(Moment);
   int wrong = 0;
@@ -152,9 +153,10 @@ void ExpectLightWhereTheSunStands(const ShownMap& map) {
       if (light == Light::Other || !place || NearARing(map, x, y)) continue;
       double altitude = SunAltitude(*place, subsolar);
       grey += light == Light::Grey;
-      bool right = (altitude > 0.5 && light == Light::Day) || (altitude < -6.5 && light == Light::Night) ||
-                   (altitude > -5.5 && altitude < -0.5 && light == Light::Grey) ||
-                   (std::fabs(altitude) <= 0.5 && light != Light::Night) ||
+      const double sunrise = SunriseAltitude;
+      bool right = (altitude > sunrise + 0.5 && light == Light::Day) || (altitude < -6.5 && light == Light::Night) ||
+                   (altitude > -5.5 && altitude < sunrise - 0.5 && light == Light::Grey) ||
+                   (std::fabs(altitude - sunrise) <= 0.5 && light != Light::Night) ||
                    (std::fabs(altitude + 6) <= 0.5 && light != Light::Day);
       if (!right && wrong++ == 0) {
         first = "pixel " + std::to_string(x) + "," + std::to_string(y) + " at sun altitude " + std::to_string(altitude);
@@ -228,8 +230,10 @@ TEST_F(MapTerminal, MShowsTheWorldFromTheStationAndAnyKeyBringsThePageBack) {
   ShownMap map(WaitForMap(tmux, 25), 80, 25);
   ASSERT_TRUE(map.Screen.Contains("any other key returns")) << map.Screen.Dump();
 
-  EXPECT_TRUE(map.Screen.Rows[24].find(": 262° 1733 mi, LP 82° 23149 mi; G grid, any other key returns") !=
-              std::string::npos)
+  // The place's name cut with an ellipsis where the figures leave no room for it whole.
+  EXPECT_TRUE(
+      map.Screen.Rows[24].starts_with("W6 United State...: 262° 1733 mi, LP 82° 23149 mi; G grid, any other "
+                                      "key returns"))
       << map.Screen.Rows[24];
   // The station at the centre, N at the top of the rim, both paths.
   MapPixel centre = PixelOf(map.Disc, {});

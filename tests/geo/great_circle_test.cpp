@@ -2,8 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
+#include <vector>
 
 namespace tarvek {
 
@@ -155,6 +158,14 @@ TEST(BeamComputation, AnyNumbersGiveABearingAndRangeInRange) {
   }
   EXPECT_EQ(FromStation(nan, 10), (BearingAndRange{0, 0}));
   EXPECT_EQ(FromStation(10, inf), (BearingAndRange{0, 0}));
+  // Beyond a pole is no place either, as on its page and on the map: no
+  // figures, whatever the formula would give for it.
+  for (double latitude : {91.0, -90.5, 1e308, -1e308}) {
+    EXPECT_EQ(FromStation(latitude, 10), (BearingAndRange{0, 0})) << latitude;
+    EXPECT_EQ(FromStation(latitude, 10).Miles, 0) << latitude;
+  }
+  EXPECT_NE(FromStation(90, 10), (BearingAndRange{0, 0}));
+  EXPECT_NE(FromStation(-90, 1e308), (BearingAndRange{0, 0}));
 }
 
 TEST(BeamComputation, PreparedStationGivesTheSameBits) {
@@ -165,6 +176,86 @@ TEST(BeamComputation, PreparedStationGivesTheSameBits) {
                 ListBearingAndRange(FromWestLongitude(stationLatitude, stationLongitude), FromWestLongitude(lat, lon)));
     }
   }
+}
+
+}  // namespace tarvek
+
+namespace tarvek {
+
+namespace {
+
+// The list's computation written out literally, every sine and cosine of
+// the formula taken as first designed (longitudes east positive here).
+BearingAndRange LiteralBeam(const GeoPosition& station, const GeoPosition& place) {
+  using namespace great_circle_constants;
+  double phiS = station.Latitude / DegreesPerRadian;
+  double phiP = place.Latitude / DegreesPerRadian;
+  double delta = place.Longitude / DegreesPerRadian - station.Longitude / DegreesPerRadian;
+  if (delta > HalfTurn) delta = delta - HalfTurn * 2;
+  if (delta < -HalfTurn) delta = HalfTurn * 2 + delta;
+  double x = std::clamp(std::sin(phiS) * std::sin(phiP) + std::cos(phiS) * std::cos(phiP) * std::cos(delta), -1.0, 1.0);
+  auto arcCosine = [](double v) {
+    double angle = v != 0 ? std::atan(std::sqrt(1 - v * v) / v) : HalfTurn / 2;
+    return v < 0 ? angle + HalfTurn : angle;
+  };
+  double d = arcCosine(x);
+  double y = std::clamp((std::sin(phiP) - std::sin(phiS) * std::cos(d)) / (std::cos(phiS) * std::sin(d)), -1.0, 1.0);
+  double degrees = arcCosine(y) * DegreesPerRadian;
+  BearingAndRange result;
+  result.Miles = ((d * MinutesPerDegree) * DegreesPerRadian) * MilesPerNauticalMile;
+  result.Range = static_cast<int>(std::floor(result.Miles));
+  double bearing = delta >= 0 ? std::floor(degrees + RoundingHalf) : std::floor(FullTurn - degrees + RoundingHalf);
+  result.Bearing = bearing >= FullTurn ? 0 : static_cast<int>(bearing);
+  return result;
+}
+
+// The point at a course (degrees) and an arc (radians) from a position.
+GeoPosition Destination(const GeoPosition& from, double course, double arc) {
+  const double radian = 3.14159265358979323846 / 180;
+  double lat = from.Latitude * radian;
+  double c = course * radian;
+  double latitude = std::asin(std::sin(lat) * std::cos(arc) + std::cos(lat) * std::sin(arc) * std::cos(c));
+  double longitude = from.Longitude * radian + std::atan2(std::sin(c) * std::sin(arc) * std::cos(lat),
+                                                          std::cos(arc) - std::sin(lat) * std::sin(latitude));
+  return {latitude / radian, std::remainder(longitude / radian, 360.0)};
+}
+
+}  // namespace
+
+// The list's figures are those of the literal formula to the last bit, from
+// stations over the globe (up to a hair from the poles) to places spread
+// over it, and to places whose course lies within a hair of half a degree,
+// or within a degree of the station or its antipode, where the rounding of
+// the bearing is decided by the distance's own sine and cosine.
+TEST(BeamComputation, TheSameBitsAsTheLiteralFormula) {
+  std::uint64_t seed = 20240621;
+  auto uniform = [&seed](double low, double high) {
+    seed = seed * 6364136223846793005u + 1442695040888963407u;
+    return low + (high - low) * static_cast<double>(seed >> 11) / 9007199254740992.0;
+  };
+  std::vector<GeoPosition> stations = {{41.93, -87.82}, {-33.87, 151.21}, {0, 0},      {89.99, 10},
+                                       {-89.995, -170}, {60, 179.99},     {-45, -180}, {89.5, 0}};
+  for (int i = 0; i < 12; ++i) stations.push_back({uniform(-89.9, 89.9), uniform(-180, 180)});
+  int compared = 0;
+  for (const GeoPosition& from : stations) {
+    ListStation station = PrepareListStation(from);
+    std::vector<GeoPosition> places;
+    for (int i = 0; i < 20000; ++i) places.push_back({uniform(-90, 90), uniform(-180, 180)});
+    for (int bearing = 0; bearing < 360; bearing += 7) {
+      for (double arc : {0.001, 0.0087, 0.009, 0.02, 0.5, 1.5, 3.0, 3.132, 3.1325, 3.14}) {
+        for (double hair : {-1e-9, -1e-12, 0.0, 1e-12, 1e-9, 2e-3, -2e-3}) {
+          places.push_back(Destination(from, bearing + 0.5 + hair, arc));
+        }
+      }
+    }
+    for (const GeoPosition& place : places) {
+      if (IsStationItself(station, place) || IsStationsAntipode(station, place)) continue;
+      ASSERT_EQ(ListBearingAndRange(station, place), LiteralBeam(from, place))
+          << from.Latitude << "," << from.Longitude << " to " << place.Latitude << "," << place.Longitude;
+      ++compared;
+    }
+  }
+  EXPECT_GT(compared, 400000);
 }
 
 }  // namespace tarvek

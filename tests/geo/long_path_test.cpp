@@ -38,7 +38,8 @@ TEST(LongPath, TheListsHalfAndFullCircle) {
   // What the list gives for the antipode, and twice that.
   EXPECT_EQ(Beam(stationLatitude, stationLongitude, -stationLatitude, stationLongitude - 180).Range, HalfCircleMiles);
   EXPECT_EQ(HalfCircleMiles, 12441);
-  EXPECT_EQ(FullCircleMiles, 24882);
+  // The whole circle in whole miles: the long path from the station itself.
+  EXPECT_EQ(static_cast<int>(FullCircleMilesExactly), 24883);
 }
 
 TEST(LongPath, KnownPlacesBothWays) {
@@ -51,14 +52,18 @@ TEST(LongPath, KnownPlacesBothWays) {
       {"London", stationLatitude, stationLongitude, 51.5, 0.12,
        Paths(PathKind::Directions, 48, 3954, 6364, 228, 20928, 33681)},
       {"Sydney: the long bearing wraps past north", stationLatitude, stationLongitude, -33.87, -151.21,
-       Paths(PathKind::Directions, 260, 9238, 14867, 80, 15644, 25178)},
+       Paths(PathKind::Directions, 260, 9238, 14867, 80, 15645, 25178)},
+      // The long way is the whole circle (24883.16) less the short way's
+      // exact 8597.x miles: 16286.x, so 16286, not 24882 - 8597.
+      {"the Spratly Islands (1S)", stationLatitude, stationLongitude, 9.88, -114.23,
+       Paths(PathKind::Directions, 333, 8597, 13835, 153, 16286, 26209)},
       {"one mile north", stationLatitude, stationLongitude, stationLatitude + 0.02, stationLongitude,
        Paths(PathKind::Directions, 0, 1, 2, 180, 24881, 40043)},
       // Over the date line, both ways along it.
       {"Fiji to Samoa", -17.7, -178.0, -13.8, 171.8, Paths(PathKind::Directions, 70, 729, 1174, 250, 24153, 38870)},
       {"Samoa to Fiji", -13.8, 171.8, -17.7, -178.0, Paths(PathKind::Directions, 247, 729, 1174, 67, 24153, 38870)},
       {"179.5 W to 179.5 E on the equator", 0, 179.5, 0, -179.5,
-       Paths(PathKind::Directions, 270, 69, 111, 90, 24813, 39934)},
+       Paths(PathKind::Directions, 270, 69, 111, 90, 24814, 39934)},
       // The poles, as the list gives their bearings.
       {"to the North Pole", stationLatitude, stationLongitude, 90, 0,
        Paths(PathKind::Directions, 0, 3322, 5347, 180, 21560, 34698)},
@@ -72,7 +77,7 @@ TEST(LongPath, KnownPlacesBothWays) {
       {"0.01 degrees north of the antipode", stationLatitude, stationLongitude, -stationLatitude + 0.01,
        stationLongitude - 180, Paths(PathKind::Directions, 0, 12440, 20021, 180, 12442, 20023)},
       {"0.05 degrees east of the antipode", stationLatitude, stationLongitude, -stationLatitude,
-       stationLongitude - 180 + 0.05, Paths(PathKind::Directions, 90, 12439, 20018, 270, 12443, 20026)},
+       stationLongitude - 180 + 0.05, Paths(PathKind::Directions, 90, 12439, 20018, 270, 12444, 20026)},
   };
   for (const Case& c : cases) {
     BothPaths paths = PathsBetween(c.stationLatitude, c.stationLongitude, c.latitude, c.longitude);
@@ -85,7 +90,7 @@ TEST(LongPath, KnownPlacesBothWays) {
 }
 
 TEST(LongPath, TheStationItselfHasNoDirection) {
-  const BothPaths itself = Paths(PathKind::StationItself, 0, 0, 0, 0, FullCircleMiles, 40045);
+  const BothPaths itself = Paths(PathKind::StationItself, 0, 0, 0, 0, 24883, 40045);
   EXPECT_EQ(FromStation(stationLatitude, stationLongitude), itself);
   EXPECT_EQ(FromStation(stationLatitude, stationLongitude - 360), itself);
   EXPECT_EQ(PathsBetween(90, 0, 90, 123), itself);  // one pole, any longitude
@@ -94,11 +99,12 @@ TEST(LongPath, TheStationItselfHasNoDirection) {
   // Less than a mile away is another place: it keeps its bearing at 0 miles
   // (and 1 km: 0.69 miles are 1.11 km).
   EXPECT_EQ(FromStation(stationLatitude + 0.01, stationLongitude),
-            Paths(PathKind::Directions, 0, 0, 1, 180, FullCircleMiles, 40044));
+            Paths(PathKind::Directions, 0, 0, 1, 180, 24882, 40044));
 }
 
 TEST(LongPath, AtTheAntipodeEveryDirectionIsTheLongPath) {
-  const BothPaths antipode = Paths(PathKind::Antipode, 0, HalfCircleMiles, 20022, 0, HalfCircleMiles, 20022);
+  // Its row's bearing, 0, and the long path's as every row's, that plus 180.
+  const BothPaths antipode = Paths(PathKind::Antipode, 0, HalfCircleMiles, 20022, 180, HalfCircleMiles, 20022);
   EXPECT_EQ(FromStation(-stationLatitude, stationLongitude - 180), antipode);
   EXPECT_EQ(FromStation(-stationLatitude, stationLongitude + 180), antipode);
   EXPECT_EQ(PathsBetween(90, 0, -90, 45), antipode);  // pole to pole
@@ -148,7 +154,7 @@ TEST(LongPath, KilometresAreTheExactDistanceWithItsFractionDropped) {
   EXPECT_NEAR(Beam(stationLatitude, stationLongitude, 34.05, 118.24).Miles * KilometresPerMile, 2790.0, 0.1);
 }
 
-// Over the globe: the two ways make the list's full circle, the long bearing
+// Over the globe: the two ways make the list's full circle less the fractions, the long bearing
 // is the short one turned round, and the long way is never the shorter.
 TEST(LongPath, BothWaysMakeTheFullCircleEverywhere) {
   ListStation station = PrepareListStation(FromWestLongitude(stationLatitude, stationLongitude));
@@ -156,7 +162,10 @@ TEST(LongPath, BothWaysMakeTheFullCircleEverywhere) {
     for (double longitude = -180; longitude < 180; longitude += 3.7) {
       BothPaths paths = ComputeBothPaths(station, FromWestLongitude(latitude, longitude));
       ASSERT_NE(paths.Kind, PathKind::NoAnswer);
-      ASSERT_EQ(paths.ShortMiles + paths.LongMiles, FullCircleMiles);
+      // Each way its exact length with the fraction dropped: together a
+      // mile or none short of the whole circle's 24883.16.
+      ASSERT_GE(paths.ShortMiles + paths.LongMiles, 24882);
+      ASSERT_LE(paths.ShortMiles + paths.LongMiles, 24883);
       ASSERT_LE(paths.ShortMiles, paths.LongMiles);
       // Each way in km with its fraction dropped: together a kilometre or
       // two short of the whole circle's 40045.56.

@@ -53,10 +53,10 @@ TEST_F(ScreenListing, PanelTextsWindowAndColoursOnBothDisplays) {
       int Row;
       std::string_view Text;
     };
-    for (Note note :
-         {Note{8, "All bearings are computed to...."}, Note{10, "1) The named city, or"},
-          Note{11, "2) The geographical center of the state or country"},
-          Note{13, "All bearings given are East of North"}, Note{14, "All ranges given in statute miles"}}) {
+    for (Note note : {Note{8, "All bearings are computed to...."}, Note{10, "1) The named city, or"},
+                      Note{11, "2) The geographical center of the state or country"},
+                      Note{13, "All bearings given are East of North"}, Note{14, "All ranges given in statute miles"},
+                      Note{15, "(True north: a compass needs the declination)"}}) {
       int column = CentreColumn(note.Text);
       EXPECT_EQ(RowText(panel, note.Row).substr(column - 1, note.Text.size()), note.Text);
       EXPECT_EQ(panel.At(note.Row, column).Attribute, AttrOf(pairs.Window));

@@ -8,6 +8,7 @@
 #include <cmath>
 
 #include "model/geo/sun_position.h"
+#include "model/geo/sun_times.h"
 #include "model/map_model/world.h"
 #include "tests/support/sun_meridian.h"
 #include "tests/support/supplied_world.h"
@@ -97,6 +98,35 @@ TEST(MapModel, DayNightAndTheGreyLine) {
     // The same through the map's own points.
     EXPECT_EQ(SurfaceAt(model, ProjectAzimuthal(model.Centre, along(93))).Light, LightKind::GreyLine);
   }
+}
+
+// The map's day begins and ends where the sun times' do: a minute after the
+// sunrise the times give (Chicago's 10:16 UTC on 21 June) the place is in
+// day, a minute before it in the grey line; likewise round sunset.
+TEST(MapModel, DayBeginsAtTheSunriseTheTimesGive) {
+  const sys_days days[] = {sys_days{year{2024} / June / 21}, sys_days{year{2024} / December / 21},
+                           sys_days{year{2024} / March / 20}};
+  for (const Station& station : Stations) {
+    for (sys_days day : days) {
+      SunTimes sun = ComputeSunTimes(station.Position, day);
+      if (sun.State != SunState::RisesOrSets) continue;
+      SCOPED_TRACE(std::string(station.Name) + " " + std::to_string(day.time_since_epoch().count()));
+      auto light = [&](int minutes) {
+        sys_seconds moment = day + std::chrono::minutes{minutes};
+        return LightAt(MakeMapModel(station.Position, SuppliedWorld(), RangeUnit::Miles, moment), station.Position);
+      };
+      if (sun.Sunrise != NoSunEvent) {
+        EXPECT_EQ(light(sun.Sunrise + 1), LightKind::Day);
+        EXPECT_EQ(light(sun.Sunrise - 1), LightKind::GreyLine);
+      }
+      if (sun.Sunset != NoSunEvent) {
+        EXPECT_EQ(light(sun.Sunset - 1), LightKind::Day);
+        EXPECT_EQ(light(sun.Sunset + 1), LightKind::GreyLine);
+      }
+    }
+  }
+  // Chicago's sunrise on the June solstice, as trvbeam prints it.
+  EXPECT_EQ(ComputeSunTimes(Stations[0].Position, sys_days{year{2024} / June / 21}).Sunrise, 10 * 60 + 16);
 }
 
 TEST(MapModel, RingsPlacesAndPaths) {

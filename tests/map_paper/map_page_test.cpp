@@ -13,6 +13,7 @@
 #include <map>
 #include <numbers>
 #include <regex>
+#include <set>
 #include <sstream>
 
 #include "model/geo/sun_position.h"
@@ -88,7 +89,7 @@ std::string PdfInfo(const std::filesystem::path& pdf, const std::string& field) 
 
 // Checks that every label read back from the PDF stands at its prefix's
 // bearing from the centre, within two degrees (its box begins a little to
-// the right of the dot, and the list rounds its bearing to the degree, so the
+// the right of the dot, or left of it or under it by the rim, and the list rounds its bearing to the degree, so the
 // places nearer than 60 points are left out), and as far from the centre as
 // the range says; the count of labels checked at their bearing.
 int LabelsAtTheirBearing(const std::filesystem::path& pdf, const MapModel& model, const MapPageLayout& layout) {
@@ -99,8 +100,17 @@ int LabelsAtTheirBearing(const std::filesystem::path& pdf, const MapModel& model
     auto found = byText.find(mapPlace.Prefix);
     if (found == byText.end() || found->second.size() != 1) continue;  // left out, or a word of the title too
     const Word& word = found->second.front();
-    double x = word.X0 - layout.CentreX;
-    double y = layout.CentreY - (word.Y0 + word.Y1) / 2;
+    // The label stands right of its dot, or left of it, or under it where
+    // the right would leave the disc: the side of its box nearest the dot.
+    double dotX = layout.CentreX + mapPlace.Point.X * layout.Radius;
+    double dotY = layout.CentreY - mapPlace.Point.Y * layout.Radius;
+    const std::pair<double, double> sides[] = {
+        {word.X0, (word.Y0 + word.Y1) / 2}, {word.X1, (word.Y0 + word.Y1) / 2}, {(word.X0 + word.X1) / 2, word.Y0}};
+    auto [sideX, sideY] = *std::min_element(std::begin(sides), std::end(sides), [&](const auto& a, const auto& b) {
+      return std::hypot(a.first - dotX, a.second - dotY) < std::hypot(b.first - dotX, b.second - dotY);
+    });
+    double x = sideX - layout.CentreX;
+    double y = layout.CentreY - sideY;
     double distance = std::hypot(x, y);
     double expected = std::hypot(mapPlace.Point.X, mapPlace.Point.Y) * layout.Radius;
     EXPECT_NEAR(distance, expected, 3 * layout.Scale) << mapPlace.Prefix;
@@ -187,12 +197,21 @@ TEST(MapPage, TheCountIsOfThePlacesDrawn) {
   MapModel model = MakeMapModel({41.93, -87.82}, SuppliedWorld(), RangeUnit::Miles, std::nullopt);
   AddMapPlace(model, "W6", "Los Angeles", {34.05, -118.24});
   AddMapPlace(model, "XX", "Nowhere", {std::numeric_limits<double>::quiet_NaN(), 0});
+  // Beyond a pole, and far beyond it, is no position either.
+  AddMapPlace(model, "X1", "Beyond the pole", {91, 0});
+  AddMapPlace(model, "X2", "Far beyond", {1e308, 0});
   MapFile file = RenderMapFile(MapFormat::Pdf, model, Texts(), *PaperNamed("a4"));
   EXPECT_EQ(file.Layout.Drawn, 1);
   std::string text = RunCommand({"pdftotext", Write(place, "map.pdf", file).string(), "-"}, CommandOutput::OutOnly);
-  EXPECT_NE(text.find("1 prefix, a dot with its prefix beside it; 1 prefix without a position on the globe not drawn."),
+  EXPECT_NE(text.find("1 prefix, a dot with its prefix beside it; 3 prefixes without a position on the globe not "
+                      "drawn."),
             std::string::npos)
       << text;
+  EXPECT_EQ(text.find("X1"), std::string::npos) << text;
+  for (const MapPlace& beyond : {model.Places[2], model.Places[3]}) {
+    EXPECT_EQ(PathKindOf(model, beyond), PathKind::NoAnswer);
+    EXPECT_EQ(beyond.Beam, (BearingAndRange{0, 0}));
+  }
 }
 
 namespace {
@@ -287,6 +306,47 @@ TEST(MapPage, NightAndTheGreyLineOnThePicture) {
     int day = brightness(60), grey = brightness(93), night = brightness(130);
     EXPECT_GT(day, grey + 60);
     EXPECT_GT(grey, night + 40);
+    cairo_surface_destroy(image);
+  }
+}
+
+// The ground is registered with the coastlines and dots drawn over it: each
+// pixel of the picture that shows land or sea by day unmixed shows the
+// ground at its own centre (before, the ground of 1016 pixels was pasted
+// over a disc of 1015.15, up to a pixel right of its coasts).
+TEST(MapPage, TheGroundStandsUnderItsOwnCoasts) {
+  TempDirectory place("tarvek-mappage-");
+  // As cairo turns a colour into the picture's bytes: to 16 bits, then the high 8.
+  auto byte = [](double v) { return static_cast<int>(v * 65535 + 0.5) >> 8; };
+  const Color sea{byte(0.68), byte(0.82), byte(0.92)};
+  const Color land{byte(0.76), byte(0.88), byte(0.62)};
+  for (const GeoPosition& station : {GeoPosition{41.93, -87.82}, GeoPosition{-33.87, 151.21}}) {
+    MapModel model = MakeMapModel(station, SuppliedWorld(), RangeUnit::Miles, std::nullopt);
+    MapFile file = RenderMapFile(MapFormat::Png, model, Texts(), *PaperNamed("a4"));
+    cairo_surface_t* image = cairo_image_surface_create_from_png(Write(place, "map.png", file).c_str());
+    ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+    const MapPageLayout& layout = file.Layout;
+    const double scale = PictureDotsPerInch / 72;
+    unsigned char* data = cairo_image_surface_get_data(image);
+    int stride = cairo_image_surface_get_stride(image);
+    int ground = 0, misplaced = 0;
+    for (int y = 0; y < cairo_image_surface_get_height(image); ++y) {
+      for (int x = 0; x < cairo_image_surface_get_width(image); ++x) {
+        MapPoint point{((x + 0.5) / scale - layout.CentreX) / layout.Radius,
+                       (layout.CentreY - (y + 0.5) / scale) / layout.Radius};
+        if (std::hypot(point.X, point.Y) > 0.99) continue;
+        auto pixel = *reinterpret_cast<std::uint32_t*>(data + y * stride + x * 4);
+        Color c{static_cast<int>((pixel >> 16) & 0xFF), static_cast<int>((pixel >> 8) & 0xFF),
+                static_cast<int>(pixel & 0xFF)};
+        bool isSea = c.R == sea.R && c.G == sea.G && c.B == sea.B;
+        bool isLand = c.R == land.R && c.G == land.G && c.B == land.B;
+        if (!isSea && !isLand) continue;
+        ++ground;
+        if (isLand != (SurfaceAt(model, point).Ground == GroundKind::Land)) ++misplaced;
+      }
+    }
+    EXPECT_GT(ground, 500000) << station.Latitude;
+    EXPECT_EQ(misplaced, 0) << station.Latitude << ": of " << ground;
     cairo_surface_destroy(image);
   }
 }
@@ -501,6 +561,89 @@ TEST(MapPage, TheMaidenheadGrid) {
   EXPECT_GT(MaidenheadGridOf(model, 0).Squares, 30000);
   EXPECT_EQ(MaidenheadGridOf(model, 1).Squares, 0);
   EXPECT_EQ(MaidenheadGridOf(model, 1).FieldNames.size(), 324u);
+}
+
+// The rings' figures stand where no place's dot is: from Chicago the dots of
+// SM and LY stood on "5000 mi" where the ring crosses the north-east.
+TEST(MapPage, RingFiguresStandClearOfTheDots) {
+  TempDirectory place("tarvek-mappage-");
+  MapModel model = ModelWithSuppliedPrefixes({41.93, -87.82});
+  for (const char* paper : {"a4", "letter", "a2"}) {
+    SCOPED_TRACE(paper);
+    MapFile file = RenderMapFile(MapFormat::Pdf, model, Texts(), *PaperNamed(paper));
+    const MapPageLayout& layout = file.Layout;
+    std::vector<Word> words = Words(Write(place, "rings.pdf", file));
+    int figures = 0;
+    for (std::size_t i = 0; i + 1 < words.size(); ++i) {
+      const Word& figure = words[i];
+      bool inDisc = std::hypot((figure.X0 + figure.X1) / 2 - layout.CentreX,
+                               (figure.Y0 + figure.Y1) / 2 - layout.CentreY) < layout.Radius;
+      if (!inDisc || words[i + 1].Text != "mi" || figure.Text.find_first_not_of("0123456789") != std::string::npos ||
+          std::stoi(figure.Text) % layout.RingStep != 0)
+        continue;
+      ++figures;
+      const Word& unit = words[i + 1];
+      for (const MapPlace& place : model.Places) {
+        double x = layout.CentreX + place.Point.X * layout.Radius;
+        double y = layout.CentreY - place.Point.Y * layout.Radius;
+        for (const Word& word : {figure, unit}) {
+          EXPECT_FALSE(x > word.X0 - 0.8 && x < word.X1 + 0.8 && y > word.Y0 - 0.8 && y < word.Y1 + 0.8)
+              << place.Prefix << " on " << figure.Text << " " << word.Text;
+        }
+      }
+    }
+    EXPECT_GE(figures, 4);
+  }
+}
+
+// On the small papers the title block's explanation is in one type size:
+// its lines were each shrunk to fit on their own, five sizes on A5 and A6.
+TEST(MapPage, TheTitleBlockIsInThreeSizesOnEveryPaper) {
+  TempDirectory place("tarvek-mappage-");
+  MapModel model = ModelWithSuppliedPrefixes({41.93, -87.82}, sys_days{year{2024} / June / 21} + hours{12});
+  for (const char* paper : {"a6", "a5", "a4", "letter"}) {
+    SCOPED_TRACE(paper);
+    MapFile file = RenderMapFile(MapFormat::Pdf, model, Texts(), *PaperNamed(paper));
+    const MapPageLayout& layout = file.Layout;
+    std::set<long> heights;
+    for (const Word& word : Words(Write(place, "title.pdf", file))) {
+      if (word.Y1 > layout.CentreY - layout.Radius - 18 * layout.Scale) continue;  // the title block only
+      heights.insert(std::lround((word.Y1 - word.Y0) * 100));
+    }
+    // The station's line, its position's, and the explanation's.
+    EXPECT_EQ(heights.size(), 3u);
+  }
+}
+
+// However full QTH.DAT is by the rim, no prefix stands over the bearing
+// scale: each label lies inside the disc, or is left out and counted.
+TEST(MapPage, LabelsNeverStandOverTheBearingScale) {
+  TempDirectory place("tarvek-mappage-");
+  MapModel model = MakeMapModel({41.93, -87.82}, SuppliedWorld(), RangeUnit::Miles, std::nullopt);
+  for (int i = 0; i < 3000; ++i) {
+    double bearing = i * 0.12;
+    double distance = 0.95 + 0.049 * ((i * 37) % 100) / 100.0;
+    std::optional<GeoPosition> at = UnprojectAzimuthal(model.Centre, PointAt(bearing, distance));
+    ASSERT_TRUE(at.has_value());
+    AddMapPlace(model, "R" + std::to_string(i), "By the rim", *at);
+  }
+  MapFile file = RenderMapFile(MapFormat::Pdf, model, Texts(), *PaperNamed("a4"));
+  const MapPageLayout& layout = file.Layout;
+  int labels = 0;
+  for (const Word& word : Words(Write(place, "rim.pdf", file))) {
+    if (word.Text.size() < 2 || word.Text[0] != 'R' ||
+        word.Text.find_first_not_of("0123456789", 1) != std::string::npos)
+      continue;
+    ++labels;
+    for (double x : {word.X0, word.X1}) {
+      for (double y : {word.Y0, word.Y1}) {
+        EXPECT_LE(std::hypot(x - layout.CentreX, y - layout.CentreY), layout.Radius + 0.5) << word.Text;
+      }
+    }
+  }
+  EXPECT_GT(labels, 100);
+  EXPECT_EQ(labels, layout.Labelled);
+  EXPECT_EQ(layout.Labelled + layout.LeftOut, 3000);
 }
 
 }  // namespace tarvek

@@ -326,6 +326,55 @@ TEST_F(Trvmap, FaultsAreOneLineAndLeaveNothingBehind) {
   }
 }
 
+// A map written where it cannot go says so in one line, never status 0
+// without a word: a link to standard output when that is closed, and when
+// the reader behind it goes after ten bytes (| head -c 10), which would end
+// trvmap by SIGPIPE.
+TEST_F(Trvmap, AStandardOutputThatTakesNothingIsSaid) {
+  ASSERT_NO_THROW(fs::create_symlink("/dev/stdout", place / "so.pdf"));
+  const std::string run = "cd '" + place.Path().string() + "' && '" TRVMAP_PROGRAM "' -o so.pdf";
+  EXPECT_EQ(RunCommand({"bash", "-c", run + " 2>&1 >&-; echo status $?"}, CommandOutput::Printed),
+            "trvmap: cannot write so.pdf (a symbolic link to /dev/stdout): it leads to a descriptor that is not "
+            "open\nstatus 1\n");
+  std::string said =
+      RunCommand({"bash", "-c", "exec 3>&1; " + run + " 2>&3 | head -c 10 >/dev/null; echo status ${PIPESTATUS[0]}"},
+                 CommandOutput::Printed);
+  EXPECT_EQ(said, "trvmap: cannot write so.pdf (a symbolic link to /dev/stdout): Broken pipe\nstatus 1\n");
+}
+
+// A map file its owner made read-only is refused as the shell refuses it,
+// and kept; one that may be written is replaced. As the user nobody, since
+// to root every file may be written.
+TEST_F(Trvmap, AReadOnlyMapFileIsRefusedAndKept) {
+  if (geteuid() != 0 || access("/usr/bin/setpriv", X_OK) != 0) GTEST_SKIP() << "needs root and setpriv";
+  fs::permissions(place.Path(), fs::perms(0777));
+  place.Write("kept.pdf", "notes\n");
+  place.Write("free.pdf", "notes\n");
+  fs::create_symlink("kept.pdf", place / "link.pdf");
+  ASSERT_EQ(chown((place / "kept.pdf").c_str(), 65534, 65534), 0);
+  ASSERT_EQ(chown((place / "free.pdf").c_str(), 65534, 65534), 0);
+  fs::permissions(place / "kept.pdf", fs::perms(0444));
+  struct stat before {};
+  ASSERT_EQ(stat((place / "kept.pdf").c_str(), &before), 0);
+  auto asNobody = [&](const std::string& output) {
+    int status = -1;
+    std::string said =
+        RunCommand({"sh", "-c",
+                    "cd '" + place.Path().string() + "' && setpriv --reuid=65534 --regid=65534 --clear-groups '" +
+                        TRVMAP_PROGRAM + "' -o " + output},
+                   CommandOutput::Printed, &status);
+    return std::to_string(status) + " " + said;
+  };
+  EXPECT_EQ(asNobody("kept.pdf"), "1 trvmap: kept.pdf: Permission denied\n");
+  EXPECT_EQ(asNobody("link.pdf"), "1 trvmap: link.pdf (a symbolic link to kept.pdf): Permission denied\n");
+  struct stat after {};
+  ASSERT_EQ(stat((place / "kept.pdf").c_str(), &after), 0);
+  EXPECT_EQ(after.st_ino, before.st_ino);
+  EXPECT_EQ(ReadWholeFile(place / "kept.pdf"), "notes\n");
+  EXPECT_EQ(asNobody("free.pdf"), "0 ");
+  EXPECT_EQ(PdfInfo(place / "free.pdf", "Pages"), "1");
+}
+
 // The map for a wall, a screen and elsewhere: --station centres it on a
 // locator without any station file, --path draws the way to a callsign's
 // country, --grid the Maidenhead fields, --paper any paper libpaper knows;

@@ -161,14 +161,15 @@ TEST(MapCells, PathsStationLabelsAndStatusLine) {
   for (int column = 1; column <= size.Columns; ++column)
     last += static_cast<char>(picture.At(size.Rows, column).Character);
   EXPECT_EQ(last.substr(0, status.size()), status);
-  // In kilometres, a place's name cut to fit the width.
+  // In kilometres; on a narrower terminal the figures are shortened first,
+  // then the place's name is cut with an ellipsis, never mid-word without one.
   model.Unit = RangeUnit::Kilometres;
   EXPECT_EQ(MapStatusLine(model, place, 100),
             "W6 Los Angeles: 262\xF8 2790 km, long path 82\xF8 37255 km; G grid, any other key returns");
   EXPECT_EQ(MapStatusLine(model, place, 80),
             "W6 Los Angeles: 262\xF8 2790 km, LP 82\xF8 37255 km; G grid, any other key returns");
   EXPECT_EQ(MapStatusLine(model, place, 70),
-            "W6 Los A: 262\xF8 2790 km, LP 82\xF8 37255 km; G grid, any other key returns");
+            "W6 Lo...: 262\xF8 2790 km, LP 82\xF8 37255 km; G grid, any other key returns");
   // With a rotator: where the antenna points and the keys that turn it.
   model.Unit = RangeUnit::Miles;
   MapStatusExtras rotator{true, "antenna 262\xF8"};
@@ -178,6 +179,34 @@ TEST(MapCells, PathsStationLabelsAndStatusLine) {
   EXPECT_EQ(MapStatusLine(model, place, 80, rotator),
             "W6: 262\xF8 1733 mi, LP 82\xF8 23149 mi; antenna 262\xF8; R L G, any other key returns");
   for (int width : {80, 120, 160}) EXPECT_LE(MapStatusLine(model, place, width, rotator).size(), width);
+}
+
+// A place just left of the rim's N, S or E: its prefix moves aside and the
+// letter stays (UA1 stood where N stands at 120x40). Left of W is off the disc.
+TEST(MapCells, APrefixNeverCoversTheRimsLetters) {
+  for (TerminalSize size : {TerminalSize{25, 80}, TerminalSize{40, 120}}) {
+    MapDisc disc = DiscOf(size);
+    const double pixel = 1 / disc.Radius;
+    const std::pair<MapPoint, char> letters[] = {
+        {{0, 1 - 2 * pixel}, 'N'}, {{0, -1 + 2 * pixel}, 'S'}, {{1 - 2 * pixel, 0}, 'E'}};
+    for (const auto& [letter, name] : letters) {
+      for (int cellsLeft = 1; cellsLeft <= 3; ++cellsLeft) {
+        SCOPED_TRACE(std::string(1, name) + " " + std::to_string(cellsLeft) + " at " + std::to_string(size.Columns));
+        MapModel model = Model({41.93, -87.82});
+        MapPoint near{letter.X - cellsLeft * pixel, letter.Y};
+        std::optional<GeoPosition> position = UnprojectAzimuthal(model.Centre, near);
+        ASSERT_TRUE(position.has_value());
+        AddMapPlace(model, "UA1", "Near the rim", *position);
+        const MapPlace& place = model.Places.back();
+        CellPicture picture = DrawMapCells(model, place, size, "", false);
+        MapPixel at = PixelOf(disc, letter);
+        EXPECT_EQ(picture.At(at.Y / 2 + 1, at.X + 1).Character, name);
+        std::string shown;
+        for (const Cell& cell : picture.Cells) shown += static_cast<char>(cell.Character);
+        EXPECT_NE(shown.find("UA1"), std::string::npos) << "the prefix is shown whole";
+      }
+    }
+  }
 }
 
 TEST(MapCells, MonochromeTellsLandFromSeaByShade) {

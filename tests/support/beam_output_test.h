@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <cmath>
 
 #include <algorithm>
 #include <cstdlib>
@@ -149,7 +150,7 @@ class BeamOutputTest : public ConsoleTest {
     BearingAndRange beam = Expected(record);
     if (longPath) {
       beam.Bearing = (beam.Bearing + 180) % 360;
-      beam.Range = long_path_constants::FullCircleMiles - beam.Range;
+      beam.Range = static_cast<int>(std::floor(long_path_constants::FullCircleMilesExactly - beam.Miles));
     }
     std::string expected = AtColumns({{4, FitField(record.Prefix, PrefixWidth)},
                                       {15, FitField(record.Place, PlaceWidth)},

@@ -89,9 +89,15 @@ TEST_F(TrvbeamLocal, TextGivesTheZoneTheTimeAndTheOffsetAtBothEnds) {
   ProgramRun run = Run(March5, {"--local", "JA1", "VK9L"});
   ASSERT_EQ(run.Status, 0) << run.Errors;
   EXPECT_EQ(run.Errors, "");
+  // The columns are as wide as the data files' longest texts: read here
+  // with each run of blanks between them as two.
   std::vector<std::string> lines;
   for (std::size_t at = 0, end; (end = run.Out.find('\n', at)) != std::string::npos; at = end + 1) {
-    lines.push_back(run.Out.substr(at, end - at));
+    std::string line;
+    for (char c : run.Out.substr(at, end - at)) {
+      if (!(c == ' ' && line.ends_with("  "))) line += c;
+    }
+    lines.push_back(line);
   }
   ASSERT_EQ(lines.size(), 2u) << run.Out;
   for (const char* piece : {"JA1  ", "Asia/Tokyo  ", "2024-03-06 03:12 JST  ", "UTC+9  ", "America/Chicago  ",

@@ -169,4 +169,38 @@ TEST_F(SameNumbers, EveryPrefixAndACallsignTableAsTrvmainShowsThem) {
   }
 }
 
+// From the North Pole the South Pole (CE9 as a QTH.DAT may hold it) is the
+// antipode: both programs show it with bearing 0 and long-path bearing 180,
+// and a long-path sector takes it by that figure: in L160-200, not in L00.
+TEST_F(SameNumbers, TheAntipodeHasOneLongBearingInBothPrograms) {
+  WriteStation(MakeStationRecord("Op", "KC4AAA", "Pole", "", "North Pole", 90.0f, 0.0f));
+  WritePrefixes({{"CE9", "South Pole", -90, 0}, {"ZS", "South Africa", -29, -24}, {"VK", "Australia", -25, -134}});
+  std::vector<CsvRow> pole = Trvbeam({"CE9"});
+  ASSERT_EQ(pole.size(), 1u);
+  EXPECT_EQ(pole[0].at("path"), "antipode");
+  EXPECT_EQ(pole[0].at("bearing"), "0");
+  EXPECT_EQ(pole[0].at("long_bearing"), "180");
+
+  std::vector<CsvRow> sector = Trvbeam({"L160-200"});
+  ASSERT_EQ(sector.size(), 1u);
+  EXPECT_EQ(sector[0].at("prefix"), "CE9");
+  std::vector<ScreenGrid> pages = Pages("L160-200");
+  ASSERT_FALSE(pages.empty());
+  // The sector's one row, its bearing the long path's.
+  std::string row = RowText(pages.front(), 5);
+  EXPECT_EQ(Trimmed(row.substr(3, 10)), "CE9") << row;
+  EXPECT_EQ(Trimmed(row.substr(59, 6)), sector[0].at("long_bearing")) << row;
+  std::string page;
+
+  ProgramRun north =
+      RunProgram({TRVBEAM_PROGRAM, "--format", "csv", "L00"}, std::chrono::seconds(60), {.Directory = workDirectory});
+  for (const CsvRow& row : ReadCsv(north.Out)) EXPECT_NE(row.at("prefix"), "CE9");
+  pages = Pages("L00");
+  page.clear();
+  for (const ScreenGrid& grid : pages) {
+    for (int row = 1; row <= 25; ++row) page += RowText(grid, row) + "\n";
+  }
+  EXPECT_EQ(page.find("CE9"), std::string::npos) << page;
+}
+
 }  // namespace tarvek

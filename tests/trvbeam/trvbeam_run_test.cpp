@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "model/records/prefix_file.h"
 #include "model/records/station_file.h"
 #include "tests/rotator/rotator_processes.h"
 #include "tests/support/run_command.h"
@@ -168,7 +169,10 @@ TEST_F(TrvbeamRun, ExitStatusesAndMessages) {
       {{"360"}, 2, "trvbeam: 360: bearings are 0 to 359", false},
       {{"--format", "xml", "W6"}, 2, "trvbeam: --format takes text, csv or json", false},
       {{"--station", "95,0", "W6"}, 2, "trvbeam: the latitude must lie between -90 and 90", false},
-      {{"--turn", "W"}, 2, "trvbeam: W: 10 places, not one; name one place to turn to", false},
+      {{"--station", "41.93N,87.82N", "W6"}, 2, "trvbeam: the longitude takes W or E, not N: \"87.82N\"", false},
+      {{"--station", "41.93E,87.82W", "W6"}, 2, "trvbeam: the latitude takes N or S, not E: \"41.93E\"", false},
+      {{"--turn", "250-290"}, 2, "trvbeam: 250-290: 40 places, not one; name one place or one bearing", false},
+      {{"--turn", "W"}, 2, "trvbeam: W: 10 places, not one; name one place or one bearing to turn to", false},
       {{"--turn", "QQ1QQ"}, 1, "trvbeam: QQ1QQ: no country found", false},
       {{"--turn", "W6"}, 3, "trvbeam: no rotator: there is no ROTATOR.CFG here, or it names none", false},
       {{"--xyz=1"}, 2, "trvbeam: unknown option --xyz (try --help)", false},
@@ -232,21 +236,84 @@ TEST_F(TrvbeamRun, ExitStatusesAndMessages) {
   EXPECT_EQ(Listing(), before);
 }
 
+// A WHAT that found nothing is named as typed, on one line, whatever bytes
+// it holds: an escape, CR or LF, a byte of no character become '?', so that
+// nothing of it reaches the terminal as a control; letters keep their case.
+// A slash with nothing on one side is no callsign.
+TEST_F(TrvbeamRun, MessagesNameTheWhatPrintableOnOneLine) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"\x1b[31mRED", "trvbeam: ?[31mRED: no country found (CTY.DAT "},
+      {"W6\r", "trvbeam: W6?: no country found (CTY.DAT "},
+      {"DJ1ABC\n", "trvbeam: DJ1ABC?: no country found (CTY.DAT "},
+      {"w6?X", "trvbeam: w6?X: no country found (CTY.DAT "},
+      {"dJ1ABC?", "trvbeam: dJ1ABC?: no country found (CTY.DAT "},
+      {"K\xc3\xb6ln", "trvbeam: K\xc3\xb6ln: no country found (CTY.DAT "},
+      {"\xc2\x9b"
+       "31m",
+       "trvbeam: ?31m: no country found (CTY.DAT "},
+      {"W6/", "trvbeam: W6/: no country found (CTY.DAT "},
+      {"/W6ABC", "trvbeam: /W6ABC: no country found (CTY.DAT "},
+  };
+  for (const auto& [what, start] : cases) {
+    SCOPED_TRACE(what);
+    ProgramRun run = Run({what});
+    EXPECT_EQ(run.Status, 1);
+    EXPECT_EQ(run.Out, "");
+    EXPECT_TRUE(run.Errors.starts_with(start)) << run.Errors;
+    ASSERT_FALSE(run.Errors.empty());
+    EXPECT_EQ(run.Errors.find_first_of("\x1b\r\x9b"), std::string::npos);
+    EXPECT_EQ(run.Errors.find('\n'), run.Errors.size() - 1) << "one line";
+  }
+}
+
+// A row of QTH.DAT that is no place on the globe (beyond a pole, or a
+// latitude of 1e308) is "no position" with no figures in every form.
+TEST_F(TrvbeamRun, ARowOffTheGlobeHasNoFigures) {
+  std::string rows;
+  for (const PrefixRecord& record : std::vector<PrefixRecord>{
+           {"X1", "Beyond the pole", 91, 10}, {"X2", "Far beyond", 1e308, 10}, {"X3", "Here and now", 41, 87}}) {
+    PrefixRecordBytes bytes = EncodePrefixRecord(record);
+    rows.append(bytes.begin(), bytes.end());
+  }
+  std::ofstream(dir.Path() / "QTH.DAT", std::ios::binary | std::ios::trunc) << rows;
+  ProgramRun csv = Run({"--format", "csv", "X"});
+  EXPECT_EQ(csv.Status, 0) << csv.Errors;
+  EXPECT_NE(csv.Out.find("\r\nX,X1,Beyond the pole,,,,,mi,no position,,,\r\n"), std::string::npos) << csv.Out;
+  EXPECT_NE(csv.Out.find("\r\nX,X2,Far beyond,,,,,mi,no position,,,\r\n"), std::string::npos) << csv.Out;
+  EXPECT_NE(csv.Out.find("\r\nX,X3,Here and now,"), std::string::npos) << csv.Out;
+  ProgramRun json = Run({"--format", "json", "X1"});
+  EXPECT_NE(json.Out.find("\"bearing\": null, \"range\": null, \"long_bearing\": null, \"long_range\": null"),
+            std::string::npos)
+      << json.Out;
+  EXPECT_EQ(Run({"X2"}).Out, "X2  Far beyond\n");
+  // Nor does it lie in any sector.
+  EXPECT_EQ(Run({"--format", "csv", "0-359"}).Out.find("X1"), std::string::npos);
+}
+
 // The header line only where a person reads: on a terminal (script gives
-// trvbeam one), not in a pipe; kilometres with --km or TARVEK_UNITS.
+// trvbeam one), not in a pipe; kilometres with --km or TARVEK_UNITS. The
+// columns are as wide as QTH.DAT's prefixes and places and the figures'
+// largest values, whatever is answered, so that each line is written as it
+// is answered: W6's line alone is its line among all of W's.
 TEST_F(TrvbeamRun, AHeaderOnATerminalAndKilometres) {
   ProgramRun piped = Run({"W6"});
-  EXPECT_EQ(piped.Out, "W6  United States: Los Angeles, CA  262  1733  82  23149\n");
+  const std::string line = "W6    United States: Los Angeles, CA               262   1733   82  23149\n";
+  EXPECT_EQ(piped.Out, line);
+  // The long path is the rest of the circle's exact length, its fraction dropped.
+  EXPECT_TRUE(Run({"1S"}).Out.ends_with("  333   8597  153  16286\n"));
+  ProgramRun all = Run({"W"});
+  EXPECT_NE(all.Out.find("\n" + line), std::string::npos) << all.Out;
   std::string onTerminal = RunCommand(
       {"sh", "-c", "cd '" + dir.Path().string() + "' && script -q -c '" TRVBEAM_PROGRAM " --km W6' /dev/null"},
       CommandOutput::Printed);
   EXPECT_NE(onTerminal.find("PREFIX  PLACE"), std::string::npos) << onTerminal;
-  EXPECT_NE(onTerminal.find("W6      United States: Los Angeles, CA      262  2790    82    37255"), std::string::npos)
+  EXPECT_NE(onTerminal.find("W6      United States: Los Angeles, CA                   262   2790    82    37255"),
+            std::string::npos)
       << onTerminal;
   setenv("TARVEK_UNITS", "km", 1);
   ProgramRun km = Run({"W6"});
   unsetenv("TARVEK_UNITS");
-  EXPECT_EQ(km.Out, "W6  United States: Los Angeles, CA  262  2790  82  37255\n");
+  EXPECT_EQ(km.Out, "W6    United States: Los Angeles, CA               262   2790   82  37255\n");
 }
 
 // --turn turns hamlib's dummy rotator behind a real rotctld to the one place
@@ -262,6 +329,17 @@ TEST_F(TrvbeamRun, TurnTurnsTheRotatorAndWaitsForIt) {
   std::optional<double> azimuth = ReadBackAzimuth(daemon.Address());
   ASSERT_TRUE(azimuth.has_value());
   EXPECT_NEAR(*azimuth, -98, 2.0);
+
+  // A bearing by itself is turned to, its long path the other way round;
+  // there is no place to show.
+  ProgramRun bearing = Run({"--turn", "135"});
+  EXPECT_EQ(bearing.Status, 0) << bearing.Errors;
+  EXPECT_TRUE(bearing.Out.starts_with("Rotator: sent 135 degrees")) << bearing.Out;
+  EXPECT_NE(bearing.Out.find("stands at 135"), std::string::npos) << bearing.Out;
+  ProgramRun backBearing = Run({"--format", "json", "--turn-long", "L315"});
+  EXPECT_EQ(backBearing.Status, 0) << backBearing.Errors;
+  EXPECT_EQ(backBearing.Out, "[]\n");
+  EXPECT_NE(backBearing.Errors.find("stands at 135"), std::string::npos) << backBearing.Errors;
 
   // Israel's long path, 226 degrees: some 36 degrees on for the dummy.
   ProgramRun longPath = Run({"--turn-long", "4X"});

@@ -21,6 +21,11 @@ std::string ShownText(std::string_view text, std::size_t width) {
   return shown;
 }
 
+// A slash at either end, or two together.
+bool HasEmptyPart(std::string_view text) {
+  return text.starts_with('/') || text.ends_with('/') || text.find("//") != std::string_view::npos;
+}
+
 std::string_view WithoutExactMark(std::string_view matched) {
   if (!matched.empty() && matched.front() == '=') matched.remove_prefix(1);
   return matched;
@@ -28,21 +33,33 @@ std::string_view WithoutExactMark(std::string_view matched) {
 
 }  // namespace
 
+CountryFileReading ReadCountryFileAt(const std::filesystem::path& path) {
+  CountryFileReading reading;
+  reading.Path = path;
+  if (path.empty()) return reading;
+  try {
+    reading.Load = LoadCountryFile(path);
+  } catch (const std::exception&) {
+    // Out of memory while reading a file of up to 16 MB: the lookup goes on.
+    reading.Load = CountryFileLoad{};
+    reading.Load.Error = "it cannot be read";
+  }
+  return reading;
+}
+
 CallsignAnswer AnswerCallsign(std::string_view typedText, const std::filesystem::path& countryFile,
                               const ListStation& station, std::span<const BeamEntry> storedRows) {
+  return AnswerCallsign(typedText, ReadCountryFileAt(countryFile), station, storedRows);
+}
+
+CallsignAnswer AnswerCallsign(std::string_view typedText, const CountryFileReading& countryFile,
+                              const ListStation& station, std::span<const BeamEntry> storedRows) {
   CallsignAnswer answer;
-  if (countryFile.empty()) {
+  if (countryFile.Path.empty()) {
     answer.Line = DescribeMissingCountryFile();
     return answer;
   }
-  CountryFileLoad load;
-  try {
-    load = LoadCountryFile(countryFile);
-  } catch (const std::exception&) {
-    // Out of memory while reading a file of up to 16 MB: the lookup goes on.
-    load = CountryFileLoad{};
-    load.Error = "it cannot be read";
-  }
+  const CountryFileLoad& load = countryFile.Load;
   if (!load.Ok) {
     answer.Line = DescribeUnusableCountryFile(load.Error);
     return answer;
@@ -53,7 +70,13 @@ CallsignAnswer AnswerCallsign(std::string_view typedText, const std::filesystem:
 CallsignAnswer AnswerCallsign(std::string_view typedText, const CountryTable& table, const ListStation& station,
                               std::span<const BeamEntry> storedRows) {
   CallsignAnswer answer;
-  CallsignResult result = ResolveCallsign(table, typedText);
+  CallsignResult result;
+  if (HasEmptyPart(typedText)) {
+    // "W6/", "/W6ABC", "W6ABC//P": a slash with nothing on one side is a slip, no call.
+    result.Call = std::string(typedText);
+  } else {
+    result = ResolveCallsign(table, typedText);
+  }
   if (!result.Found) {
     answer.Line = DescribeResolution(result, table.Version);
     return answer;

@@ -39,8 +39,25 @@ struct CallsignAnswer : ListPlace {
   std::string Continent;  // the call's continent as the country file gives it: "EU", "OC"
 };
 
+// A country file as it was found and read, so that a run that answers many
+// calls (trvbeam over a list, a cluster's spots) reads it once.
+struct CountryFileReading {
+  std::filesystem::path Path;  // where it was found; empty: none was
+  CountryFileLoad Load;
+};
+
+// Reads the country file at path (an empty path: none was found); a file
+// that cannot be read, or memory that runs out, is a Load that is not Ok.
+CountryFileReading ReadCountryFileAt(const std::filesystem::path& path);
+
+// Resolves typed text with a country file already read, as the overload
+// below does with the file at its path.
+CallsignAnswer AnswerCallsign(std::string_view typedText, const CountryFileReading& countryFile,
+                              const ListStation& station, std::span<const BeamEntry> storedRows = {});
+
 // Resolves typed text with the country file at countryFile (an empty path:
-// none was found). Of storedRows (rows of QTH.DAT in file order, as kept by
+// none was found); text with a slash at either end or two together ("W6/")
+// is no callsign. Of storedRows (rows of QTH.DAT in file order, as kept by
 // MayAnswerCallsign), the one that ChooseStoredRow picks answers; else bearing
 // and range are computed from the station to the country file's position. A file that cannot be read or holds no
 // country entries gives a line that says so, never a failure.

@@ -55,6 +55,15 @@ bool OfferLookupRow(LookupAnswer& answer, const BeamEntry& row) {
 }
 
 LookupEnd FinishLookupAnswer(const LookupAnswer& answer, const std::function<std::filesystem::path()>& countryFile) {
+  std::optional<CountryFileReading> reading;
+  return FinishLookupAnswer(answer, [&]() -> const CountryFileReading& {
+    if (!reading) reading = ReadCountryFileAt(countryFile());
+    return *reading;
+  });
+}
+
+LookupEnd FinishLookupAnswer(const LookupAnswer& answer,
+                             const std::function<const CountryFileReading&()>& readCountryFile) {
   LookupEnd end;
   if (answer.Query.Refused) return end;
   if (answer.Query.Sector) {
@@ -76,7 +85,7 @@ LookupEnd FinishLookupAnswer(const LookupAnswer& answer, const std::function<std
   }
   // Nothing typed asks for every prefix: no callsign to look up.
   if (answer.RowsShown == 0 && !answer.Query.Typed.empty()) {
-    end.Callsign = AnswerCallsign(answer.Query.Typed, countryFile(), answer.Station, answer.StoredRows);
+    end.Callsign = AnswerCallsign(answer.Query.Typed, readCountryFile(), answer.Station, answer.StoredRows);
     if (end.Callsign->HasRow) end.Place = static_cast<const ListPlace&>(*end.Callsign);
   } else if (answer.RowsShown == 1) {
     end.Place = PlaceOfRow(answer.ShownRow);

@@ -78,4 +78,9 @@ struct LookupEnd {
 // none was found).
 LookupEnd FinishLookupAnswer(const LookupAnswer& answer, const std::function<std::filesystem::path()>& countryFile);
 
+// The same with the country file that readCountryFile gives, read once for
+// many answers; asked for only when a callsign is to be answered.
+LookupEnd FinishLookupAnswer(const LookupAnswer& answer,
+                             const std::function<const CountryFileReading&()>& readCountryFile);
+
 }  // namespace tarvek

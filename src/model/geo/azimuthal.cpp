@@ -31,6 +31,7 @@ AzimuthalCentre PrepareAzimuthal(const GeoPosition& centre) {
 }
 
 MapPoint ProjectAzimuthal(const AzimuthalCentre& centre, const GeoPosition& place) {
+  if (!IsOnTheGlobe(place)) return NoMapPoint();
   double latitude = place.Latitude * Radian;
   double sinLatitude = std::sin(latitude);
   double cosLatitude = std::cos(latitude);

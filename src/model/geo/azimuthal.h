@@ -4,6 +4,7 @@
 // line from the centre is a great circle; the rim is the antipode.
 #pragma once
 
+#include <cmath>
 #include <optional>
 
 #include "model/geo/geo_position.h"
@@ -27,7 +28,11 @@ struct AzimuthalCentre {
 
 AzimuthalCentre PrepareAzimuthal(const GeoPosition& centre);
 
-// The place's point. The direction is the great circle's initial course
+// The point of a position that is none (not a number): nothing is drawn there.
+inline MapPoint NoMapPoint() { return {std::nan(""), std::nan("")}; }
+inline bool HasMapPoint(MapPoint point) { return std::isfinite(point.X) && std::isfinite(point.Y); }
+
+// The place's point (NoMapPoint for a position off the globe). The direction is the great circle's initial course
 // (from a pole: as from a hair's breadth off it on the centre's meridian, as
 // the list takes it), the distance its arc over half a turn. The antipode
 // lies on the rim, due north.

@@ -21,7 +21,7 @@ bool InSector(const BearingSector& sector, int bearing) {
 std::optional<int> PlaceInSector(const BearingSector& sector, const ListStation& station, const GeoPosition& place,
                                  int shortBearing) {
   // As the one-place page takes it: beyond a pole, or no number, is no place.
-  if (!station.Finite || !(std::fabs(place.Latitude) <= 90) || !std::isfinite(place.Longitude)) return std::nullopt;
+  if (!station.Finite || !IsOnTheGlobe(place)) return std::nullopt;
   if (IsStationItself(station, place)) return std::nullopt;
   int bearing = sector.LongPath ? (shortBearing + 180) % 360 : shortBearing;
   if (!InSector(sector, bearing)) return std::nullopt;

@@ -1,6 +1,8 @@
-// A place on the globe, and the one conversion from the data files' way of
-// writing longitudes.
+// A place on the globe, whether a position is one, and the one conversion
+// from the data files' way of writing longitudes.
 #pragma once
+
+#include <cmath>
 
 namespace tarvek {
 
@@ -11,6 +13,14 @@ struct GeoPosition {
   double Longitude = 0;
   friend bool operator==(const GeoPosition&, const GeoPosition&) = default;
 };
+
+// Whether the position is a place on the globe: a latitude from -90 to 90
+// and a longitude that is a number (beyond 180 it is the same meridian as its
+// turn back). Any other (latitude 91, 1e308, not a number) is no position:
+// no bearing, no range, no point on the map.
+inline bool IsOnTheGlobe(const GeoPosition& position) {
+  return std::fabs(position.Latitude) <= 90 && std::isfinite(position.Longitude);
+}
 
 // TRVMAIN.CFG, QTH.DAT and the country file write longitudes positive WEST
 // of Greenwich: a position read from them, and one written back. The sign is

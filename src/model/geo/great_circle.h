@@ -57,8 +57,8 @@ bool IsStationItself(const ListStation& station, const GeoPosition& place);
 // precision (at a pole: the other pole). Every direction leads there.
 bool IsStationsAntipode(const ListStation& station, const GeoPosition& place);
 
-// The list's bearing and range. A position that is no finite number, and the
-// station itself, give 0 and 0; the antipode bearing 0 at half the globe
+// The list's bearing and range. A position that is no place on the globe
+// (IsOnTheGlobe), and the station itself, give 0 and 0; the antipode bearing 0 at half the globe
 // (12441 miles, exactly HalfCircleMilesExactly).
 BearingAndRange ListBearingAndRange(const ListStation& station, const GeoPosition& place);
 BearingAndRange ListBearingAndRange(const GeoPosition& station, const GeoPosition& place);

@@ -9,18 +9,22 @@ using namespace long_path_constants;
 BothPaths LongPathOf(const BearingAndRange& shortPath, PathKind kind) {
   BothPaths paths;
   paths.Kind = kind;
-  paths.ShortMiles = shortPath.Range;
-  paths.LongMiles = FullCircleMiles - shortPath.Range;
-  if (kind == PathKind::Directions) {
+  if (kind == PathKind::Directions || kind == PathKind::Antipode) {
+    // The antipode, where every direction leads, shows the bearing its row
+    // shows (0) and the long path's as every row's, that plus 180: the
+    // figure by which a long-path sector takes it.
     paths.ShortBearing = shortPath.Bearing;
     paths.LongBearing = (shortPath.Bearing + 180) % 360;
   }
-  // Else no one bearing belongs to either way. The kilometres are each
-  // way's exact length with its fraction dropped, as the miles of the short
-  // way are (the antipode's are half the circle both ways).
+  // The station itself has no bearing either way. Each way's miles and
+  // kilometres are its exact length with the fraction dropped, as the list's
+  // range is: the long way the whole circle less the short way's exact
+  // length, the antipode's half the circle both ways.
+  double longMiles = kind == PathKind::Antipode ? shortPath.Miles : FullCircleMilesExactly - shortPath.Miles;
+  paths.ShortMiles = shortPath.Range;
+  paths.LongMiles = static_cast<int>(std::floor(longMiles));
   paths.ShortKilometres = WholeKilometres(shortPath.Miles);
-  paths.LongKilometres =
-      WholeKilometres(kind == PathKind::Antipode ? shortPath.Miles : FullCircleMilesExactly - shortPath.Miles);
+  paths.LongKilometres = WholeKilometres(longMiles);
   return paths;
 }
 
@@ -32,7 +36,7 @@ BothPaths ComputeBothPaths(const ListStation& station, const GeoPosition& place,
   // A place beyond a pole (a hand-made QTH.DAT may hold one) has no path to
   // show, nor a bearing worth turning an antenna to; a longitude beyond 180
   // degrees is the same meridian as its turn back.
-  if (!station.Finite || !(std::fabs(place.Latitude) <= 90) || !std::isfinite(place.Longitude)) return {};
+  if (!station.Finite || !IsOnTheGlobe(place)) return {};
   PathKind kind = IsStationItself(station, place)      ? PathKind::StationItself
                   : IsStationsAntipode(station, place) ? PathKind::Antipode
                                                        : PathKind::Directions;

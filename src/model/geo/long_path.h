@@ -14,12 +14,11 @@ inline constexpr int HalfCircleMiles =
     static_cast<int>(((great_circle_constants::HalfTurn * great_circle_constants::MinutesPerDegree) *
                       great_circle_constants::DegreesPerRadian) *
                      great_circle_constants::MilesPerNauticalMile);
-// The whole circle is twice that, so the short and the long way to the
-// antipode read the same (24882 miles).
-inline constexpr int FullCircleMiles = 2 * HalfCircleMiles;
 // Half the globe and the whole circle before the fraction is dropped
 // (12441.58 and 24883.16 miles): the long path's exact length is the whole
-// circle less the short path's.
+// circle less the short path's, its miles that with the fraction dropped
+// (24883 from the station itself; short and long together make 24882 or
+// 24883 miles, by the fractions of the two).
 inline constexpr double HalfCircleMilesExactly =
     ((great_circle_constants::HalfTurn * great_circle_constants::MinutesPerDegree) *
      great_circle_constants::DegreesPerRadian) *
@@ -39,8 +38,8 @@ struct BothPaths {
   int ShortBearing = 0;     // whole degrees east of north, 0 to 359, as the list shows it
   int ShortMiles = 0;       // whole statute miles, as the list shows them
   int ShortKilometres = 0;  // the distance in whole kilometres (WholeKilometres)
-  int LongBearing = 0;      // ShortBearing + 180, 0 to 359
-  int LongMiles = 0;        // FullCircleMiles - ShortMiles
+  int LongBearing = 0;      // ShortBearing + 180, 0 to 359 (the antipode's 180; the station itself's 0)
+  int LongMiles = 0;        // the whole circle's exact length less the short path's, in whole miles
   int LongKilometres = 0;   // the whole circle's exact length less the short path's, in whole kilometres
   friend bool operator==(const BothPaths&, const BothPaths&) = default;
 };

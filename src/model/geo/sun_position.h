@@ -25,6 +25,11 @@ SolarPosition SunAt(double days);
 // The point where the Sun stands overhead at a moment.
 GeoPosition SubsolarPoint(std::chrono::sys_seconds moment);
 
+// Sunrise and sunset: the Sun's centre this far below the horizon (degrees),
+// its upper limb on it with refraction. The sun times and the map's day
+// both take it, so that the map shows day from the sunrise the times give.
+inline constexpr double SunriseAltitude = -0.833;
+
 // The Sun's centre in degrees above the horizon of a place (below it:
 // negative) when it stands overhead at subsolar, without refraction.
 double SunAltitude(const GeoPosition& place, const GeoPosition& subsolar);

@@ -16,7 +16,7 @@ namespace {
 
 constexpr double Radian = std::numbers::pi / 180;
 constexpr double MinutesPerDay = 1440;
-constexpr double HorizonAltitude = -0.833;  // degrees
+constexpr double HorizonAltitude = SunriseAltitude;  // degrees
 // Passes of the event's time: the Sun moves so little in a day that the
 // third already settles it to well under a second.
 constexpr int Passes = 4;

@@ -73,7 +73,7 @@ int AddPrefixFilePlaces(MapModel& model, const std::filesystem::path& path) {
 LightKind LightAt(const MapModel& model, const GeoPosition& place) {
   if (!model.Subsolar) return LightKind::Day;
   double altitude = SunAltitude(place, *model.Subsolar);
-  if (altitude >= 0) return LightKind::Day;
+  if (altitude >= SunriseAltitude) return LightKind::Day;
   return altitude >= -6 ? LightKind::GreyLine : LightKind::Night;
 }
 
@@ -159,6 +159,7 @@ std::vector<MapLine> Graticule(const MapModel& model, double meridianStep, doubl
 }
 
 PathKind PathKindOf(const MapModel& model, const MapPlace& place) {
+  if (!model.List.Finite || !IsOnTheGlobe(place.Position)) return PathKind::NoAnswer;
   if (IsStationItself(model.List, place.Position)) return PathKind::StationItself;
   if (IsStationsAntipode(model.List, place.Position)) return PathKind::Antipode;
   return PathKind::Directions;

@@ -58,9 +58,10 @@ enum class GroundKind { Outside, Sea, Land };
 enum class LightKind { Day, GreyLine, Night };
 
 // What the map shows at a point: outside the disc, or land or sea, in the
-// light of the moment: day where the Sun stands above the horizon, the grey
-// line where it stands 0 to 6 degrees below it, night beyond. Day everywhere
-// on a map without a moment.
+// light of the moment: day from sunrise to sunset as the sun times give them
+// (the Sun's centre above SunriseAltitude, 0.833 degrees below the
+// horizon), the grey line from there to 6 degrees below it, night beyond.
+// Day everywhere on a map without a moment.
 struct Surface {
   GroundKind Ground = GroundKind::Outside;
   LightKind Light = LightKind::Day;
@@ -109,7 +110,7 @@ struct MapPaths {
 MapPaths PathsTo(const MapPlace& place);
 
 // Whether the place has its two paths, or is the station itself or its
-// antipode, where no one direction leads.
+// antipode, where no one direction leads, or is no position on the globe.
 PathKind PathKindOf(const MapModel& model, const MapPlace& place);
 
 }  // namespace tarvek

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "model/geo/sun_position.h"
+
 namespace tarvek {
 
 namespace {
@@ -69,6 +71,7 @@ SurfaceSampler PrepareSurfaceSampler(const MapModel& model) {
   if (model.Subsolar) {
     sampler.HasSun = true;
     UnitVector(*model.Subsolar, sampler.Sun);
+    sampler.DaySine = std::sin(SunriseAltitude * Radian);
     sampler.GreyLineSine = std::sin(-6 * Radian);
   }
   sampler.SinArc.resize(TableSteps + 2);
@@ -112,7 +115,7 @@ inline Surface Sample(const SurfaceSampler& sampler, MapPoint point) {
   if (sampler.HasSun) {
     // The sine of the Sun's altitude is the cosine of the arc to the point under it.
     double sunSine = place[0] * sampler.Sun[0] + place[1] * sampler.Sun[1] + place[2] * sampler.Sun[2];
-    surface.Light = sunSine >= 0                      ? LightKind::Day
+    surface.Light = sunSine >= sampler.DaySine        ? LightKind::Day
                     : sunSine >= sampler.GreyLineSine ? LightKind::GreyLine
                                                       : LightKind::Night;
   }

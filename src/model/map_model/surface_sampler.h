@@ -20,6 +20,7 @@ struct SurfaceSampler {
   double North[3] = {-1, 0, 0};
   bool HasSun = false;
   double Sun[3] = {0, 0, 0};   // the subsolar point
+  double DaySine = 0;          // the sine of the sunrise's altitude, 0.833 degrees below the horizon
   double GreyLineSine = 0;     // the sine of 6 degrees below the horizon (negative)
   std::vector<double> SinArc;  // sin and cos of the arc at TableSteps + 1 even distances from 0 to 1
   std::vector<double> CosArc;

@@ -5,8 +5,10 @@
 #include <cstring>
 
 #include <fcntl.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <sys/vfs.h>
 #include <unistd.h>
 
 #include "model/typed/plain_text.h"
@@ -19,6 +21,9 @@ namespace {
 
 // As many links as the system itself follows in one name before it gives up (ELOOP).
 constexpr int MostLinksFollowed = 40;
+
+// The file system of /proc, whose fd directories hold a link for each open descriptor.
+constexpr long ProcFileSystem = 0x9fa0;
 
 FileIdentity IdentityOf(const struct stat& info) {
   return {static_cast<std::uint64_t>(info.st_dev), static_cast<std::uint64_t>(info.st_ino)};
@@ -34,6 +39,7 @@ std::string Failure(const std::string& what, int error) { return "cannot write "
 struct LinkEnd {
   fs::path Path;
   bool ThroughLink = false;
+  fs::path FirstTarget;  // the first link's own text, which the messages name
   std::optional<int> Error;
 };
 
@@ -49,6 +55,7 @@ LinkEnd FollowLinks(const fs::path& path) {
       end.Error = error.value();
       return end;
     }
+    if (!end.ThroughLink) end.FirstTarget = target;
     // A relative link is read from the link's own directory.
     end.Path = target.is_absolute() ? target : end.Path.parent_path() / target;
     end.ThroughLink = true;
@@ -69,6 +76,39 @@ bool WriteAll(int fd, std::span<const std::uint8_t> bytes) {
     done += static_cast<std::size_t>(wrote);
   }
   return true;
+}
+
+// WriteAll into a pipe or a device whose reader may have gone (| head -c 10):
+// SIGPIPE is held back meanwhile, so that the write fails with EPIPE and the
+// program says so, instead of ending without a word. A SIGPIPE this write
+// raised is taken out again; the signal mask is restored.
+bool WriteAllHoldingSigpipe(int fd, std::span<const std::uint8_t> bytes) {
+  sigset_t pipeOnly;
+  sigemptyset(&pipeOnly);
+  sigaddset(&pipeOnly, SIGPIPE);
+  sigset_t previous;
+  if (::pthread_sigmask(SIG_BLOCK, &pipeOnly, &previous) != 0) return WriteAll(fd, bytes);
+  sigset_t pending;
+  sigemptyset(&pending);
+  bool pendingBefore = ::sigpending(&pending) == 0 && sigismember(&pending, SIGPIPE) == 1;
+  bool written = WriteAll(fd, bytes);
+  int writeErrno = errno;
+  if (!written && writeErrno == EPIPE && !pendingBefore) {
+    const timespec noWait{};
+    while (::sigtimedwait(&pipeOnly, nullptr, &noWait) < 0 && errno == EINTR) {
+    }
+  }
+  ::pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+  errno = writeErrno;
+  return written;
+}
+
+// Whether the directory is one of /proc's descriptor directories (/dev/fd,
+// /proc/self/fd): a name missing there is a descriptor that is not open.
+bool IsDescriptorDirectory(const fs::path& directory) {
+  struct statfs info {};
+  return ::statfs(directory.empty() ? "." : directory.c_str(), &info) == 0 &&
+         static_cast<long>(info.f_type) == ProcFileSystem && directory.filename() == "fd";
 }
 
 // Writes the bytes to a temporary file beside the target, then renames it over the target,
@@ -130,7 +170,7 @@ std::optional<std::string> WriteInto(const fs::path& path, const std::string& sh
     ::close(fd);
     return "cannot write " + shown + ": it changed while it was being opened";
   }
-  bool written = WriteAll(fd, bytes);
+  bool written = WriteAllHoldingSigpipe(fd, bytes);
   int writeErrno = errno;
   bool closed = ::close(fd) == 0;
   if (!written || !closed) return Failure(shown, written ? errno : writeErrno);
@@ -161,9 +201,11 @@ std::optional<FileIdentity> InputIdentity(int descriptor) {
 
 std::optional<std::string> WriteOutputFile(const fs::path& path, std::span<const std::uint8_t> bytes,
                                            std::optional<FileIdentity> input) {
+  // The shell says "No such file or directory" to an empty name; the reason here says what it is.
+  if (path.empty()) return std::string("cannot write the output: its file name is empty");
   LinkEnd end = FollowLinks(path);
   std::string shown = Shown(path);
-  if (end.ThroughLink) shown += " (a symbolic link to " + Shown(end.Path) + ")";
+  if (end.ThroughLink) shown += " (a symbolic link to " + Shown(end.FirstTarget) + ")";
   if (end.Error) return Failure(shown, *end.Error);
 
   struct stat info {};
@@ -173,6 +215,9 @@ std::optional<std::string> WriteOutputFile(const fs::path& path, std::span<const
     // without one the reason names the link, not a temporary file.
     if (end.ThroughLink) {
       fs::path directory = end.Path.parent_path();
+      // /dev/stdout with standard output closed (>&-) leads to no descriptor.
+      if (IsDescriptorDirectory(directory))
+        return "cannot write " + shown + ": it leads to a descriptor that is not open";
       struct stat directoryInfo {};
       if (::stat(directory.empty() ? "." : directory.c_str(), &directoryInfo) != 0 || !S_ISDIR(directoryInfo.st_mode)) {
         return "cannot write " + shown + ": the directory it leads to does not exist";
@@ -190,6 +235,11 @@ std::optional<std::string> WriteOutputFile(const fs::path& path, std::span<const
   struct stat there {};
   if (::lstat(end.Path.c_str(), &there) != 0 || !S_ISREG(there.st_mode) || IdentityOf(there) != IdentityOf(info)) {
     return "cannot write " + shown + ": the file it leads to has no name to replace";
+  }
+  // The rename asks only the directory's leave: a file its owner made read-only
+  // is refused as the shell and cp refuse it, in the same words, and kept.
+  if (::faccessat(AT_FDCWD, end.Path.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) {
+    return shown + ": " + std::strerror(errno);
   }
   return ReplaceFile(end.Path, bytes, &info);
 }

@@ -1,5 +1,6 @@
 #include "model/typed/station_option.h"
 
+#include <cctype>
 #include <cmath>
 
 #include "model/geo/grid_locator.h"
@@ -23,6 +24,19 @@ std::optional<float> ReadCoordinate(std::string_view text, char positive, char n
   }
   NumberItem number = ParseHemisphereNumber(text, positive, negative);
   if (number.Status != NumberStatus::Accepted) {
+    // A number with the other question's letter (87.82N as a longitude) is
+    // a number with the wrong letter, and said so.
+    char last = static_cast<char>(std::toupper(static_cast<unsigned char>(text.back())));
+    const char* otherLetters = positive == 'N' ? "WE" : "NS";
+    if (std::string_view(otherLetters).find(last) != std::string_view::npos) {
+      std::string withOwnLetter(text);
+      withOwnLetter.back() = positive;
+      if (ParseHemisphereNumber(withOwnLetter, positive, negative).Status == NumberStatus::Accepted) {
+        error = std::string("the ") + name + " takes " + positive + " or " + negative + ", not " + last + ": \"" +
+                PrintableLine(text) + "\"";
+        return std::nullopt;
+      }
+    }
     error = std::string("the ") + name + " is no number: \"" + PrintableLine(text) + "\"";
     return std::nullopt;
   }

@@ -1,5 +1,7 @@
 #include "programs/trvbeam/beam_answers.h"
 
+#include <algorithm>
+
 #include "model/records/record_fields.h"
 
 namespace tarvek {
@@ -21,16 +23,23 @@ AnswerLine LineFor(const std::string& what, const BeamEntry& row, const ListStat
 
 }  // namespace
 
-WhatAnswer AnswerWhat(const std::string& what, const std::vector<BeamEntry>& rows, const ListStation& station,
-                      const std::function<std::filesystem::path()>& countryFile,
-                      std::optional<std::chrono::sys_days> sunDate) {
+const CountryFileReading& RunCountryFile(AnswerSources& sources) {
+  if (!sources.Country) {
+    sources.Country = ReadCountryFileAt(sources.FindCountryFile ? sources.FindCountryFile() : std::filesystem::path());
+  }
+  return *sources.Country;
+}
+
+WhatAnswer AnswerWhat(const std::string& what, AnswerSources& sources, std::optional<std::chrono::sys_days> sunDate) {
   WhatAnswer answer;
   answer.What = what;
+  const ListStation& station = sources.Station;
   LookupAnswer lookup = StartLookupAnswer(ReadLookupQuery(what), station);
-  for (const BeamEntry& row : rows) {
+  for (const BeamEntry& row : sources.Rows) {
     if (OfferLookupRow(lookup, row)) answer.Lines.push_back(LineFor(what, row, station, sunDate));
   }
-  LookupEnd end = FinishLookupAnswer(lookup, countryFile);
+  LookupEnd end =
+      FinishLookupAnswer(lookup, [&sources]() -> const CountryFileReading& { return RunCountryFile(sources); });
   for (const BeamEntry& row : end.SectorRows) answer.Lines.push_back(LineFor(what, row, station, sunDate));
   if (end.Callsign) {
     if (end.Callsign->HasRow) {
@@ -46,6 +55,13 @@ WhatAnswer AnswerWhat(const std::string& what, const std::vector<BeamEntry>& row
     answer.NothingFound = what + ": " + (lookup.Query.Sector ? end.SectorHeading : "no prefix of QTH.DAT begins so");
   }
   return answer;
+}
+
+bool AnsweredAsCallsign(const std::string& what, const AnswerSources& sources) {
+  LookupQuery query = ReadLookupQuery(what);
+  if (query.Typed.empty() || query.Sector || query.Refused) return false;
+  return std::none_of(sources.Rows.begin(), sources.Rows.end(),
+                      [&query](const BeamEntry& row) { return PrefixMatches(row.Prefix, query.Typed); });
 }
 
 }  // namespace tarvek

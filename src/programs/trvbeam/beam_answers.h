@@ -35,12 +35,30 @@ struct WhatAnswer {
   std::string NothingFound;  // one line that names the WHAT, when Lines is empty
 };
 
-// Answers what over rows (QTH.DAT in file order, each computed from
-// station): a prefix beginning, a callsign (through the country file that
-// countryFile finds, asked for only then), a bearing or a sector; the empty
-// text answers every row. With sunDate, the sun times of that UTC day.
-WhatAnswer AnswerWhat(const std::string& what, const std::vector<BeamEntry>& rows, const ListStation& station,
-                      const std::function<std::filesystem::path()>& countryFile,
-                      std::optional<std::chrono::sys_days> sunDate);
+// What every WHAT of a run is answered against: the station prepared once,
+// the rows of QTH.DAT in file order computed from it, and the country file,
+// found by FindCountryFile and read at the first callsign, then kept for the
+// run (a caller may also read it ahead into Country).
+struct AnswerSources {
+  ListStation Station;
+  std::vector<BeamEntry> Rows;
+  std::function<std::filesystem::path()> FindCountryFile;
+  std::optional<CountryFileReading> Country;
+};
+
+// The run's country file: found and read the first time, then the same.
+const CountryFileReading& RunCountryFile(AnswerSources& sources);
+
+// Answers what: a prefix beginning, a callsign (through RunCountryFile), a
+// bearing or a sector; the empty text answers every row. With sunDate, the
+// sun times of that UTC day. Each call costs the rows' comparison and the
+// call's own resolution, so that answering calls one by one, as they come,
+// is as cheap as answering them together.
+WhatAnswer AnswerWhat(const std::string& what, AnswerSources& sources, std::optional<std::chrono::sys_days> sunDate);
+
+// Whether what would be answered as a callsign: no stored prefix begins
+// with it, and it is no bearing, no sector and not empty. Known before any
+// answer, from QTH.DAT alone.
+bool AnsweredAsCallsign(const std::string& what, const AnswerSources& sources);
 
 }  // namespace tarvek

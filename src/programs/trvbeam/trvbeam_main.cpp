@@ -3,11 +3,14 @@
 // terminal, never writes into the current directory.
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "model/country/country_file_path.h"
@@ -48,10 +51,15 @@ bool WriteOut(const std::string& text) {
   return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::fflush(stdout) == 0;
 }
 
+// Adds text to standard output's buffer; false once writing has failed.
+bool Emit(const std::string& text) {
+  return std::fwrite(text.data(), 1, text.size(), stdout) == text.size() && std::ferror(stdout) == 0;
+}
+
 // Each zone of the lines that the system's tz database does not hold, said
-// once on standard error: its local times are left empty, never guessed.
-void TellUnknownZones(const std::vector<AnswerLine>& lines, const LocalSettings& local) {
-  std::set<std::string> told;
+// once on standard error (told keeps those already looked at, the station's
+// first): its local times are left empty, never guessed.
+void TellUnknownZones(const std::vector<AnswerLine>& lines, const LocalSettings& local, std::set<std::string>& told) {
   auto tell = [&](std::string_view zone) {
     if (zone.empty() || told.contains(std::string(zone))) return;
     told.insert(std::string(zone));
@@ -71,16 +79,36 @@ bool NamesPrefixExactly(const AnswerLine& line, const std::string& what) {
   return !prefix.empty() && prefix == UpperCaseLetters(what);
 }
 
-// The message for a WHAT that found nothing: it names the WHAT, in the form
-// of the tool's other messages.
+// The message for a WHAT that found nothing: it names the WHAT as typed,
+// printable, in the form of the tool's other messages. The callsign's line
+// names the call in capitals with '?' for what is no character: that name
+// gives way to the WHAT as typed.
 std::string NothingFoundMessage(const std::string& what, std::string message) {
   if (!message.empty() && message.back() == '.') message.pop_back();
-  if (!what.empty() && !message.starts_with(what)) {
-    if (!message.empty() && message[0] >= 'A' && message[0] <= 'Z')
-      message[0] = static_cast<char>(message[0] - 'A' + 'a');
-    message = what + ": " + message;
+  std::string shown = PrintableLine(what);
+  if (what.empty()) return message;
+  std::string bytewise = what;
+  for (char& c : bytewise)
+    if (c < ' ' || c > '~') c = '?';
+  for (const std::string& named : {what, UpperCaseLetters(bytewise)}) {
+    if (message.starts_with(named + ":")) return shown + message.substr(named.size());
   }
-  return message;
+  // A sentence ("No country file ...") goes on after the WHAT in small letters.
+  if (message.size() > 1 && message[0] >= 'A' && message[0] <= 'Z' && message[1] >= 'a' && message[1] <= 'z')
+    message[0] = static_cast<char>(message[0] - 'A' + 'a');
+  return shown + ": " + message;
+}
+
+// The bearing a WHAT names by itself (270, or L270 for the long path's
+// 270), which --turn turns to; nothing for a sector or any other WHAT.
+std::optional<int> SingleBearing(const std::string& what) {
+  BearingText bearing = ReadBearingText(what);
+  std::string_view digits = what;
+  if (!digits.empty() && (digits.front() == 'L' || digits.front() == 'l')) digits.remove_prefix(1);
+  if (bearing.Kind != BearingTextKind::Sector || digits.empty() ||
+      !std::all_of(digits.begin(), digits.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  return std::stoi(std::string(digits));
 }
 
 int RunTrvbeam(int argc, char** argv) {
@@ -115,12 +143,14 @@ int RunTrvbeam(int argc, char** argv) {
     position = FromWestLongitude(loaded.Reading.Record.Latitude, loaded.Reading.Record.Longitude);
     stationCall = TrimTrailingBlanks(loaded.Reading.Record.Callsign);
   }
-  ListStation station = PrepareListStation(position);
+  AnswerSources sources;
+  sources.Station = PrepareListStation(position);
+  const ListStation& station = sources.Station;
 
   // The rows of QTH.DAT, read once, without creating it.
   std::filesystem::path installed = ProgramDataDirectory();
   std::filesystem::path prefixFile = FindDataFile(PrefixFileName, installed);
-  std::vector<BeamEntry> rows;
+  std::vector<BeamEntry>& rows = sources.Rows;
   int read = ReadPrefixFile(prefixFile, [&](const PrefixRecord& record, std::int64_t number, std::int64_t count) {
     BeamEntry& row = rows.emplace_back();
     FillBeamEntry(row, record, station);
@@ -139,7 +169,8 @@ int RunTrvbeam(int argc, char** argv) {
     }
     return RunSpots(options, station, std::move(rows), stationCall, installed);
   }
-  auto countryFile = [&installed] { return FindCountryFile(installed); };
+  // The country file: found and read at the first callsign, once for the run.
+  sources.FindCountryFile = [&installed] { return FindCountryFile(installed); };
 
   std::optional<std::chrono::sys_days> sunDate;
   if (options.Sun) {
@@ -159,23 +190,32 @@ int RunTrvbeam(int argc, char** argv) {
   }
 
   if (options.Turn) {
-    WhatAnswer answer = AnswerWhat(whats.front(), rows, station, countryFile, std::nullopt);
-    if (answer.Lines.empty()) return Fail(NothingFound, NothingFoundMessage(answer.What, answer.NothingFound));
-    // A stored prefix named whole is that one place, though others begin with it.
-    if (answer.Lines.size() > 1) {
-      std::vector<AnswerLine> exact;
-      for (const AnswerLine& line : answer.Lines) {
-        if (NamesPrefixExactly(line, answer.What)) exact.push_back(line);
+    // A bearing by itself is turned to; a place, to its bearing.
+    std::optional<AnswerLine> place;
+    std::optional<int> bearing = SingleBearing(whats.front());
+    if (bearing) {
+      if (options.TurnLong) bearing = (*bearing + 180) % 360;
+    } else {
+      WhatAnswer answer = AnswerWhat(whats.front(), sources, std::nullopt);
+      std::string shown = PrintableLine(answer.What);
+      if (answer.Lines.empty()) return Fail(NothingFound, NothingFoundMessage(answer.What, answer.NothingFound));
+      // A stored prefix named whole is that one place, though others begin with it.
+      if (answer.Lines.size() > 1) {
+        std::vector<AnswerLine> exact;
+        for (const AnswerLine& line : answer.Lines) {
+          if (NamesPrefixExactly(line, answer.What)) exact.push_back(line);
+        }
+        if (exact.size() == 1) answer.Lines = exact;
       }
-      if (exact.size() == 1) answer.Lines = exact;
-    }
-    if (answer.Lines.size() > 1) {
-      return Fail(UsageFault, answer.What + ": " + std::to_string(answer.Lines.size()) +
-                                  " places, not one; name one place to turn to");
-    }
-    const AnswerLine& line = answer.Lines.front();
-    if (line.Paths.Kind != PathKind::Directions) {
-      return Fail(UsageFault, answer.What + ": the place has no one direction to turn to");
+      if (answer.Lines.size() > 1) {
+        return Fail(UsageFault, shown + ": " + std::to_string(answer.Lines.size()) +
+                                    " places, not one; name one place or one bearing to turn to");
+      }
+      place = answer.Lines.front();
+      if (place->Paths.Kind != PathKind::Directions) {
+        return Fail(UsageFault, shown + ": the place has no one direction to turn to");
+      }
+      bearing = options.TurnLong ? place->Paths.LongBearing : place->Paths.ShortBearing;
     }
     RotatorSetup setup = ReadRotatorConfig(".");
     if (setup.State == RotatorSetupState::None) {
@@ -185,10 +225,17 @@ int RunTrvbeam(int argc, char** argv) {
     // The place first, while the rotator turns; then where it stands, on
     // standard output as a line of the text, on standard error beside CSV
     // and JSON, which stay what their readers take.
-    OutputSettings settings{options.Format, options.Unit, std::nullopt, false, local};
-    if (!WriteOut(FormatAnswers({line}, settings))) return Fail(UsageFault, "the answer cannot be written");
-    int bearing = options.TurnLong ? line.Paths.LongBearing : line.Paths.ShortBearing;
-    TurnResult turn = TurnRotatorAndWait(setup.Config, bearing);
+    OutputSettings settings;
+    settings.Format = options.Format;
+    settings.Unit = options.Unit;
+    settings.Local = local;
+    // A bearing has no place: text shows only where the rotator stands, CSV and JSON stay documents without a row.
+    std::vector<AnswerLine> lines;
+    if (place) lines.push_back(*place);
+    if ((place || options.Format != AnswerFormat::Text) && !WriteOut(FormatAnswers(lines, settings))) {
+      return Fail(UsageFault, "the answer cannot be written");
+    }
+    TurnResult turn = TurnRotatorAndWait(setup.Config, *bearing);
     if (!turn.Arrived) return Fail(RotatorFault, turn.Line);
     if (options.Format != AnswerFormat::Text) {
       std::fprintf(stderr, "trvbeam: %s\n", MessageLine(turn.Line).c_str());
@@ -198,25 +245,54 @@ int RunTrvbeam(int argc, char** argv) {
     return Answered;
   }
 
-  std::vector<AnswerLine> lines;
-  int status = Answered;
+  // Each WHAT's places are written as they are answered, so that a long
+  // list of calls through a pipe keeps to the memory of one answer.
   if (whats.empty()) whats.push_back("");
+  AnswerWriter writer;
+  writer.Settings.Format = options.Format;
+  writer.Settings.Unit = options.Unit;
+  writer.Settings.SunDate = sunDate;
+  writer.Settings.Header = isatty(STDOUT_FILENO) == 1;
+  writer.Settings.Local = local;
+  std::set<std::string> toldZones;
+  if (local) TellUnknownZones({}, *local, toldZones);
+  if (options.Format == AnswerFormat::Text) {
+    std::size_t longestCall = 0;
+    for (const std::string& what : whats) {
+      if (!AnsweredAsCallsign(what, sources)) continue;
+      writer.Settings.CallsignColumns = true;
+      longestCall = std::max(longestCall, what.size());
+    }
+    const CountryFileReading* countries = writer.Settings.CallsignColumns ? &RunCountryFile(sources) : nullptr;
+    writer.Settings.Widths = TextColumnWidths(
+        writer.Settings, rows, countries && countries->Load.Ok ? &countries->Load.Table : nullptr, longestCall);
+  }
+  int status = Answered;
+  bool started = false;
+  auto emit = [&started, &writer](const std::string& text) {
+    if (!started) {
+      started = true;
+      if (!Emit(BeginAnswers(writer))) return false;
+    }
+    return Emit(text);
+  };
+  // CSV and JSON always hold their frame, even round no place.
+  if (options.Format != AnswerFormat::Text && !emit("")) return Fail(UsageFault, "the answer cannot be written");
   for (const std::string& what : whats) {
     if (what.empty() && rows.empty()) {
       status = Fail(NothingFound, PrintableLine(prefixFile.native(), QuotedPathWidth) + ": it holds no prefix");
       continue;
     }
-    WhatAnswer answer = AnswerWhat(what, rows, station, countryFile, sunDate);
+    WhatAnswer answer = AnswerWhat(what, sources, sunDate);
     if (answer.Lines.empty()) {
       status = Fail(NothingFound, NothingFoundMessage(what, answer.NothingFound));
       continue;
     }
-    for (AnswerLine& line : answer.Lines) lines.push_back(std::move(line));
+    if (local) TellUnknownZones(answer.Lines, *local, toldZones);
+    if (!emit(AnswerLines(writer, answer.Lines))) return Fail(UsageFault, "the answer cannot be written");
   }
-  if (local) TellUnknownZones(lines, *local);
-  OutputSettings settings{options.Format, options.Unit, sunDate, isatty(STDOUT_FILENO) == 1, local};
-  if (!lines.empty() || options.Format != AnswerFormat::Text) {
-    if (!WriteOut(FormatAnswers(lines, settings))) return Fail(UsageFault, "the answer cannot be written");
+  if (started && !(Emit(EndAnswers(writer)) && std::fflush(stdout) == 0)) {
+    return Fail(UsageFault, "the answer cannot be written");
   }
   return status;
 }

@@ -27,6 +27,10 @@ inline int RangeIn(const BeamEntry& entry, RangeUnit unit) {
 // the listings' panel and cover say what the ranges are.
 const char* RangesGivenText(RangeUnit unit);
 
+// The note under them that the bearings are from true north, not the
+// compass's: "(True north: a compass needs the declination)".
+inline constexpr const char* TrueNorthText = "(True north: a compass needs the declination)";
+
 // The headings as both the screen and the printer show them: "Prefix" from
 // column 3, "QTH" from 20, "Bearing" from 60, "Range" from 72; ends the line.
 void PrintListHeadings(Target target);

@@ -18,6 +18,7 @@ void ShowExplanationPanel(bool colorFlag, RangeUnit unit) {
   CenterText("2) The geographical center of the state or country", 11);
   CenterText("All bearings given are East of North", 13);
   CenterText(RangesGivenText(unit), 14);
+  CenterText(TrueNorthText, 15);
   // Blinking white on whatever background the window left.
   SetForeground(31);
   ShowContinuePrompt(16);

@@ -27,19 +27,23 @@ void PutLabels(CellPicture& picture, const MapModel& model, const MapDisc& disc,
   auto put = [&](int row, int column, const std::string& text, int color) {
     return labels.Put(picture, MapLabel{row, column, text, color}, options.Monochrome);
   };
-  for (const MapPlace& place : options.WithPaths) {
-    auto [row, column] = cellOf(place.Point);
-    int width = static_cast<int>(place.Prefix.size());
-    // Right of the point, or left of it where the right leaves no room.
-    if (!put(row, std::min(column + 1, picture.Columns - width + 1), place.Prefix, map_colors::Text)) {
-      put(row, column - width, place.Prefix, map_colors::Text);
-    }
-  }
+  // The rim's four directions first: a place's prefix never covers them.
   const std::pair<MapPoint, const char*> directions[] = {
       {{0, 1 - 2 * pixel}, "N"}, {{0, -1 + 2 * pixel}, "S"}, {{1 - 2 * pixel, 0}, "E"}, {{-1 + 2 * pixel, 0}, "W"}};
   for (const auto& [point, letter] : directions) {
     auto [row, column] = cellOf(point);
     put(row, column, letter, map_colors::Text);
+  }
+  for (const MapPlace& place : options.WithPaths) {
+    if (!HasMapPoint(place.Point)) continue;
+    auto [row, column] = cellOf(place.Point);
+    int width = static_cast<int>(place.Prefix.size());
+    // Right of the point, else left of it, else on the row above or below.
+    int right = std::min(column + 1, picture.Columns - width + 1);
+    if (!put(row, right, place.Prefix, map_colors::Text) && !put(row, column - width, place.Prefix, map_colors::Text) &&
+        !put(row - 1, right, place.Prefix, map_colors::Text)) {
+      put(row + 1, right, place.Prefix, map_colors::Text);
+    }
   }
   // Each ring's figure where the ring crosses the line straight down from
   // the station, just right of it.
@@ -338,9 +342,14 @@ std::string MapStatusLine(const MapModel& model, const MapPlace& place, int widt
   }
   std::size_t room = width > static_cast<int>(tail.size()) ? static_cast<std::size_t>(width) - tail.size() : 0;
   if (head.size() > room) {
-    // Three letters of the name at least, else the prefix alone.
-    head.resize(room >= place.Prefix.size() + 4 ? room : place.Prefix.size());
-    head.erase(head.find_last_not_of(" :,;") + 1);
+    // Cut with an ellipsis, two letters of the name at least; else the prefix alone.
+    if (room >= place.Prefix.size() + 6) {
+      head.resize(room - 3);
+      head.erase(head.find_last_not_of(" :,;") + 1);
+      head += "...";
+    } else {
+      head.resize(place.Prefix.size());
+    }
   }
   return head + tail;
 }

@@ -65,9 +65,16 @@ void SetColor(cairo_t* cr, Rgb color) { cairo_set_source_rgb(cr, color.R, color.
 // Land and sea, in the light of the map's moment, over the disc: the disc
 // filled with the sea by day, then each other ground and light through a
 // mask of one bit a pixel (a PDF's stencil masks: a large page's raster is
-// a few hundred kilobytes, not tens of megabytes of colour).
+// a few hundred kilobytes, not tens of megabytes of colour). The masks'
+// pixels are those of a grid of dotsPerPoint a point laid from the page's
+// corner (for a picture, the picture's own pixels), each the ground at its
+// own centre, so that with nearest sampling the ground stands where the
+// coastlines and the dots are drawn.
 void PaintGround(cairo_t* cr, const MapModel& model, const MapPageLayout& layout, double dotsPerPoint) {
-  int size = std::max(1, static_cast<int>(std::ceil(2 * layout.Radius * dotsPerPoint)));
+  const int left = static_cast<int>(std::floor((layout.CentreX - layout.Radius) * dotsPerPoint));
+  const int top = static_cast<int>(std::floor((layout.CentreY - layout.Radius) * dotsPerPoint));
+  const int size = std::max({1, static_cast<int>(std::ceil((layout.CentreX + layout.Radius) * dotsPerPoint)) - left,
+                             static_cast<int>(std::ceil((layout.CentreY + layout.Radius) * dotsPerPoint)) - top});
   const Rgb colors[6] = {SeaDay, SeaGrey, SeaNight, LandDay, LandGrey, LandNight};
   // The masks a map can need: land by day, and with a moment every other
   // ground and light; those left empty are not painted.
@@ -81,18 +88,21 @@ void PaintGround(cairo_t* cr, const MapModel& model, const MapPageLayout& layout
   }
   const std::size_t words = static_cast<std::size_t>(cairo_format_stride_for_width(CAIRO_FORMAT_A1, size) / 4);
   const SurfaceSampler sampler = PrepareSurfaceSampler(model);
-  const double step = 2.0 / size;
+  // One pixel in the map's units, and the map's X and Y of the masks' first pixel's centre.
+  const double step = 1 / (dotsPerPoint * layout.Radius);
+  const double firstX = ((left + 0.5) / dotsPerPoint - layout.CentreX) / layout.Radius;
+  const double firstY = (layout.CentreY - (top + 0.5) / dotsPerPoint) / layout.Radius;
   // Every band-th row from first, by one thread: no two threads write one row.
   auto fillRows = [&](int first, int band, std::array<bool, 6>& used) {
     std::vector<Surface> row(static_cast<std::size_t>(size));
     for (int y = first; y < size; y += band) {
-      double mapY = 1 - (y + 0.5) * step;
+      double mapY = firstY - y * step;
       // Only the row's pixels inside the disc: the rest is clipped away.
       double half = std::sqrt(std::max(0.0, 1 - mapY * mapY));
-      int from = std::max(0, static_cast<int>(std::floor((1 - half) / step - 0.5)));
-      int to = std::min(size - 1, static_cast<int>(std::ceil((1 + half) / step - 0.5)));
+      int from = std::max(0, static_cast<int>(std::floor((-half - firstX) / step)));
+      int to = std::min(size - 1, static_cast<int>(std::ceil((half - firstX) / step)));
       if (from > to) continue;
-      SampleRow(sampler, mapY, (from + 0.5) * step - 1, step, to - from + 1, row.data());
+      SampleRow(sampler, mapY, firstX + from * step, step, to - from + 1, row.data());
       for (int x = from; x <= to; ++x) {
         const Surface& surface = row[static_cast<std::size_t>(x - from)];
         if (surface.Ground == GroundKind::Outside) continue;
@@ -131,8 +141,8 @@ void PaintGround(cairo_t* cr, const MapModel& model, const MapPageLayout& layout
   cairo_clip(cr);
   SetColor(cr, SeaDay);
   cairo_paint(cr);
-  cairo_translate(cr, layout.CentreX - layout.Radius, layout.CentreY - layout.Radius);
   cairo_scale(cr, 1 / dotsPerPoint, 1 / dotsPerPoint);
+  cairo_translate(cr, left, top);
   for (int kind = 1; kind < 6; ++kind) {
     if (masks[kind] == nullptr) continue;
     cairo_surface_mark_dirty(masks[kind]);
@@ -274,24 +284,54 @@ std::string RingFigure(const MapRing& ring, RangeUnit unit) {
   return std::to_string(ring.Figure) + (unit == RangeUnit::Miles ? " mi" : " km");
 }
 
-PagePoint RingFigurePoint(const MapPageLayout& layout, const MapRing& ring) {
-  // Where the ring crosses the way due north-east, clear of the north line.
-  double radius = ring.Distance * layout.Radius;
-  double angle = std::numbers::pi / 4;
-  return {layout.CentreX + radius * std::sin(angle), layout.CentreY - radius * std::cos(angle)};
+constexpr double DotRadius = 0.8;
+
+// Where each ring's figure stands: where the ring crosses the way due
+// north-east (clear of the north line), or, where a place's dot would stand
+// on it there, the first of the other diagonals and the ways between them
+// where none does.
+std::vector<PagePoint> RingFigurePoints(cairo_t* cr, const MapModel& model, const MapPageLayout& layout,
+                                        const std::vector<MapRing>& rings) {
+  const double s = layout.Scale;
+  std::vector<Box> dots;
+  for (const MapPlace& place : model.Places) {
+    if (!HasMapPoint(place.Point)) continue;
+    PagePoint dot = OnPage(layout, place.Point);
+    dots.push_back({dot.X - DotRadius * s, dot.Y - DotRadius * s, dot.X + DotRadius * s, dot.Y + DotRadius * s});
+  }
+  const double bearings[] = {45, 135, 225, 315, 22.5, 67.5, 112.5, 157.5, 202.5, 247.5, 292.5, 337.5};
+  std::vector<PagePoint> points;
+  for (const MapRing& ring : rings) {
+    double radius = ring.Distance * layout.Radius;
+    auto at = [&](double bearing) {
+      double angle = bearing * std::numbers::pi / 180;
+      return PagePoint{layout.CentreX + radius * std::sin(angle), layout.CentreY - radius * std::cos(angle)};
+    };
+    PagePoint chosen = at(bearings[0]);
+    for (double bearing : bearings) {
+      PagePoint point = at(bearing);
+      Box box = CentredBox(cr, point.X, point.Y, RingFigure(ring, model.Unit), RingFigureSize * s);
+      if (std::none_of(dots.begin(), dots.end(), [&box](const Box& dot) { return box.Overlaps(dot); })) {
+        chosen = point;
+        break;
+      }
+    }
+    points.push_back(chosen);
+  }
+  return points;
 }
 
-void DrawRingsAndScale(cairo_t* cr, const MapPageLayout& layout, const std::vector<MapRing>& rings, RangeUnit unit) {
+void DrawRingsAndScale(cairo_t* cr, const MapPageLayout& layout, const std::vector<MapRing>& rings,
+                       const std::vector<PagePoint>& figures, RangeUnit unit) {
   const double s = layout.Scale;
   SetColor(cr, Rings);
   cairo_set_line_width(cr, 0.5 * s);
-  for (const MapRing& ring : rings) {
-    double radius = ring.Distance * layout.Radius;
+  for (std::size_t i = 0; i < rings.size(); ++i) {
+    double radius = rings[i].Distance * layout.Radius;
     cairo_new_sub_path(cr);
     cairo_arc(cr, layout.CentreX, layout.CentreY, radius, 0, 2 * std::numbers::pi);
     cairo_stroke(cr);
-    PagePoint figure = RingFigurePoint(layout, ring);
-    ShowCentred(cr, figure.X, figure.Y, RingFigure(ring, unit), RingFigureSize * s);
+    ShowCentred(cr, figures[i].X, figures[i].Y, RingFigure(rings[i], unit), RingFigureSize * s);
   }
   // The rim, and the bearing scale outside it: ticks every 5 degrees, longer
   // with a figure every 30.
@@ -316,9 +356,7 @@ void DrawRingsAndScale(cairo_t* cr, const MapPageLayout& layout, const std::vect
   }
 }
 
-bool HasPoint(const MapPlace& place) { return std::isfinite(place.Point.X) && std::isfinite(place.Point.Y); }
-
-constexpr double DotRadius = 0.8;
+bool HasPoint(const MapPlace& place) { return HasMapPoint(place.Point); }
 
 // The one place with its paths drawn is the same place as a row of the model.
 bool SamePlace(const MapPlace& a, const MapPlace& b) {
@@ -365,8 +403,35 @@ void DrawPlaces(cairo_t* cr, const MapModel& model, const std::optional<MapPlace
     cairo_text_extents(cr, label.c_str(), &extents);
     double x = dot.X + LabelGap * s;
     double y = dot.Y - extents.height / 2 - extents.y_bearing;
-    Box box{x + extents.x_bearing, y + extents.y_bearing, x + extents.x_bearing + extents.width,
-            y + extents.y_bearing + extents.height};
+    auto boxAt = [&](double left) {
+      return Box{left + extents.x_bearing, y + extents.y_bearing, left + extents.x_bearing + extents.width,
+                 y + extents.y_bearing + extents.height};
+    };
+    // Within the rim, never over the bearing scale: left of the dot where
+    // the right would leave the disc.
+    auto inDisc = [&layout](const Box& b) {
+      for (double cx : {b.X0, b.X1}) {
+        for (double cy : {b.Y0, b.Y1}) {
+          if (std::hypot(cx - layout.CentreX, cy - layout.CentreY) > layout.Radius) return false;
+        }
+      }
+      return true;
+    };
+    Box box = boxAt(x);
+    if (!inDisc(box)) {
+      x = dot.X - LabelGap * s - extents.x_advance;
+      box = boxAt(x);
+    }
+    if (!inDisc(box)) {
+      // Under the dot, as at the rim's top where the antipode stands.
+      x = dot.X - extents.x_advance / 2;
+      y += extents.height + LabelGap * s;
+      box = boxAt(x);
+    }
+    if (!inDisc(box)) {
+      ++layout.LeftOut;
+      continue;
+    }
     auto overlaps = [&box](const Box& other) { return box.Overlaps(other); };
     bool onDot = std::any_of(dots.begin(), dots.end(), [&](const Box& other) {
       return !(other.X0 == ownDot.X0 && other.Y0 == ownDot.Y0) && box.Overlaps(other);
@@ -522,9 +587,10 @@ TitleLines TitleOf(const MapModel& model, const MapPageText& text, const MapOver
   }
   std::string unit = std::to_string(layout.RingStep) + (model.Unit == RangeUnit::Miles ? " statute miles" : " km");
   lines.Small.push_back("Drawn " + text.Date + ". Range rings every " + unit + "; bearings in degrees east of north.");
-  lines.Small.push_back(model.Moment ? "Day, night and the grey line (the Sun 0 to 6 degrees below the horizon) for " +
-                                           MomentText(*model.Moment) + "."
-                                     : "A wall map: no time of day, no night drawn.");
+  lines.Small.push_back(model.Moment
+                            ? "Day, night and the grey line (sunset to the Sun 6 degrees below the horizon) for " +
+                                  MomentText(*model.Moment) + "."
+                            : "A wall map: no time of day, no night drawn.");
   std::string sources = "Land and coastlines: " + text.WorldSource + " (GNU LGPL)";
   if (!model.World->Borders.empty()) sources += "; borders: " + model.World->BorderSource;
   lines.Small.push_back(PcTextToUtf8(sources + ". Prefixes: " + text.PrefixSource + ".", false));
@@ -568,7 +634,19 @@ void DrawTitle(cairo_t* cr, const TitleLines& lines, const MapPageLayout& layout
   };
   show(lines.Station, 13 * s, 14 * s, true);
   show(lines.LocatedAt, 9.5 * s, 13 * s, false);
-  for (const std::string& line : lines.Small) show(line, 7.5 * s, TitleLineStep * s, false);
+  // The small lines in one size: where one is too wide for the block (on A5
+  // and A6), all of them as small as it must be.
+  double small = 7.5 * s;
+  if (!layout.TitleBeside) {
+    cairo_select_font_face(cr, FontFamily, CAIRO_FONT_SLANT_NORMAL, CAIRO_FONT_WEIGHT_NORMAL);
+    cairo_set_font_size(cr, 7.5 * s);
+    for (const std::string& line : lines.Small) {
+      cairo_text_extents_t extents;
+      cairo_text_extents(cr, line.c_str(), &extents);
+      if (extents.x_advance > room) small = std::min(small, 7.5 * s * room / extents.x_advance);
+    }
+  }
+  for (const std::string& line : lines.Small) show(line, small, TitleLineStep * s, false);
 }
 
 // The layout at a scale: the disc as large as the page leaves room for.
@@ -637,12 +715,12 @@ MapPageLayout DrawMapPage(cairo_t* cr, const MapModel& model, const MapPageText&
     layout.GridSquares = grid.Squares;
     DrawGridLines(cr, grid, layout);
   }
-  DrawRingsAndScale(cr, layout, rings, model.Unit);
+  std::vector<PagePoint> figures = RingFigurePoints(cr, model, layout, rings);
+  DrawRingsAndScale(cr, layout, rings, figures, model.Unit);
   if (overlays.Path) DrawPath(cr, model, *overlays.Path, layout);
   std::vector<Box> taken;
-  for (const MapRing& ring : rings) {
-    PagePoint figure = RingFigurePoint(layout, ring);
-    taken.push_back(CentredBox(cr, figure.X, figure.Y, RingFigure(ring, model.Unit), RingFigureSize * s));
+  for (std::size_t i = 0; i < rings.size(); ++i) {
+    taken.push_back(CentredBox(cr, figures[i].X, figures[i].Y, RingFigure(rings[i], model.Unit), RingFigureSize * s));
   }
   DrawPlaces(cr, model, overlays.Path, layout, taken);
   if (overlays.Grid) DrawFieldNames(cr, grid, layout, taken);
