@@ -234,3 +234,46 @@ TEST(MapCells, MonochromeTellsLandFromSeaByShade) {
 }
 
 }  // namespace tarvek
+
+namespace tarvek {
+
+// A screen keeps the ground and draws the beam, the paths and the labels
+// over it: the picture is the same as one drawn whole, for every heading,
+// with and without the fields, and the ground is not touched by the frame.
+TEST(MapCells, AFrameOverAKeptGroundIsTheWholeFrame) {
+  auto moment = sys_days{year{2024} / 6 / 20} + hours{12};
+  MapModel model = MakeMapModel({41.93, -87.82}, SuppliedWorld(), RangeUnit::Miles, moment);
+  MapModel marked = model;
+  AddMapPlace(marked, "W6", "Los Angeles", {34.05, -118.24});
+  for (TerminalSize size : {TerminalSize{25, 80}, TerminalSize{50, 160}}) {
+    for (bool grid : {false, true}) {
+      MapGround ground = DrawMapGround(model, size, grid);
+      const std::vector<MapCanvasPixel> before = ground.Canvas.Pixels;
+      for (double heading : {0.0, 95.0, 262.0}) {
+        MapCellsOptions options;
+        options.WithPaths = {marked.Places.back()};
+        options.Grid = grid;
+        options.Antenna = MapAntenna{heading, 40};
+        options.StatusLine = "status";
+        CellPicture whole = DrawMapCells(model, size, options);
+        CellPicture over = DrawMapOver(ground, model, options);
+        int differing = 0;
+        for (int row = 1; row <= size.Rows; ++row) {
+          for (int column = 1; column <= size.Columns; ++column) {
+            const Cell& a = whole.At(row, column);
+            const Cell& b = over.At(row, column);
+            differing += a.Character != b.Character || a.Attribute != b.Attribute;
+          }
+        }
+        EXPECT_EQ(differing, 0) << size.Columns << "x" << size.Rows << " grid " << grid << " heading " << heading;
+      }
+      bool unchanged = true;
+      for (std::size_t i = 0; i < before.size(); ++i) {
+        unchanged = unchanged && before[i].Mark == ground.Canvas.Pixels[i].Mark;
+      }
+      EXPECT_TRUE(unchanged) << "the kept ground stays as drawn";
+    }
+  }
+}
+
+}  // namespace tarvek

@@ -15,8 +15,8 @@ namespace {
 // The labels put on the map, each on a dark cell: the places' prefixes
 // first, then N E S W at the rim, the rings' figures, the fields' letters,
 // each only where the ones before it leave room.
-void PutLabels(CellPicture& picture, const MapModel& model, const MapDisc& disc, const std::vector<MapRing>& rings,
-               const MapCellsOptions& options) {
+void PutLabels(CellPicture& picture, const MapGround& ground, const MapCellsOptions& options) {
+  const MapDisc& disc = ground.Disc;
   int mapRows = std::max(picture.Rows - 1, 1);
   MapLabels labels(mapRows, picture.Columns);
   const double pixel = 1 / disc.Radius;
@@ -47,39 +47,45 @@ void PutLabels(CellPicture& picture, const MapModel& model, const MapDisc& disc,
   }
   // Each ring's figure where the ring crosses the line straight down from
   // the station, just right of it.
-  for (const MapRing& ring : rings) {
+  for (const MapRing& ring : ground.Rings) {
     auto [row, column] = cellOf({0, -ring.Distance});
     put(row, column + 1, std::to_string(ring.Figure), map_colors::RingText);
   }
-  if (options.Grid) {
-    // A field's letters where both their cells lie wholly inside the field
-    // (on a terminal most fields are a few pixels across: the letters of
-    // the larger ones, the far side's and those of a large terminal, show).
-    auto fieldAt = [&](double x, double y) -> int {
-      std::optional<GeoPosition> at =
-          UnprojectAzimuthal(model.Centre, {(x - disc.CentreX) / disc.Radius, (disc.CentreY - y) / disc.Radius});
-      if (!at) return -1;
-      int east = std::clamp(static_cast<int>(std::floor((at->Longitude + 180) / 20)), 0, 17);
-      int north = std::clamp(static_cast<int>(std::floor((at->Latitude + 90) / 10)), 0, 17);
-      return east * 18 + north;
-    };
-    for (const MapFieldName& field : GridFields(model).Names) {
-      auto [row, column] = cellOf(field.Point);
-      int number = (field.Name[0] - 'A') * 18 + (field.Name[1] - 'A');
-      bool inside = true;
-      for (int dx = 0; dx < 2 && inside; ++dx) {
-        for (int dy = 0; dy < 2 && inside; ++dy) {
-          // The corners of each of the label's pixels.
-          for (double cx : {0.05, 0.95}) {
-            for (double cy : {0.05, 0.95}) {
-              inside = inside && fieldAt(column - 1 + dx + cx, 2 * (row - 1) + dy + cy) == number;
-            }
+  for (const MapLabel& label : ground.FieldLabels) put(label.Row, label.Column, label.Text, label.Color);
+}
+
+// The fields' letters that fit: where both their cells lie wholly inside the
+// field (on a terminal most fields are a few pixels across: the letters of
+// the larger ones, the far side's and those of a large terminal, show).
+std::vector<MapLabel> FieldLabelsOf(const MapModel& model, const MapDisc& disc) {
+  std::vector<MapLabel> labels;
+  auto fieldAt = [&](double x, double y) -> int {
+    std::optional<GeoPosition> at =
+        UnprojectAzimuthal(model.Centre, {(x - disc.CentreX) / disc.Radius, (disc.CentreY - y) / disc.Radius});
+    if (!at) return -1;
+    int east = std::clamp(static_cast<int>(std::floor((at->Longitude + 180) / 20)), 0, 17);
+    int north = std::clamp(static_cast<int>(std::floor((at->Latitude + 90) / 10)), 0, 17);
+    return east * 18 + north;
+  };
+  for (const MapFieldName& field : GridFields(model).Names) {
+    MapPixel at = PixelOf(disc, field.Point);
+    int row = at.Y / 2 + 1;
+    int column = at.X + 1;
+    int number = (field.Name[0] - 'A') * 18 + (field.Name[1] - 'A');
+    bool inside = true;
+    for (int dx = 0; dx < 2 && inside; ++dx) {
+      for (int dy = 0; dy < 2 && inside; ++dy) {
+        // The corners of each of the label's pixels.
+        for (double cx : {0.05, 0.95}) {
+          for (double cy : {0.05, 0.95}) {
+            inside = inside && fieldAt(column - 1 + dx + cx, 2 * (row - 1) + dy + cy) == number;
           }
         }
       }
-      if (inside) put(row, column, field.Name, map_colors::GridText);
     }
+    if (inside) labels.push_back(MapLabel{row, column, field.Name, map_colors::GridText});
   }
+  return labels;
 }
 
 }  // namespace
@@ -272,29 +278,47 @@ void PaintStation(MapCanvas& canvas, const MapDisc& disc) {
   }
 }
 
-CellPicture DrawMapCells(const MapModel& model, TerminalSize size, const MapCellsOptions& options) {
-  MapDisc disc = DiscOf(size);
-  MapCanvas canvas(size.Columns, 2 * std::max(size.Rows - 1, 1));
+MapGround DrawMapGround(const MapModel& model, TerminalSize size, bool grid) {
+  MapGround ground;
+  ground.Size = size;
+  ground.Disc = DiscOf(size);
+  ground.Grid = grid;
+  ground.Canvas = MapCanvas(size.Columns, 2 * std::max(size.Rows - 1, 1));
+  MapCanvas& canvas = ground.Canvas;
+  const MapDisc& disc = ground.Disc;
   PaintGround(canvas, disc, model);
   PaintPlacesAsLand(canvas, disc, model.Places);
   PaintBorders(canvas, disc, model);
   // The fields' lines take the rings' place: both together leave little of the ground.
-  std::vector<MapRing> rings;
-  if (!options.Grid) rings = RangeRingsFor(model.Unit, disc.Radius);
-  PaintRings(canvas, disc, rings);
-  if (options.Grid) PaintLines(canvas, disc, GridFields(model).Lines, MapMark::Grid);
+  if (!grid) ground.Rings = RangeRingsFor(model.Unit, disc.Radius);
+  PaintRings(canvas, disc, ground.Rings);
+  if (grid) {
+    PaintLines(canvas, disc, GridFields(model).Lines, MapMark::Grid);
+    ground.FieldLabels = FieldLabelsOf(model, disc);
+  }
+  return ground;
+}
+
+CellPicture DrawMapOver(const MapGround& ground, const MapModel& model, const MapCellsOptions& options) {
+  const TerminalSize size = ground.Size;
+  const MapDisc& disc = ground.Disc;
+  MapCanvas canvas = ground.Canvas;
   PaintPaths(canvas, disc, model, options.WithPaths);
   if (options.Antenna) PaintAntenna(canvas, disc, *options.Antenna);
   PaintStation(canvas, disc);
 
   CellPicture picture = CanvasCells(canvas, size.Rows, options.Monochrome);
-  PutLabels(picture, model, disc, rings, options);
+  PutLabels(picture, ground, options);
   std::string line = options.StatusLine.substr(0, static_cast<std::size_t>(size.Columns));
   for (int column = 1; column <= size.Columns; ++column) {
     char ch = column <= static_cast<int>(line.size()) ? line[static_cast<std::size_t>(column - 1)] : ' ';
     picture.At(size.Rows, column) = Cell{static_cast<std::uint8_t>(ch), 0x07};
   }
   return picture;
+}
+
+CellPicture DrawMapCells(const MapModel& model, TerminalSize size, const MapCellsOptions& options) {
+  return DrawMapOver(DrawMapGround(model, size, options.Grid), model, options);
 }
 
 CellPicture DrawMapCells(const MapModel& model, const MapPlace& place, TerminalSize size, const std::string& statusLine,
