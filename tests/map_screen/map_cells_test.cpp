@@ -277,3 +277,33 @@ TEST(MapCells, AFrameOverAKeptGroundIsTheWholeFrame) {
 }
 
 }  // namespace tarvek
+
+namespace tarvek {
+
+// A ring, a field's line and a border each show on every ground in every
+// light: never the night's ground nor the labels' black, land and sea still
+// told apart under a ring, a border never the shade of a ring or the rim.
+TEST(MapCells, LinesStandApartFromEveryGround) {
+  const int nightOrBlack[] = {map_colors::SeaNight, map_colors::LandNight, map_colors::LabelBehind};
+  for (LightKind light : {LightKind::Day, LightKind::GreyLine, LightKind::Night}) {
+    auto color = [&](GroundKind ground, MapMark mark) { return PixelColor(MapCanvasPixel{ground, light, mark}); };
+    for (MapMark mark : {MapMark::Ring, MapMark::Grid}) {
+      SCOPED_TRACE(static_cast<int>(light) * 10 + static_cast<int>(mark));
+      int overSea = color(GroundKind::Sea, mark);
+      int overLand = color(GroundKind::Land, mark);
+      EXPECT_NE(overSea, overLand);
+      for (int night : nightOrBlack) {
+        EXPECT_NE(overSea, night);
+        EXPECT_NE(overLand, night);
+      }
+      EXPECT_NE(overSea, color(GroundKind::Sea, MapMark::None));
+      EXPECT_NE(overLand, color(GroundKind::Land, MapMark::None));
+      EXPECT_NE(overLand, color(GroundKind::Land, MapMark::Border));
+    }
+    int border = color(GroundKind::Land, MapMark::Border);
+    EXPECT_NE(border, color(GroundKind::Land, MapMark::None));
+    EXPECT_NE(border, color(GroundKind::Land, MapMark::Rim));
+  }
+}
+
+}  // namespace tarvek
