@@ -278,6 +278,10 @@ void PaintStation(MapCanvas& canvas, const MapDisc& disc) {
   }
 }
 
+// How far apart, in pixels, the fields' lines stand at the least on the
+// terminal: nearer, they would cover the ground they divide.
+constexpr double GridLinesApart = 10;
+
 MapGround DrawMapGround(const MapModel& model, TerminalSize size, bool grid) {
   MapGround ground;
   ground.Size = size;
@@ -293,7 +297,8 @@ MapGround DrawMapGround(const MapModel& model, TerminalSize size, bool grid) {
   if (!grid) ground.Rings = RangeRingsFor(model.Unit, disc.Radius);
   PaintRings(canvas, disc, ground.Rings);
   if (grid) {
-    PaintLines(canvas, disc, GridFields(model).Lines, MapMark::Grid);
+    // Only the lines that stand a readable distance apart on this disc.
+    PaintLines(canvas, disc, GridFieldLines(model, GridLinesApart * 180 / disc.Radius), MapMark::Grid);
     ground.FieldLabels = FieldLabelsOf(model, disc);
   }
   return ground;
