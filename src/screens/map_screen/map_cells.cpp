@@ -221,13 +221,26 @@ void PaintLines(MapCanvas& canvas, const MapDisc& disc, const std::vector<MapLin
 // a hundred (160 by 50 cells give 98); below it they would cover the land.
 constexpr double BordersFromDiameter = 96;
 
-// The country borders as a hairline on land: only the land pixels whose
-// middle a border passes near (not those across lakes and seas), so that
-// the land of small countries still shows between them.
+// The country borders as a dotted hairline on land: only the land pixels
+// whose middle a border passes close by (not those across lakes and seas),
+// and of those none that touches one already drawn, so that the land of
+// small countries still shows between them and a crowded region (Europe)
+// does not turn into a mosaic of borders.
 void PaintBorders(MapCanvas& canvas, const MapDisc& disc, const MapModel& model) {
   if (2 * disc.Radius < BordersFromDiameter) return;
-  constexpr double PerPixel = 5;      // samples a pixel's width
-  constexpr double NearMiddle = 0.3;  // a border's reach from a pixel's middle
+  constexpr double PerPixel = 20;      // samples a pixel's width
+  constexpr double NearMiddle = 0.15;  // a border's reach from a pixel's middle
+  auto touchesABorder = [&](int x, int y) {
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        if ((dx != 0 || dy != 0) && canvas.Inside(x + dx, y + dy) &&
+            canvas.At(x + dx, y + dy).Mark == MapMark::Border) {
+          return true;
+        }
+      }
+    }
+    return false;
+  };
   for (const MapLine& line : ProjectedBorders(model)) {
     for (std::size_t i = 1; i < line.size(); ++i) {
       double x0 = disc.CentreX + line[i - 1].X * disc.Radius;
@@ -241,8 +254,9 @@ void PaintBorders(MapCanvas& canvas, const MapDisc& disc, const MapModel& model)
         double py = y0 + (y1 - y0) * t;
         int x = static_cast<int>(std::floor(px));
         int y = static_cast<int>(std::floor(py));
-        if (std::fabs(px - x - 0.5) > NearMiddle || std::fabs(py - y - 0.5) > NearMiddle) continue;
-        if (canvas.Inside(x, y) && canvas.At(x, y).Ground == GroundKind::Land) MarkPixel(canvas, x, y, MapMark::Border);
+        if (std::hypot(px - x - 0.5, py - y - 0.5) > NearMiddle) continue;
+        if (!canvas.Inside(x, y) || canvas.At(x, y).Ground != GroundKind::Land || touchesABorder(x, y)) continue;
+        MarkPixel(canvas, x, y, MapMark::Border);
       }
     }
   }
