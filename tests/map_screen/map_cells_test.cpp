@@ -179,6 +179,14 @@ TEST(MapCells, PathsStationLabelsAndStatusLine) {
   EXPECT_EQ(MapStatusLine(model, place, 80, rotator),
             "W6: 262\xF8 1733 mi, LP 82\xF8 23149 mi; antenna 262\xF8; R L G, any other key returns");
   for (int width : {80, 120, 160}) EXPECT_LE(MapStatusLine(model, place, width, rotator).size(), width);
+  // A rotator's fault is said in the place page's words, cut to the row.
+  MapStatusExtras fault{true, "Rotator: cannot connect to localhost:4533 (Connection refused)"};
+  EXPECT_EQ(MapStatusLine(model, place, 160, fault),
+            "W6 Los Ang...: 262\xF8 1733 mi, long path 82\xF8 23149 mi; Rotator: cannot connect to localhost:4533 "
+            "(Connection refused); R and L turn, G grid, any other key returns");
+  EXPECT_EQ(MapStatusLine(model, place, 80, fault),
+            "W6: 262\xF8 1733 mi, LP 82\xF8 23149 mi; Rotator: can...; R L G, any other key returns");
+  for (int width : {80, 100, 120, 160}) EXPECT_LE(MapStatusLine(model, place, width, fault).size(), width);
 }
 
 // A place just left of the rim's N, S or E: its prefix moves aside and the

@@ -383,6 +383,16 @@ std::string MapStatusLine(const MapModel& model, const MapPlace& place, int widt
       break;
     }
   }
+  // A long word of the antenna (a rotator's fault) is cut with an ellipsis
+  // so that the prefix, the paths and the keys still fit.
+  std::size_t fits = static_cast<std::size_t>(std::max(width, 0));
+  if (!antenna.empty() && tail.size() + place.Prefix.size() > fits) {
+    std::size_t others = tail.size() - antenna.size() + place.Prefix.size();
+    std::size_t left = fits > others ? fits - others : 0;  // for "; ", some of the words and "..."
+    std::string cut = left >= 10 ? "; " + extras.Antenna.substr(0, left - 5) + "..." : std::string();
+    std::size_t at = tail.find(antenna);
+    tail.replace(at, antenna.size(), cut);
+  }
   std::size_t room = width > static_cast<int>(tail.size()) ? static_cast<std::size_t>(width) - tail.size() : 0;
   if (head.size() > room) {
     // Cut with an ellipsis, two letters of the name at least; else the prefix alone.

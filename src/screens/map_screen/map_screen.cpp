@@ -11,6 +11,7 @@
 #include "model/typed/utc_date.h"
 #include "runtime/console/console.h"
 #include "screens/map_screen/map_cells.h"
+#include "system/rotator/rotator_line.h"
 
 namespace tarvek {
 
@@ -39,7 +40,8 @@ bool IsKey(const std::string& key, char letter) {
 // What the last row says of the antenna.
 std::string AntennaText(const RotatorReport& report, std::optional<int> heading) {
   const std::string degrees(1, '\xF8');
-  if (report.Step == RotatorStep::Fault) return "rotator: no answer";
+  // The fault in the words the place page uses (the last row cuts it to fit).
+  if (report.Step == RotatorStep::Fault) return RotatorReportLine(report);
   if (!heading) return "antenna ?";
   std::string text = "antenna " + std::to_string(*heading) + degrees;
   if (report.Step == RotatorStep::Turning) text += " to " + std::to_string(report.Bearing) + degrees;
