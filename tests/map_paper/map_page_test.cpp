@@ -647,3 +647,47 @@ TEST(MapPage, LabelsNeverStandOverTheBearingScale) {
 }
 
 }  // namespace tarvek
+
+namespace tarvek {
+
+// Small and odd pictures: the disc fitted to the shorter side (with its
+// bearing scale at least seven tenths of it); the title block beside or
+// above the disc only where it leaves the disc four fifths of that, each of
+// its words then inside the picture and clear of the disc and its scale;
+// else no title block at all.
+TEST(MapPage, SmallAndOddPicturesKeepTheDiscWholeAndTheTitleClearOfIt) {
+  TempDirectory place("tarvek-mappage-");
+  MapModel model = ModelWithSuppliedPrefixes({41.93, -87.82});
+  struct Case {
+    int Width, Height;
+    bool Title;
+  };
+  const Case cases[] = {{240, 240, false}, {320, 240, false},  {640, 480, false}, {8192, 240, true},
+                        {240, 8192, true}, {480, 800, true},   {1024, 768, true}, {1920, 1080, true},
+                        {1280, 720, true}, {1080, 1920, true}, {2000, 600, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Width) + "x" + std::to_string(c.Height));
+    MapFile pdf = RenderMapPicture(MapFormat::Pdf, model, Texts(), c.Width, c.Height);
+    const MapPageLayout& layout = pdf.Layout;
+    double width = c.Width * 72 / ScreenPixelsPerInch;
+    double height = c.Height * 72 / ScreenPixelsPerInch;
+    double scaleRoom = 18 * layout.Scale;
+    EXPECT_GE(2 * (layout.Radius + scaleRoom), 0.7 * std::min(width, height));
+    EXPECT_EQ(layout.TitleShown, c.Title);
+    int titleWords = 0;
+    for (const Word& word : Words(Write(place, "picture.pdf", pdf))) {
+      if (word.Text != "W9XYZ" && word.Text != "Located" && word.Text != "Azimuthal" && word.Text != "Drawn") continue;
+      ++titleWords;
+      EXPECT_GE(word.X0, 0) << word.Text;
+      EXPECT_GE(word.Y0, 0) << word.Text;
+      EXPECT_LE(word.X1, width) << word.Text;
+      EXPECT_LE(word.Y1, height) << word.Text;
+      bool clear = layout.TitleBeside ? word.X1 < layout.CentreX - layout.Radius - scaleRoom
+                                      : word.Y1 < layout.CentreY - layout.Radius - scaleRoom;
+      EXPECT_TRUE(clear) << word.Text << " over the disc";
+    }
+    EXPECT_EQ(titleWords > 0, c.Title);
+  }
+}
+
+}  // namespace tarvek

@@ -139,6 +139,9 @@ int RunTrvmap(int argc, char** argv) {
                      ? RenderMapPicture(*format, model, text, options.Size->Width, options.Size->Height, overlays)
                      : RenderMapFile(*format, model, text, paper, overlays);
   if (!file.Error.empty()) return Fail("the map cannot be drawn: " + file.Error);
+  if (!file.Layout.TitleShown) {
+    std::cerr << "trvmap: note: the picture has no room for the title block beside or above the disc; it is left out\n";
+  }
   // The print queue first: a run that fails leaves the file at -o as it was.
   if (options.Print) {
     // The printer always gets the PDF.

@@ -620,7 +620,7 @@ void DrawTitle(cairo_t* cr, const TitleLines& lines, const MapPageLayout& layout
   const double s = layout.Scale;
   const double room = layout.TitleWidth;
   const double x = layout.TitleX;
-  double y = Margin + 13 * s;
+  double y = layout.Margin + 13 * s;
   auto show = [&](const std::string& line, double size, double step, bool bold) {
     if (!layout.TitleBeside) {
       ShowText(cr, x, y, line, size, room, bold);
@@ -653,28 +653,49 @@ void DrawTitle(cairo_t* cr, const TitleLines& lines, const MapPageLayout& layout
 MapPageLayout LayOutAt(double width, double height, int extraTitleLines, double s) {
   MapPageLayout layout;
   layout.Scale = s;
+  // Half an inch, or an eighth of the shorter side where that is less (a
+  // small picture; A6 and larger keep the half inch).
+  const double margin = std::min(Margin, std::min(width, height) / 8);
+  layout.Margin = margin;
   double scaleRoom = ScaleRoom * s;
+  // The disc alone, fitted to the shorter side and centred.
+  double fitted = std::max(10.0, std::min(width, height) / 2 - margin - scaleRoom);
+  // A title block that would leave the disc smaller than this is left out.
+  const double smallest = 0.8 * fitted;
+  auto alone = [&]() {
+    MapPageLayout bare = layout;
+    bare.TitleShown = false;
+    bare.Radius = fitted;
+    bare.CentreX = width / 2;
+    bare.CentreY = height / 2;
+    bare.TitleX = margin;
+    bare.TitleWidth = 0;
+    return bare;
+  };
   if (width > height) {
     // A wide page: the disc fitted to the height at the right, the title
     // block in the room left of it.
-    double radius = (height - 2 * Margin) / 2 - scaleRoom;
-    double widest = (width - 2 * Margin - NarrowestTitle * s - TitleGap * s) / 2 - scaleRoom;
+    double radius = (height - 2 * margin) / 2 - scaleRoom;
+    double widest = (width - 2 * margin - NarrowestTitle * s - TitleGap * s) / 2 - scaleRoom;
+    if (std::min(radius, widest) < smallest) return alone();
     layout.Radius = std::max(10.0, std::min(radius, widest));
-    layout.CentreX = width - Margin - scaleRoom - layout.Radius;
+    layout.CentreX = width - margin - scaleRoom - layout.Radius;
     layout.CentreY = height / 2;
     layout.TitleBeside = true;
-    layout.TitleX = Margin;
-    layout.TitleWidth = layout.CentreX - layout.Radius - scaleRoom - TitleGap * s - Margin;
+    layout.TitleX = margin;
+    layout.TitleWidth = layout.CentreX - layout.Radius - scaleRoom - TitleGap * s - margin;
     return layout;
   }
-  double top = Margin + (TitleHeight + extraTitleLines * TitleLineStep) * s;
-  double availableWidth = width - 2 * Margin;
-  double availableHeight = height - top - Margin;
-  layout.Radius = std::max(10.0, std::min(availableWidth, availableHeight) / 2 - scaleRoom);
+  double top = margin + (TitleHeight + extraTitleLines * TitleLineStep) * s;
+  double availableWidth = width - 2 * margin;
+  double availableHeight = height - top - margin;
+  double radius = std::min(availableWidth, availableHeight) / 2 - scaleRoom;
+  if (radius < smallest) return alone();
+  layout.Radius = std::max(10.0, radius);
   layout.CentreX = width / 2;
   // Right under the title block, the room below it for the paper's own.
   layout.CentreY = top + scaleRoom + layout.Radius;
-  layout.TitleX = Margin;
+  layout.TitleX = margin;
   layout.TitleWidth = availableWidth;
   return layout;
 }
@@ -725,7 +746,7 @@ MapPageLayout DrawMapPage(cairo_t* cr, const MapModel& model, const MapPageText&
   DrawPlaces(cr, model, overlays.Path, layout, taken);
   if (overlays.Grid) DrawFieldNames(cr, grid, layout, taken);
   DrawStation(cr, layout);
-  DrawTitle(cr, TitleOf(model, text, overlays, layout), layout);
+  if (layout.TitleShown) DrawTitle(cr, TitleOf(model, text, overlays, layout), layout);
   cairo_restore(cr);
   return layout;
 }
