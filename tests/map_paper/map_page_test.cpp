@@ -545,16 +545,17 @@ TEST(MapPage, TheMaidenheadGrid) {
   EXPECT_GT(a2.Layout.GridSquares, 20000);
   EXPECT_LT(a4.Layout.GridSquares, a2.Layout.GridSquares / 4);
   EXPECT_GT(a2.Layout.FieldsNamed, 150);
-  // EN, Chicago's field (100 to 80 W, 40 to 50 N), at its centre.
+  // DL, the field of Baja California (120 to 100 W, 20 to 30 N), at its centre
+  // (Chicago's own, EN, stands clear of the station's mark: tested below).
   std::vector<Word> words = Words(Write(place, "grid.pdf", a2));
-  PagePointForTest centre = PageOf(a2.Layout, model, {45, -90});
+  PagePointForTest centre = PageOf(a2.Layout, model, {25, -110});
   bool found = false;
   for (const Word& word : words) {
-    if (word.Text == "EN" && std::fabs((word.X0 + word.X1) / 2 - centre.X) < 3 &&
+    if (word.Text == "DL" && std::fabs((word.X0 + word.X1) / 2 - centre.X) < 3 &&
         std::fabs((word.Y0 + word.Y1) / 2 - centre.Y) < 3)
       found = true;
   }
-  EXPECT_TRUE(found) << "EN at " << centre.X << "," << centre.Y;
+  EXPECT_TRUE(found) << "DL at " << centre.X << "," << centre.Y;
   std::string text = RunCommand({"pdftotext", Write(place, "grid.pdf", a2).string(), "-"}, CommandOutput::OutOnly);
   EXPECT_NE(text.find("the squares of 2 by 1 degrees where the paper has room."), std::string::npos) << text;
   // Every square of a grid with no limit, and none with one beyond the disc.
@@ -687,6 +688,39 @@ TEST(MapPage, SmallAndOddPicturesKeepTheDiscWholeAndTheTitleClearOfIt) {
       EXPECT_TRUE(clear) << word.Text << " over the disc";
     }
     EXPECT_EQ(titleWords > 0, c.Title);
+  }
+}
+
+}  // namespace tarvek
+
+namespace tarvek {
+
+// The station's own field is named clear of the station's mark and ring
+// (from Chicago EN stood under the red mark), close below it where the
+// field's centre lies under the mark.
+TEST(MapPage, TheStationsFieldIsNamedClearOfItsMark) {
+  TempDirectory place("tarvek-mappage-");
+  MapOverlays overlays;
+  overlays.Grid = true;
+  for (GeoPosition station : {GeoPosition{41.93, -87.82}, GeoPosition{45.0, -90.0}}) {
+    MapModel model = ModelWithSuppliedPrefixes(station);
+    for (const char* paper : {"a4", "a2"}) {
+      SCOPED_TRACE(std::string(paper) + " from " + std::to_string(station.Latitude));
+      MapFile file = RenderMapFile(MapFormat::Pdf, model, Texts(), *PaperNamed(paper), overlays);
+      const MapPageLayout& layout = file.Layout;
+      double reach = 5.1 * layout.Scale;
+      int named = 0;
+      for (const Word& word : Words(Write(place, "field.pdf", file))) {
+        if (word.Text != "EN") continue;
+        ++named;
+        bool overMark = word.X0 < layout.CentreX + reach && layout.CentreX - reach < word.X1 &&
+                        word.Y0 < layout.CentreY + reach && layout.CentreY - reach < word.Y1;
+        EXPECT_FALSE(overMark) << word.X0 << "," << word.Y0 << " against " << layout.CentreX << "," << layout.CentreY;
+        EXPECT_LT(std::hypot((word.X0 + word.X1) / 2 - layout.CentreX, (word.Y0 + word.Y1) / 2 - layout.CentreY),
+                  40 * layout.Scale);
+      }
+      EXPECT_EQ(named, 1);
+    }
   }
 }
 

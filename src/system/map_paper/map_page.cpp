@@ -521,11 +521,45 @@ void DrawGridLines(cairo_t* cr, const MaidenheadGrid& grid, const MapPageLayout&
 void DrawFieldNames(cairo_t* cr, const MaidenheadGrid& grid, MapPageLayout& layout, std::vector<Box>& taken) {
   const double size = 6.5 * layout.Scale;
   SetColor(cr, FieldNameInk);
+  // The station's mark and its ring: the station's own field is named just below them.
+  const double markReach = (4.5 + 0.6) * layout.Scale;
+  const Box station{layout.CentreX - markReach, layout.CentreY - markReach, layout.CentreX + markReach,
+                    layout.CentreY + markReach};
   for (const MaidenheadLabel& field : grid.FieldNames) {
     if (std::hypot(field.Point.X, field.Point.Y) > 0.97) continue;
     PagePoint at = OnPage(layout, field.Point);
     Box box = CentredBox(cr, at.X, at.Y, field.Name, size);
-    if (std::any_of(taken.begin(), taken.end(), [&box](const Box& other) { return box.Overlaps(other); })) continue;
+    auto free = [&taken](const Box& candidate) {
+      return std::none_of(taken.begin(), taken.end(),
+                          [&candidate](const Box& other) { return candidate.Overlaps(other); });
+    };
+    if (box.Overlaps(station)) {
+      // Below the mark, else above, right or left of it, then as far again,
+      // where no label is.
+      // The gap leaves room for the letters' ascent and descent beyond their ink.
+      const double height = box.Y1 - box.Y0;
+      const double gap = layout.Scale + 0.3 * height;
+      std::vector<std::array<double, 2>> moves;
+      for (int farther = 0; farther < 4; ++farther) {
+        double more = farther * height;
+        moves.push_back({0, station.Y1 + gap + more - box.Y0});
+        moves.push_back({0, station.Y0 - gap - more - box.Y1});
+        moves.push_back({station.X1 + gap + more - box.X0, 0});
+        moves.push_back({station.X0 - gap - more - box.X1, 0});
+      }
+      bool placed = false;
+      for (const auto& move : moves) {
+        Box moved{box.X0 + move[0], box.Y0 + move[1], box.X1 + move[0], box.Y1 + move[1]};
+        if (!free(moved)) continue;
+        at.X += move[0];
+        at.Y += move[1];
+        box = moved;
+        placed = true;
+        break;
+      }
+      if (!placed) continue;
+    }
+    if (!free(box)) continue;
     ShowCentred(cr, at.X, at.Y, field.Name, size);
     taken.push_back(box);
     ++layout.FieldsNamed;
