@@ -387,7 +387,7 @@ TEST_F(Trvmap, WallsScreensAndElsewhere) {
   EXPECT_EQ(PdfInfo(place / "wall.pdf", "Page size"), "841.89 x 1190.55 pts (A3)");
   std::string text = RunCommand({"pdftotext", (place / "wall.pdf").string(), "-"}, CommandOutput::OutOnly);
   EXPECT_NE(text.find("Centred on JO62qm\nLocated at 52.52083 Degrees N 13.375 Degrees E"), std::string::npos) << text;
-  EXPECT_NE(text.find("Short path (orange) to DL "), std::string::npos) << text;
+  EXPECT_NE(text.find("Short path (orange) to DL1ABC (DL, "), std::string::npos) << text;
   EXPECT_NE(text.find("Maidenhead grid: the fields"), std::string::npos) << text;
   EXPECT_FALSE(fs::exists(place / "TRVMAIN.CFG")) << "no station file made";
 

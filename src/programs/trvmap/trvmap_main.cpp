@@ -120,6 +120,7 @@ int RunTrvmap(int argc, char** argv) {
     one.Places.clear();
     AddMapPlace(one, *found.Place);
     overlays.Path = one.Places.front();
+    overlays.PathCallsign = found.Callsign;
   }
 
   text.Date = UtcDayText(std::chrono::floor<std::chrono::days>(now));

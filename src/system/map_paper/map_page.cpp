@@ -576,11 +576,14 @@ std::string MomentText(std::chrono::sys_seconds moment) {
 
 // The path's line of the title block: both ways with their bearings and
 // ranges, as the screen's status row gives them.
-std::string PathLine(const MapModel& model, const MapPlace& place) {
+std::string PathLine(const MapModel& model, const MapPlace& place, const std::string& callsign) {
   BothPaths paths = LongPathOf(place.Beam, PathKindOf(model, place));
   bool miles = model.Unit == RangeUnit::Miles;
   auto range = [miles](int mi, int km) { return std::to_string(miles ? mi : km) + (miles ? " mi" : " km"); };
-  std::string name = PcTextToUtf8(place.Prefix + " " + place.Place, false);
+  // A callsign is named with its country's prefix and name: "DJ1ABC (DJ, Fed. Rep. of Germany)".
+  std::string name = PcTextToUtf8(
+      callsign.empty() ? place.Prefix + " " + place.Place : callsign + " (" + place.Prefix + ", " + place.Place + ")",
+      false);
   switch (paths.Kind) {
     case PathKind::Directions:
       return "Short path (orange) to " + name + ": " + std::to_string(paths.ShortBearing) + "\u00b0 " +
@@ -638,7 +641,7 @@ TitleLines TitleOf(const MapModel& model, const MapPageText& text, const MapOver
   int withoutPosition = static_cast<int>(model.Places.size()) - layout.Drawn;
   if (withoutPosition > 0) labels += "; " + prefixes(withoutPosition) + " without a position on the globe not drawn";
   lines.Small.push_back(labels + ".");
-  if (overlays.Path) lines.Small.push_back(PathLine(model, *overlays.Path));
+  if (overlays.Path) lines.Small.push_back(PathLine(model, *overlays.Path, overlays.PathCallsign));
   if (overlays.Grid) {
     lines.Small.push_back(std::string("Maidenhead grid: the fields of 20 by 10 degrees lettered") +
                           (layout.GridSquares > 0 ? ", the squares of 2 by 1 degrees where the paper has room."

@@ -31,6 +31,7 @@ struct MapPageText {
 struct MapOverlays {
   bool Grid = false;
   std::optional<MapPlace> Path;
+  std::string PathCallsign;  // where the path is to a callsign: named with it
 };
 
 // Where the page put the disc and the title block (in points), and how the
