@@ -725,3 +725,28 @@ TEST(MapPage, TheStationsFieldIsNamedClearOfItsMark) {
 }
 
 }  // namespace tarvek
+
+namespace tarvek {
+
+// A paper's PNG has the paper's size at 150 dots an inch, rounded: Letter
+// 1275 by 1650 (its height came out 1651), A4 1240 by 1754.
+TEST(MapPage, APapersPictureHasItsSizeRounded) {
+  TempDirectory place("tarvek-mappage-");
+  MapModel model = MakeMapModel({41.93, -87.82}, SuppliedWorld(), RangeUnit::Miles, std::nullopt);
+  struct Case {
+    const char* Paper;
+    int Width, Height;
+  };
+  for (const Case& c : {Case{"letter", 1275, 1650}, Case{"a4", 1240, 1754}}) {
+    SCOPED_TRACE(c.Paper);
+    std::filesystem::path path =
+        Write(place, "paper.png", RenderMapFile(MapFormat::Png, model, Texts(), *PaperNamed(c.Paper)));
+    cairo_surface_t* image = cairo_image_surface_create_from_png(path.c_str());
+    ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(image), c.Width);
+    EXPECT_EQ(cairo_image_surface_get_height(image), c.Height);
+    cairo_surface_destroy(image);
+  }
+}
+
+}  // namespace tarvek
