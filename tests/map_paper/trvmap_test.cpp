@@ -208,6 +208,13 @@ TEST_F(Trvmap, FaultsAreOneLineAndLeaveNothingBehind) {
        nullptr,
        1,
        "trvmap: map.jpg: the file's ending names no format (.pdf, .png or .svg)"},
+      {"a device, which has no ending",
+       {"-o", "/dev/full"},
+       {},
+       nullptr,
+       1,
+       "trvmap: /dev/full: the file's ending names no format (.pdf, .png or .svg); for a device, give a link to it "
+       "that ends so (ln -s /dev/stdout map.pdf)"},
       {"a moment that is none",
        {"--night", "2024-13-01T00:00Z"},
        {},

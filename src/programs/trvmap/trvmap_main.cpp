@@ -57,7 +57,12 @@ int RunTrvmap(int argc, char** argv) {
   bool writeFile = !options.Print || options.Output;
   std::filesystem::path output = options.Output.value_or("TRVMAP.PDF");
   std::optional<MapFormat> format = writeFile ? FormatOfFile(output) : MapFormat::Pdf;
-  if (!format) return Fail(Shown(output) + ": the file's ending names no format (.pdf, .png or .svg)");
+  if (!format) {
+    // A device has no ending of its own: it is written through a link that has one.
+    std::string hint =
+        output.has_extension() ? "" : "; for a device, give a link to it that ends so (ln -s /dev/stdout map.pdf)";
+    return Fail(Shown(output) + ": the file's ending names no format (.pdf, .png or .svg)" + hint);
+  }
   if (options.Size && *format == MapFormat::Pdf) {
     return FailUsage("--size draws a picture: give -o FILE.png or FILE.svg (a PDF takes --paper)");
   }
