@@ -160,6 +160,64 @@ def serve(conn, scenario, log):
             return
         c.send(b"DX de A1A: 7010.0 K1ABC 1234Z\r\n", byte_delay=1.0)
         answer_commands(c)
+    elif scenario == "setpassword":
+        # A banner that mentions a password, as a line: no password prompt.
+        c.send(b"login: ")
+        call = c.read_line()
+        if call is None:
+            return
+        c.line(b"Hello " + call + b", this is NODE-1 running DXSpider")
+        c.line(b"To protect your call, please set a password with: set/password")
+        c.line(call + b" de NODE-1  4-Jan-2027 1200Z dxspider >")
+        c.line(fixture("live_spots.txt")[0])
+        answer_commands(c)
+    elif scenario == "full":
+        # Busy, not a refusal of the call: to be tried again.
+        c.send(b"login: ")
+        call = c.read_line()
+        if call is None:
+            return
+        c.line(b"Hello " + call + b", this is NODE-1")
+        c.line(b"Sorry, the node is full (1500 users), please try again later")
+        time.sleep(0.1)
+    elif scenario == "slowlogin":
+        # "login: " a byte a second, then a spot with no line end before it.
+        c.send(b"login: ", byte_delay=1.0)
+        call = c.read_line()
+        if call is None:
+            return
+        c.line(b"DX de W3LPL:     14025.0  JA1ABC       first after prompt             1234Z")
+        answer_commands(c)
+    elif scenario == "longcrlf":
+        # Lines of 4095, 4096 and 4097 bytes before their CR LF: the first two are kept.
+        c.send(b"login: ")
+        call = c.read_line()
+        if call is None:
+            return
+        head = b"DX de K1ZZ:      14025.0  JA1ABC       "
+        for n, time_text in ((4095, b"1201Z"), (4096, b"1202Z"), (4097, b"1203Z")):
+            c.line(head + b"x" * (n - len(head) - 6) + b" " + time_text)
+        c.line(b"DX de K1ZZ:      7010.0  K1END        CW                     1234Z")
+        answer_commands(c)
+    elif scenario == "utf8":
+        c.send(b"login: ")
+        call = c.read_line()
+        if call is None:
+            return
+        for word in ["Gr\u00fc\u00dfe aus K\u00f6ln", "\u041f\u0420\u0418\u0412\u0415\u0422", "73 \U0001F600", "caf\u00e9"]:
+            c.line(("DX de DL1XX:     14025.0  DL2ABC       %-30s 1234Z" % word).encode())
+        answer_commands(c)
+    elif scenario == "opensb":
+        # A subnegotiation that never ends (IAC SB without IAC SE), then spots.
+        c.send(b"login: ")
+        call = c.read_line()
+        if call is None:
+            return
+        c.line(b"DX de K1ZZ:      14025.0  JA1ABC       before sb              1234Z")
+        c.send(bytes([IAC, 250, 24]))
+        for i in range(5):
+            c.line(b"DX de K1ZZ:      14025.0  JA%dABC       after sb               1234Z" % i)
+        answer_commands(c)
     elif scenario == "stdin":
         pass
 

@@ -138,6 +138,67 @@ TEST(ClusterSession, PasswordAndRefusalStopWithOneLine) {
   }
 }
 
+// The longest line is the same with CR LF as with LF: 4096 bytes before the
+// line end are kept, 4097 passed over.
+TEST(ClusterSession, TheLongestLineIsCountedWithoutItsLineEnd) {
+  TestClusterNode node("longcrlf");
+  ASSERT_TRUE(node.Running());
+  ClusterSession session = StartCluster(Loopback(node.Port()), "N0CALL", ClusterClock::now());
+  Drive drive;
+  ASSERT_TRUE(DriveUntil(session, drive, [&] { return HasLine(drive, "K1END"); }));
+  EXPECT_TRUE(HasLine(drive, " 1201Z"));
+  EXPECT_TRUE(HasLine(drive, " 1202Z"));
+  EXPECT_FALSE(HasLine(drive, " 1203Z"));
+  EXPECT_EQ(session.LongLines, 1);
+  for (const std::string& line : drive.Lines) {
+    if (line.find(" 1202Z") == std::string::npos) continue;
+    EXPECT_EQ(line.size(), ClusterLongestLine);
+    Spot spot;
+    EXPECT_EQ(ParseSpotLine(line, spot), SpotLineKind::Spot);
+  }
+}
+
+// An IAC SB that never sees its IAC SE is dropped after 256 bytes: it
+// costs the spots in those bytes, not every spot after it.
+TEST(ClusterSession, AnEndlessSubnegotiationIsDropped) {
+  TestClusterNode node("opensb");
+  ASSERT_TRUE(node.Running());
+  ClusterSession session = StartCluster(Loopback(node.Port()), "N0CALL", ClusterClock::now());
+  Drive drive;
+  ASSERT_TRUE(DriveUntil(
+      session, drive, [&] { return HasLine(drive, "JA4ABC"); }, 15s))
+      << Spots(drive);
+  EXPECT_TRUE(HasLine(drive, "before sb"));
+  EXPECT_FALSE(HasLine(drive, "JA0ABC"));  // inside the first 256 bytes
+}
+
+// A banner line that mentions a password is no password prompt: the login
+// goes on and the spots come.
+TEST(ClusterSession, ABannerThatMentionsAPasswordIsNoPrompt) {
+  TestClusterNode node("setpassword");
+  ASSERT_TRUE(node.Running());
+  ClusterSession session = StartCluster(Loopback(node.Port()), "W9TST", ClusterClock::now());
+  Drive drive;
+  ASSERT_TRUE(DriveUntil(session, drive, [&] { return Spots(drive) == 1 || session.State == ClusterState::Stopped; }));
+  EXPECT_EQ(session.State, ClusterState::Connected) << ClusterStateText(session, ClusterClock::now());
+  EXPECT_TRUE(HasLine(drive, "set/password"));
+}
+
+// "The node is full, please try again later" and a close: not a refusal of
+// the call but a dropped connection, tried again after the growing wait.
+TEST(ClusterSession, ANodeThatIsFullIsTriedAgain) {
+  TestClusterNode node("full");
+  ASSERT_TRUE(node.Running());
+  ClusterSession session = StartCluster(Loopback(node.Port()), "W9TST", ClusterClock::now());
+  Drive drive;
+  ASSERT_TRUE(DriveUntil(session, drive, [&] { return session.State == ClusterState::Waiting; }))
+      << ClusterStateText(session, ClusterClock::now());
+  EXPECT_EQ(ClusterStateText(session, ClusterClock::now()),
+            "the node closed: Sorry, the node is full (1500 users), ple..., retrying in 5 s");
+  ASSERT_TRUE(DriveUntil(session, drive, [&] { return session.Connections == 2; }));
+  EXPECT_NE(session.State, ClusterState::Stopped);
+}
+
 // A node that drops mid-line: the cut line is not handed on, the status row
 // says so, and the next try comes 5 s later.
 TEST(ClusterSession, DroppedMidLineIsTriedAgain) {
@@ -218,6 +279,25 @@ TEST(ClusterSession, ANodeThatSendsOneByteASecond) {
       << (drive.Lines.empty() ? "" : drive.Lines.back());
   EXPECT_EQ(drive.Lines.back(), "DX de A1A: 7010.0 K1ABC 1234Z");
   EXPECT_LE(drive.Wakeups, 60);  // about one a byte, and a few for the prompt's wait
+}
+
+// "login: " a byte a second: the prompt is answered once its colon is there,
+// not at "login", and its blank is not glued to the front of the spot that
+// follows with no line end between.
+TEST(ClusterSession, ASlowPromptIsAnsweredWholeAndTheSpotAfterItKept) {
+  TempDirectory dir("cluster");
+  TestClusterNode node("slowlogin", dir / "sent.log");
+  ASSERT_TRUE(node.Running());
+  auto start = ClusterClock::now();
+  ClusterSession session = StartCluster(Loopback(node.Port()), "N0CALL", start);
+  Drive drive;
+  ASSERT_TRUE(DriveUntil(
+      session, drive, [&] { return Spots(drive) >= 1; }, 40s))
+      << drive.Lines.size() << " lines, pending " << session.Pending;
+  EXPECT_GE(session.LoginAt - start, 5s);  // the colon came after five bytes and five seconds
+  ASSERT_GE(drive.Lines.size(), 1u);
+  EXPECT_EQ(drive.Lines[0], "DX de W3LPL:     14025.0  JA1ABC       first after prompt             1234Z");
+  EXPECT_EQ(ReadWholeFile(dir / "sent.log").find("connect\nb'N0CALL\\r\\n'"), 0u) << ReadWholeFile(dir / "sent.log");
 }
 
 }  // namespace tarvek

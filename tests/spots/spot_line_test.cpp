@@ -180,9 +180,63 @@ TEST(SpotLine, PrintableTextDropsWhatATerminalWouldObey) {
                           "31mx\x9d"
                           "0;t\x07y"),
             "xy");
-  EXPECT_EQ(PrintableText("M\xc3\xbcller"), "M??ller");
   EXPECT_EQ(PrintableText("cut\x1b"), "cut");
   EXPECT_EQ(PrintableText("\x1b]0;never ended"), "");
+}
+
+// UTF-8 is text: its continuation bytes 0x80 to 0x9F are no 8-bit controls
+// (the "\x9c" of "Ü", the "\x9f" of "ß", the "\x90" of "Р"), so a spot
+// with "Grüße" keeps all its words. Only a byte outside a valid character
+// works as a control; the C1 controls written as characters are dropped.
+TEST(SpotLine, Utf8IsKeptAndOnlyStrayBytesAreControls) {
+  struct Case {
+    const char* Sent;
+    const char* Printable;
+  };
+  for (const Case& c : {
+           Case{"Gr\xc3\xbc\xc3\x9f"
+                "e",
+                "Gr\xc3\xbc\xc3\x9f"
+                "e"},  // Grüße
+           Case{"\xc3\x9c"
+                "ber 73",
+                "\xc3\x9c"
+                "ber 73"},  // Über
+           Case{"\xd0\x9f\xd0\xa0\xd0\x98\xd0\x92\xd0\x95\xd0\xa2 tnx",
+                "\xd0\x9f\xd0\xa0\xd0\x98\xd0\x92\xd0\x95\xd0\xa2 tnx"},  // ПРИВЕТ
+           Case{"73 \xf0\x9f\x98\x80 gl", "73 \xf0\x9f\x98\x80 gl"},      // an emoji
+           Case{"a\xc2\x9b"
+                "2Jb\xc2\x9d"
+                "0;t\xc2\x9c"
+                "c",
+                "a2Jb0;tc"},  // C1 as characters: dropped alone
+           Case{"a\x9b"
+                "2Jb",
+                "ab"},  // a stray 8-bit CSI still one
+           Case{"x\xff\xfe\xc3(\xed\xa0\x80y",
+                "x??"
+                "?(??y"},                         // bad bytes, a surrogate
+           Case{"\x1b]0;t\xc3\x9c\x07ok", "ok"},  // "Ü" inside a title, no early end
+           Case{"M\xc3\xbcller", "M\xc3\xbcller"},
+       }) {
+    EXPECT_EQ(PrintableText(c.Sent), c.Printable) << c.Sent;
+  }
+  Spot spot;
+  ASSERT_EQ(ParseSpotLine("DX de RA9XX:     14025.0  UA9ABC       Gr\xc3\xbc\xc3\x9f"
+                          "e      1234Z\r\n",
+                          spot),
+            SpotLineKind::Spot);
+  EXPECT_EQ(spot.Call, "UA9ABC");
+  EXPECT_EQ(spot.Comment,
+            "Gr\xc3\xbc\xc3\x9f"
+            "e");
+  EXPECT_EQ(spot.TimeUtc, 12 * 60 + 34);
+  // The screen's PC characters: the nearest one, or '?'.
+  EXPECT_EQ(SpotTextToPc("Gr\xc3\xbc\xc3\x9f"
+                         "e"),
+            "Gr\x81\xe1"
+            "e");
+  EXPECT_EQ(SpotTextToPc("\xd0\x9f 73 \xf0\x9f\x98\x80 \xe2\x98\xba"), "? 73 ? ?");
 }
 
 }  // namespace tarvek

@@ -88,7 +88,7 @@ struct Child {
   int Out = -1;
 };
 
-Child Start(const std::vector<std::string>& arguments, const fs::path& directory) {
+Child Start(const std::vector<std::string>& arguments, const fs::path& directory, const fs::path& input = "/dev/null") {
   int out[2];
   if (pipe2(out, O_CLOEXEC) != 0) return {};
   pid_t pid = fork();
@@ -96,7 +96,8 @@ Child Start(const std::vector<std::string>& arguments, const fs::path& directory
     if (chdir(directory.c_str()) != 0) _exit(127);
     dup2(out[1], STDOUT_FILENO);
     int null = open("/dev/null", O_RDWR);
-    dup2(null, STDIN_FILENO);
+    int in = open(input.c_str(), O_RDONLY);
+    dup2(in, STDIN_FILENO);
     dup2(null, STDERR_FILENO);
     std::vector<char*> argv;
     for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
@@ -156,6 +157,9 @@ TEST_F(TrvbeamSpots, TextFromStandardInput) {
 TEST_F(TrvbeamSpots, CsvAndJsonLinesReadBack) {
   ProgramRun csv = FromInput("--format csv --km --band 20m");
   ASSERT_EQ(csv.Status, 0) << csv.Errors;
+  // CR LF line ends, as trvbeam's other CSV.
+  EXPECT_EQ(std::count(csv.Out.begin(), csv.Out.end(), '\n'), std::count(csv.Out.begin(), csv.Out.end(), '\r'));
+  EXPECT_TRUE(csv.Out.starts_with("time,date,khz,call,") && csv.Out.find(",answered_by\r\n") != std::string::npos);
   fs::path file = dir.Write("out.csv", csv.Out);
   EXPECT_EQ(Python("import csv,sys\n"
                    "rows=list(csv.DictReader(open(sys.argv[1],newline='')))\n"
@@ -178,6 +182,44 @@ TEST_F(TrvbeamSpots, CsvAndJsonLinesReadBack) {
             "W6ABC 21295.0 262 82 NA QTH.DAT prefix W6\n");
   ProgramRun wide = FromInput("--format json --in 240-290 --filter NA");
   EXPECT_EQ(std::count(wide.Out.begin(), wide.Out.end(), '\n'), 2) << wide.Out;  // KH6XX/W0 at 243 too
+}
+
+// The longest spot line on standard input is the node's: 4096 bytes before
+// the line end, LF or CR LF; one more and the line is passed over.
+TEST_F(TrvbeamSpots, TheLongestLineIsTheSameWithEitherLineEnd) {
+  std::string head = "DX de K1ZZ:      14025.0  JA1ABC       ";
+  std::string lines;
+  for (const char* end : {"\n", "\r\n"}) {
+    for (std::size_t n : {4096u, 4097u})
+      lines += head + std::string(n - head.size() - 6, 'x') + (n == 4096u ? " 1201Z" : " 1202Z") + end;
+  }
+  dir.Write("long.txt", lines);
+  ProgramRun run = RunProgram({"sh", "-c", std::string(TRVBEAM_PROGRAM) + " --spots --format csv - < long.txt"}, 60s,
+                              {.Directory = dir.Path()});
+  ASSERT_EQ(run.Status, 0) << run.Errors;
+  EXPECT_EQ(std::count(run.Out.begin(), run.Out.end(), '\n'), 1 + 2) << run.Out.substr(0, 200);  // the head, two 4096s
+  EXPECT_EQ(run.Out.find("1202Z"), std::string::npos);
+}
+
+// A reader that stops reading: standard output is a full pipe, yet SIGTERM
+// and SIGINT end the run at once, with status 0.
+TEST_F(TrvbeamSpots, ASignalEndsTheRunWhileTheOutputIsFull) {
+  std::string many;
+  for (int i = 0; i < 20000; ++i)
+    many += "DX de W3LPL:     14025.0  JA1ABC       CW 599 up 2                    1234Z\n";
+  fs::path input = dir.Write("many.txt", many);
+  for (int signal : {SIGTERM, SIGINT}) {
+    Child child = Start({TRVBEAM_PROGRAM, "--spots", "-"}, dir.Path(), input);
+    ASSERT_GT(child.Pid, 0);
+    std::this_thread::sleep_for(1500ms);  // the pipe fills, nothing reads it
+    int status = 0;
+    ASSERT_EQ(waitpid(child.Pid, &status, WNOHANG), 0) << "ended before the signal";
+    auto sent = std::chrono::steady_clock::now();
+    kill(child.Pid, signal);
+    EXPECT_EQ(Wait(child), 0) << signal;
+    EXPECT_LT(std::chrono::steady_clock::now() - sent, 2s) << signal;
+    close(child.Out);
+  }
 }
 
 // Spots of the node as they come: the first is printed before the node is
@@ -220,6 +262,16 @@ TEST_F(TrvbeamSpots, RefusedLoginAndWrongOptions) {
             std::string::npos)
       << refused.Errors;
 
+  // A name that does not resolve: one line and status 5, at once (the page
+  // keeps trying; a command says so and ends).
+  ProgramRun unknown = Run({"--spots", "--cluster", "no-such-node.invalid:7300"});
+  EXPECT_EQ(unknown.Status, 5) << unknown.Errors;
+  EXPECT_TRUE(unknown.Errors.ends_with("trvbeam: no-such-node.invalid: no such host\n") ||
+              unknown.Errors.ends_with("trvbeam: no-such-node.invalid: the name cannot be looked up now\n") ||
+              unknown.Errors.ends_with("trvbeam: no-such-node.invalid: the name server does not answer\n"))
+      << unknown.Errors;
+  EXPECT_EQ(unknown.Errors.find("retrying"), std::string::npos) << unknown.Errors;
+
   struct Case {
     std::vector<std::string> Arguments;
     std::string Message;
@@ -234,6 +286,8 @@ TEST_F(TrvbeamSpots, RefusedLoginAndWrongOptions) {
        "trvbeam: --in: Bearings are 0 to 359: 270, 250-290, or L270, L250-290 for the long path\n"},
       {{"--band", "20m"}, "trvbeam: --cluster, --in, --band, --filter and --count go with --spots (try --help)\n"},
       {{"--spots", "W6"}, "trvbeam: --spots takes no WHAT but \"-\" for standard input\n"},
+      {{"--spots", "--cluster", "127.0.0.1:1", "-"},
+       "trvbeam: --spots reads one source: give --cluster HOST:PORT or \"-\" for standard input, not both\n"},
   };
   for (const Case& c : cases) {
     ProgramRun run = Run(c.Arguments);
@@ -241,6 +295,15 @@ TEST_F(TrvbeamSpots, RefusedLoginAndWrongOptions) {
     EXPECT_EQ(run.Errors, c.Message);
     EXPECT_EQ(run.Out, "");
   }
+  // A CLUSTER.CFG of comments names no node; it is there all the same.
+  dir.Write("CLUSTER.CFG", "# the node goes here\n\n");
+  ProgramRun empty = Run({"--spots"});
+  EXPECT_EQ(empty.Status, 2);
+  EXPECT_EQ(empty.Errors,
+            "trvbeam: no node: CLUSTER.CFG names none (one line HOST PORT [CALL]); or give --cluster HOST:PORT\n");
+  ProgramRun filter = Run({"--spots", "--filter", "JA 1234", "-"});
+  EXPECT_EQ(filter.Status, 2);
+  EXPECT_TRUE(filter.Errors.starts_with("trvbeam: --filter: ")) << filter.Errors;
 }
 
 }  // namespace tarvek

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "model/country/callsign.h"
+#include "model/records/cp437.h"
 
 namespace tarvek {
 
@@ -211,6 +212,38 @@ std::string Padded(std::string text, std::size_t width) {
 
 }  // namespace
 
+namespace {
+
+// The length of the valid UTF-8 character at at (its code point in code),
+// 0 when the byte there begins none.
+std::size_t Utf8Length(std::string_view text, std::size_t at, char32_t& code) {
+  auto lead = static_cast<unsigned char>(text[at]);
+  std::size_t length = 0;
+  if (lead >= 0xC2 && lead <= 0xDF) {
+    length = 2;
+    code = lead & 0x1F;
+  } else if (lead >= 0xE0 && lead <= 0xEF) {
+    length = 3;
+    code = lead & 0x0F;
+  } else if (lead >= 0xF0 && lead <= 0xF4) {
+    length = 4;
+    code = lead & 0x07;
+  } else {
+    return 0;
+  }
+  if (at + length > text.size()) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    auto c = static_cast<unsigned char>(text[at + i]);
+    if ((c & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (c & 0x3F);
+  }
+  bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
+  if (overlong || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  return length;
+}
+
+}  // namespace
+
 std::string PrintableText(std::string_view text) {
   std::string out;
   out.reserve(text.size());
@@ -227,7 +260,9 @@ std::string PrintableText(std::string_view text) {
         i += (i + 1 < text.size() && text[i + 1] == '\\') ? 2 : 1;
         return;
       }
-      ++i;
+      char32_t code = 0;
+      std::size_t length = c >= 0x80 ? Utf8Length(text, i, code) : 0;
+      i += length > 0 ? length : 1;
     }
   };
   auto skipCsi = [&]() {
@@ -238,7 +273,21 @@ std::string PrintableText(std::string_view text) {
       ++i;
   };
   while (i < text.size()) {
-    unsigned char c = static_cast<unsigned char>(text[i++]);
+    unsigned char c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x80) {
+      // A whole UTF-8 character is text ("Grüße", "ПРИВЕТ"), kept as sent,
+      // but for the C1 controls written as characters (U+0080 to U+009F),
+      // which are dropped. Only a byte outside a valid sequence can be an
+      // 8-bit control.
+      char32_t code = 0;
+      std::size_t length = Utf8Length(text, i, code);
+      if (length > 0) {
+        if (code >= 0xA0) out.append(text.substr(i, length));
+        i += length;
+        continue;
+      }
+    }
+    ++i;
     if (c == 0x1B) {
       if (i == text.size()) break;
       unsigned char next = static_cast<unsigned char>(text[i]);
@@ -265,10 +314,31 @@ std::string PrintableText(std::string_view text) {
     } else if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) {
       // other control bytes (a bell for an alert, a stray CR) are dropped
     } else if (c >= 0xA0) {
-      out += '?';
+      out += '?';  // a byte of no valid UTF-8 character
     } else {
       out += static_cast<char>(c);
     }
+  }
+  return out;
+}
+
+std::string SpotTextToPc(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size();) {
+    auto c = static_cast<unsigned char>(text[i]);
+    if (c < 0x80) {
+      out += c >= 0x20 && c < 0x7F ? static_cast<char>(c) : '?';
+      ++i;
+      continue;
+    }
+    char32_t code = 0;
+    std::size_t length = Utf8Length(text, i, code);
+    std::uint8_t pc = length > 0 ? PcCharacterFor(code) : static_cast<std::uint8_t>('?');
+    // The PC glyphs of the control codes (smileys, arrows) are not drawn from
+    // a node's text: a control byte must never reach the screen as one.
+    out += static_cast<char>(pc < 0x20 || pc == 0x7F ? '?' : pc);
+    i += length > 0 ? length : 1;
   }
   return out;
 }

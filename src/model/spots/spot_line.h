@@ -28,7 +28,8 @@ struct Spot {
   std::int64_t FrequencyTenths = 0;  // the frequency in tenths of a kHz, exactly: 140250 is 14025.0 kHz
   std::string Call;                  // the spotted call, in capitals
   // The free comment without the blanks round it (those inside kept as
-  // sent), every control byte and escape sequence dropped: printable ASCII.
+  // sent), every control byte and escape sequence dropped: printable ASCII
+  // and whole UTF-8 characters.
   std::string Comment;
   int TimeUtc = 0;                                  // minutes of the UTC day, 0 to 1439
   std::optional<std::chrono::year_month_day> Date;  // sh/dx's answer gives one; a live spot does not
@@ -53,9 +54,16 @@ SpotLineKind ParseSpotLine(std::string_view line, Spot& spot);
 
 // The text with every escape sequence (CSI, OSC and the other strings,
 // two-byte escapes; their 8-bit forms too) and every other control byte
-// dropped, a tab made a blank and any other byte outside printable ASCII
-// made '?': what a node sends, safe for a terminal.
+// dropped, a tab made a blank, whole UTF-8 characters kept (but for the C1
+// controls U+0080 to U+009F, dropped) and any other byte made '?': what a
+// node sends, safe for a terminal. Only a byte that is no part of a valid
+// UTF-8 character is read as an 8-bit control.
 std::string PrintableText(std::string_view text);
+
+// PrintableText's UTF-8 as PC characters (code page 437) for the screen:
+// each character its PC character, '?' where the set has none or gives a
+// control code's glyph.
+std::string SpotTextToPc(std::string_view text);
 
 // The frequency as the nodes write it: "14025.0".
 std::string FrequencyText(std::int64_t tenths);

@@ -11,7 +11,8 @@ namespace {
 constexpr const char* Usage =
     "Usage: trvbeam [OPTIONS] [WHAT ...]\n"
     "       trvbeam --turn WHAT | --turn-long WHAT\n"
-    "       trvbeam --spots [--cluster HOST:PORT | -] [--in SECTOR] [--band BAND] [--count N]\n"
+    "       trvbeam --spots [--cluster HOST:PORT | -] [--in SECTOR] [--band BAND]\n"
+    "                       [--filter WORDS] [--count N] [--format FORM] [--km]\n"
     "       trvbeam --help | --version\n"
     "\n"
     "Bearings and ranges from the station to the places WHAT names, one line a place:\n"

@@ -82,7 +82,7 @@ std::chrono::sys_days SpotDay(const Spot& spot, std::chrono::sys_seconds now) {
 std::string SpotHeadLine(AnswerFormat format) {
   if (format != AnswerFormat::Csv) return "";
   return "time,date,khz,call,band,mode,bearing,range,long_bearing,long_range,unit,prefix,place,country,continent,"
-         "spotter,comment,answered_by\n";
+         "spotter,comment,answered_by\r\n";
 }
 
 std::string SpotOutputLine(const Spot& spot, const SpotAnswer& answer, std::chrono::sys_days day, AnswerFormat format,
@@ -96,7 +96,7 @@ std::string SpotOutputLine(const Spot& spot, const SpotAnswer& answer, std::chro
                                         f.Place,   f.Country, f.Continent,   f.Spotter,   f.Comment, f.AnsweredBy};
       std::string line;
       for (std::size_t i = 0; i < cells.size(); ++i) line += (i ? "," : "") + QuoteCsvField(cells[i]);
-      return line + "\n";
+      return line + "\r\n";  // CR LF, as trvbeam's other CSV
     }
     case AnswerFormat::Json: {
       auto number = [](const std::string& text) { return text.empty() ? std::string("null") : text; };

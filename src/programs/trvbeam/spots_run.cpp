@@ -5,7 +5,9 @@
 #include <sys/signalfd.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -27,6 +29,7 @@ namespace {
 constexpr int Done = 0;
 constexpr int UsageFault = 2;
 constexpr int Refused = 4;
+constexpr int Unreachable = 5;
 
 int Fail(int status, const std::string& message) {
   std::fprintf(stderr, "trvbeam: %s\n", MessageLine(message).c_str());
@@ -41,21 +44,54 @@ struct SpotRun {
   long long Printed = 0;
   bool OutputClosed = false;  // the reader went away (a pipe's end closed)
   bool WriteFailed = false;
+  bool Signalled = false;  // SIGINT or SIGTERM came
+  int Signals = -1;        // their descriptor
 };
 
 bool Finished(const SpotRun& run) {
-  return run.OutputClosed || run.WriteFailed || (run.Options->Count && run.Printed >= *run.Options->Count);
+  return run.OutputClosed || run.WriteFailed || run.Signalled ||
+         (run.Options->Count && run.Printed >= *run.Options->Count);
 }
 
+// Writes text to standard output, waiting for it to take the bytes together
+// with the signals: a reader that stops reading (a full pipe) must not keep
+// SIGINT and SIGTERM from ending the run. Each write is at most PIPE_BUF
+// bytes after poll says there is room, so that it does not block. False when
+// the text was not written whole.
 bool Write(SpotRun& run, const std::string& text) {
-  if (text.empty()) return true;
-  if (std::fwrite(text.data(), 1, text.size(), stdout) != text.size() || std::fflush(stdout) != 0) {
-    if (errno == EPIPE) {
-      run.OutputClosed = true;
-    } else {
+  std::size_t at = 0;
+  while (at < text.size()) {
+    pollfd ready[2] = {{STDOUT_FILENO, POLLOUT, 0}, {run.Signals, POLLIN, 0}};
+    int count = run.Signals >= 0 ? 2 : 1;
+    if (poll(ready, static_cast<nfds_t>(count), -1) < 0) {
+      if (errno == EINTR) continue;
       run.WriteFailed = true;
+      return false;
     }
-    return false;
+    if (count == 2 && (ready[1].revents & POLLIN)) {
+      run.Signalled = true;
+      return false;
+    }
+    if (ready[0].revents & (POLLERR | POLLHUP) && !(ready[0].revents & POLLOUT)) {
+      run.OutputClosed = true;
+      return false;
+    }
+    if (ready[0].revents & POLLNVAL) {
+      run.WriteFailed = true;
+      return false;
+    }
+    if (!(ready[0].revents & POLLOUT)) continue;
+    ssize_t wrote = write(STDOUT_FILENO, text.data() + at, std::min<std::size_t>(text.size() - at, PIPE_BUF));
+    if (wrote < 0 && (errno == EINTR || errno == EAGAIN || errno == EWOULDBLOCK)) continue;
+    if (wrote < 0) {
+      if (errno == EPIPE) {
+        run.OutputClosed = true;
+      } else {
+        run.WriteFailed = true;
+      }
+      return false;
+    }
+    at += static_cast<std::size_t>(wrote);
   }
   return true;
 }
@@ -92,7 +128,10 @@ int ReadStandardInput(SpotRun& run, int signals) {
       if (errno == EINTR) continue;
       return Fail(UsageFault, "cannot wait for standard input");
     }
-    if (ready[1].revents & POLLIN) break;
+    if (ready[1].revents & POLLIN) {
+      run.Signalled = true;
+      break;
+    }
     ssize_t got = read(STDIN_FILENO, buffer, sizeof buffer);
     if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     if (got < 0) return Fail(UsageFault, std::string("standard input: ") + std::strerror(errno));
@@ -125,7 +164,6 @@ int ReadNode(SpotRun& run, const ClusterConfig& node, const std::string& call, i
   ClusterSession session = StartCluster(node, call, ClusterClock::now());
   std::vector<std::string> lines;
   std::string said;
-  bool signalled = false;
   while (!Finished(run)) {
     std::string state = ClusterStateText(session, ClusterClock::now());
     // The state as it changes, without its running count of seconds.
@@ -146,17 +184,25 @@ int ReadNode(SpotRun& run, const ClusterConfig& node, const std::string& call, i
     if (poll(ready, static_cast<nfds_t>(count), timeout) < 0 && errno != EINTR)
       return Fail(UsageFault, "cannot wait for the node");
     if (ready[0].revents & POLLIN) {
-      signalled = true;
+      run.Signalled = true;
       break;
     }
     lines.clear();
     ClusterStep(session, ClusterClock::now(), lines);
     for (const std::string& line : lines) OfferLine(run, line);
+    // A command, not a watch: a name that does not resolve ends the run at
+    // once, unless the node was reached before (then the network went, and
+    // it is waited for).
+    if (session.NameFailed && session.Connections == 0) {
+      std::string problem = session.Problem.empty() ? "the node's name does not resolve" : session.Problem;
+      StopCluster(session);
+      return Fail(Unreachable, problem);
+    }
   }
   bool refused = session.State == ClusterState::Stopped;
   StopCluster(session);
   if (run.WriteFailed) return Fail(UsageFault, "the spots cannot be written");
-  if (refused && !signalled && !Finished(run)) return Refused;
+  if (refused && !Finished(run)) return Refused;
   return Done;
 }
 
@@ -178,7 +224,7 @@ int RunSpots(const BeamOptions& options, const ListStation& station, std::vector
     filterText += " " + std::string(BandName(*ReadBand(*options.BandText)));
   }
   SpotFilterRead filter = ReadSpotFilter(filterText);
-  if (!filter.Ok) return Fail(UsageFault, filter.Error);
+  if (!filter.Ok) return Fail(UsageFault, "--filter: " + filter.Error);
   run.Filter = filter.Filter;
 
   // Where the spots come from, before anything is read.
@@ -186,8 +232,15 @@ int RunSpots(const BeamOptions& options, const ListStation& station, std::vector
   ClusterConfig node;
   std::string call = stationCall;
   if (!fromInput) {
+    bool alsoInput = options.Whats.size() == 1 && options.Whats[0] == "-";
+    if (options.Cluster && alsoInput)
+      return Fail(UsageFault,
+                  "--spots reads one source: give --cluster HOST:PORT or \"-\" for standard input, not both");
     if (!options.Whats.empty()) return Fail(UsageFault, "--spots takes no WHAT but \"-\" for standard input");
     ClusterSetup setup = options.Cluster ? ReadClusterAddress(*options.Cluster) : ReadClusterConfig(".");
+    if (setup.State == ClusterSetupState::None && std::filesystem::exists("CLUSTER.CFG"))
+      return Fail(UsageFault,
+                  "no node: CLUSTER.CFG names none (one line HOST PORT [CALL]); or give --cluster HOST:PORT");
     if (setup.State == ClusterSetupState::None)
       return Fail(UsageFault, "no node: there is no CLUSTER.CFG here (HOST PORT [CALL]); or give --cluster HOST:PORT");
     if (setup.State == ClusterSetupState::Fault) return Fail(UsageFault, setup.Message);
@@ -216,8 +269,9 @@ int RunSpots(const BeamOptions& options, const ListStation& station, std::vector
   signal(SIGPIPE, SIG_IGN);
   int signals = SignalDescriptor();
   if (signals < 0) return Fail(UsageFault, "cannot take SIGINT and SIGTERM");
+  run.Signals = signals;
   if (!Write(run, SpotHeadLine(options.Format)))
-    return run.OutputClosed ? Done : Fail(UsageFault, "the spots cannot be written");
+    return run.WriteFailed ? Fail(UsageFault, "the spots cannot be written") : Done;
   int status = fromInput ? ReadStandardInput(run, signals) : ReadNode(run, node, call, signals);
   close(signals);
   return status;

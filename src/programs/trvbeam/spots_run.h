@@ -14,7 +14,9 @@
 namespace tarvek {
 
 // The exit status: 0 at the end of input, after --count spots or on a
-// signal; 2 for a usage or file fault; 4 when the node refuses the login.
+// signal; 2 for a usage or file fault (or the spots cannot be written); 4
+// when the node refuses the login; 5 when the node's name does not resolve
+// before the node was ever reached.
 // stationCall is TRVMAIN.CFG's callsign, the login call unless CLUSTER.CFG
 // names one ("" when there is none).
 int RunSpots(const BeamOptions& options, const ListStation& station, std::vector<BeamEntry> rows,

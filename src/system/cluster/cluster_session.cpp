@@ -34,6 +34,7 @@ namespace {
 
 constexpr std::size_t LargestReadPerStep = 64 * 1024;
 constexpr std::size_t LongestProblem = 78;
+constexpr int LongestSubnegotiation = 256;
 constexpr unsigned char Iac = 255, Dont = 254, Do = 253, Wont = 252, Will = 251, Sb = 250, Se = 240;
 
 std::string Lower(std::string_view text) {
@@ -50,8 +51,13 @@ std::string Trimmed(std::string_view text) {
   return std::string(text.substr(first, last - first + 1));
 }
 
-std::string Cut(std::string text) {
-  if (text.size() > LongestProblem) text = text.substr(0, LongestProblem - 3) + "...";
+std::string Cut(std::string text, std::size_t longest = LongestProblem) {
+  if (text.size() > longest) {
+    // Cut between two UTF-8 characters, never inside one.
+    std::size_t at = longest - 3;
+    while (at > 0 && (static_cast<unsigned char>(text[at]) & 0xC0) == 0x80) --at;
+    text = text.substr(0, at) + "...";
+  }
   return text;
 }
 
@@ -105,6 +111,7 @@ void CloseConnection(ClusterSession& session) {
   EndResolve(session);
   session.Pending.clear();
   session.SkippingLongLine = false;
+  session.SkippingPromptRest = false;
   session.TelnetState = 0;
   session.Outgoing.clear();
   session.LoggedIn = false;
@@ -203,6 +210,7 @@ void Connected(ClusterSession& session, ClusterClock::time_point now) {
   session.State = ClusterState::LoggingIn;
   session.StateSince = now;
   session.ConnectedAt = now;
+  session.LastDataAt = now;
   session.Refused.assign(256, false);
   ++session.Connections;
 }
@@ -236,11 +244,15 @@ void AskForSpots(ClusterSession& session) {
 }
 
 // What a node writes to ask for the call: "login:", "Please enter your
-// call:", "Please enter your callsign:", "call:", "callsign:".
-bool IsLoginPrompt(std::string_view text) {
+// call:", "Please enter your callsign:", "call:", "callsign:". A prompt still
+// coming (no line end yet) counts only once its colon is there: "login" of
+// a slowly sent "login: " is not yet the prompt. Without a colon the prompt
+// counts as a whole line, or when the prompt's wait runs out.
+bool IsLoginPrompt(std::string_view text, bool wholeLine) {
   std::string lower = Lower(Trimmed(text));
-  return lower.ends_with("login:") || lower.ends_with("call:") || lower.ends_with("callsign:") ||
-         lower.find("enter your call") != std::string::npos || lower.ends_with("login") ||
+  if (lower.ends_with("login:") || lower.ends_with("call:") || lower.ends_with("callsign:")) return true;
+  if (!wholeLine) return false;
+  return lower.find("enter your call") != std::string::npos || lower.ends_with("login") ||
          lower.ends_with("your call") || lower.ends_with("callsign");
 }
 
@@ -249,11 +261,15 @@ bool IsPasswordPrompt(std::string_view text) {
   return lower.ends_with("password:") || lower.ends_with("password") || lower.ends_with("passwd:");
 }
 
-// What nodes write before they close on a call they will not take.
+// What nodes write before they close on a call they will not take. A node
+// that says to come back ("the node is full, please try again later") is
+// busy, not refusing the call: that is a dropped connection, tried again.
 bool IsRefusal(std::string_view text) {
   std::string lower = Lower(text);
+  for (std::string_view words : {"try again", "try later", "later", "node is full", "too many users", "busy"})
+    if (lower.find(words) != std::string::npos) return false;
   for (std::string_view words : {"invalid call", "not a valid call", "not allowed", "access denied", "refused",
-                                 "is not registered", "not authori", "sorry", "rejected", "banned", "locked out"})
+                                 "is not registered", "not authori", "rejected", "banned", "locked out"})
     if (lower.find(words) != std::string::npos) return true;
   return false;
 }
@@ -264,22 +280,33 @@ bool IsNodePrompt(std::string_view text) {
   return trimmed.ends_with('>') && !trimmed.ends_with("->");
 }
 
+// A prompt answered before its line ended: its text is dropped, and so is
+// the rest of its line (blanks, CR LF) that may come after.
+void EndPrompt(ClusterSession& session) {
+  session.Pending.clear();
+  session.SkippingPromptRest = true;
+}
+
 // A prompt written without a line end: what is pending when the bytes stop.
 void LookAtText(ClusterSession& session, ClusterClock::time_point now, std::string_view text, bool wholeLine) {
-  if (session.State == ClusterState::LoggingIn && IsLoginPrompt(text)) {
+  if (session.State == ClusterState::LoggingIn && IsLoginPrompt(text, wholeLine)) {
     SendCall(session, now);
-    // A prompt without a line end is answered, not the start of the next line.
-    if (!wholeLine) session.Pending.clear();
+    // A prompt without a line end is answered, not the start of the next
+    // line; the blanks that may still come after it are its own.
+    if (!wholeLine) EndPrompt(session);
     return;
   }
-  if (session.LoggedIn && session.LinesSinceLogin < 50 && IsPasswordPrompt(text)) {
+  // Only a prompt asks: the text at the very end of what came, with no line
+  // end after it. A banner line that mentions a password ("please set a
+  // password with: set/password") asks nothing.
+  if (session.LoggedIn && !wholeLine && session.LinesSinceLogin < 50 && IsPasswordPrompt(text)) {
     Stop(session, now,
          "the node asks a password for " + PrintableText(session.LoginCall) + ": a registered call cannot log in here");
     return;
   }
   if (session.LoggedIn && !session.Asked && IsNodePrompt(text)) {
     AskForSpots(session);
-    if (!wholeLine) session.Pending.clear();
+    if (!wholeLine) EndPrompt(session);
   }
 }
 
@@ -299,6 +326,10 @@ void LineEnded(ClusterSession& session, ClusterClock::time_point now, std::vecto
 
 void DataByte(ClusterSession& session, ClusterClock::time_point now, unsigned char byte,
               std::vector<std::string>& lines) {
+  if (byte == '\n' && session.SkippingPromptRest) {
+    session.SkippingPromptRest = false;
+    return;
+  }
   if (byte == '\n') {
     if (session.SkippingLongLine) {
       session.SkippingLongLine = false;
@@ -310,8 +341,15 @@ void DataByte(ClusterSession& session, ClusterClock::time_point now, unsigned ch
   }
   if (session.SkippingLongLine) return;
   if (byte == 0) return;  // telnet's CR NUL
+  if (session.SkippingPromptRest) {
+    if (byte == ' ' || byte == '\t' || byte == '\r' || byte == ':' || byte == '>') return;
+    session.SkippingPromptRest = false;
+  }
   session.Pending += static_cast<char>(byte);
-  if (session.Pending.size() > ClusterLongestLine) {
+  // The limit is on the line without its line end: the CR of a CR LF after
+  // a line of just ClusterLongestLine bytes is let in.
+  bool lineEndCr = session.Pending.size() == ClusterLongestLine + 1 && byte == '\r';
+  if (session.Pending.size() > ClusterLongestLine && !lineEndCr) {
     session.Pending.clear();
     session.SkippingLongLine = true;
     ++session.LongLines;
@@ -334,6 +372,7 @@ void TelnetByte(ClusterSession& session, ClusterClock::time_point now, unsigned 
         session.TelnetState = 2;
       } else if (byte == Sb) {
         session.TelnetState = 3;
+        session.SubnegotiationBytes = 0;
       } else {
         if (byte == Iac) DataByte(session, now, byte, lines);
         session.TelnetState = 0;
@@ -350,6 +389,13 @@ void TelnetByte(ClusterSession& session, ClusterClock::time_point now, unsigned 
       return;
     }
     case 3:  // inside a subnegotiation, to IAC SE
+      // One that never ends must not swallow the spots after it: past a
+      // length no option needs, it is dropped and the bytes are data again.
+      if (++session.SubnegotiationBytes > LongestSubnegotiation) {
+        session.TelnetState = 0;
+        DataByte(session, now, byte, lines);
+        return;
+      }
       if (byte == Iac) session.TelnetState = 4;
       return;
     default: session.TelnetState = byte == Se ? 0 : 3; return;
@@ -370,6 +416,10 @@ void ReadReady(ClusterSession& session, ClusterClock::time_point now, std::vecto
       if (refused) {
         std::string said = Trimmed(PrintableText(session.LastLine.empty() ? session.Pending : session.LastLine));
         Stop(session, now, "the node refused the login of " + PrintableText(session.LoginCall) + ": " + said);
+      } else if (error == 0 && session.LoggedIn && !session.Asked && !Trimmed(session.LastLine).empty()) {
+        // Closed right after the login, with a word that is no refusal of
+        // the call: what the node said is the reason, and it is tried again.
+        Fail(session, now, "the node closed: " + Trimmed(session.LastLine));
       } else {
         bool plain = error == 0 || error == ECONNRESET || error == EPIPE;
         Fail(session, now, plain ? "lost" : "lost: " + std::string(std::strerror(error)));
@@ -377,6 +427,7 @@ void ReadReady(ClusterSession& session, ClusterClock::time_point now, std::vecto
       return;
     }
     total += static_cast<std::size_t>(got);
+    session.LastDataAt = now;
     for (ssize_t i = 0; i < got && session.Socket >= 0; ++i)
       TelnetByte(session, now, static_cast<unsigned char>(buffer[i]), lines);
   }
@@ -397,11 +448,14 @@ void StepResolving(ClusterSession& session, ClusterClock::time_point now) {
     if (done) addresses = session.Resolve->Addresses;
   }
   if (!done) {
-    if (now >= session.StateSince + ClusterResolveWait)
+    if (now >= session.StateSince + ClusterResolveWait) {
+      session.NameFailed = true;
       Fail(session, now, HostName(session) + ": the name server does not answer");
+    }
     return;
   }
   EndResolve(session);
+  session.NameFailed = error != 0 || addresses.empty();
   if (error != 0 || addresses.empty()) {
     std::string why = error == EAI_NONAME || error == EAI_NODATA || addresses.empty() ? "no such host"
                       : error == EAI_AGAIN ? "the name cannot be looked up now"
@@ -435,6 +489,13 @@ void StepConnecting(ClusterSession& session, ClusterClock::time_point now) {
   ++session.AddressIndex;
   int nextError = error;
   if (!ConnectNext(session, now, nextError)) Fail(session, now, ConnectProblem(session, error));
+}
+
+// When the call goes out if no prompt is seen: the prompt's wait after the
+// connection, and the node quiet for a moment (a prompt sent slowly is let
+// finish).
+ClusterClock::time_point LoginDue(const ClusterSession& session) {
+  return std::max(session.StateSince + ClusterPromptWait, session.LastDataAt + ClusterPromptQuiet);
 }
 
 }  // namespace
@@ -475,7 +536,7 @@ ClusterClock::time_point ClusterDeadline(const ClusterSession& session) {
   switch (session.State) {
     case ClusterState::Resolving: return session.StateSince + ClusterResolveWait;
     case ClusterState::Connecting: return session.StateSince + ClusterConnectWait;
-    case ClusterState::LoggingIn: return session.StateSince + ClusterPromptWait;
+    case ClusterState::LoggingIn: return LoginDue(session);
     case ClusterState::Connected:
       return session.Asked ? ClusterClock::time_point::max() : session.LoginAt + ClusterPromptWait;
     case ClusterState::Waiting: return session.RetryAt;
@@ -495,8 +556,12 @@ void ClusterStep(ClusterSession& session, ClusterClock::time_point now, std::vec
       case ClusterState::Connected:
         Flush(session, now);
         if (session.Socket >= 0) ReadReady(session, now, lines);
-        if (session.State == ClusterState::LoggingIn && now >= session.StateSince + ClusterPromptWait)
-          SendCall(session, now);  // no prompt came: the node waits for the call
+        if (session.State == ClusterState::LoggingIn && now >= LoginDue(session)) {
+          // No prompt came, or one without its colon ("login"): the node
+          // waits for the call, and what it wrote so far is the prompt.
+          SendCall(session, now);
+          if (!session.Pending.empty() && !session.SkippingLongLine) EndPrompt(session);
+        }
         if (session.State == ClusterState::Connected && !session.Asked && now >= session.LoginAt + ClusterPromptWait)
           AskForSpots(session);
         Flush(session, now);
@@ -520,7 +585,8 @@ std::string ClusterStateText(const ClusterSession& session, ClusterClock::time_p
       auto left = std::chrono::ceil<std::chrono::seconds>(session.RetryAt - now).count();
       std::string wait = "retrying in " + std::to_string(std::max<long long>(left, 0)) + " s";
       if (session.Problem.empty() || session.Problem == "lost") return "lost, " + wait;
-      return Cut(session.Problem + ", " + wait);
+      // The wait is always said whole; the problem gives way.
+      return Cut(session.Problem, LongestProblem - wait.size() - 2) + ", " + wait;
     }
     case ClusterState::Stopped: return session.Problem;
   }

@@ -32,11 +32,14 @@ enum class ClusterState {
 inline constexpr std::chrono::seconds ClusterFirstRetry{5};
 inline constexpr std::chrono::seconds ClusterLongestRetry{300};
 inline constexpr std::chrono::seconds ClusterPromptWait{5};
+// A prompt still coming is waited for while bytes come closer than this.
+inline constexpr std::chrono::seconds ClusterPromptQuiet{2};
 inline constexpr std::chrono::seconds ClusterConnectWait{20};
 inline constexpr std::chrono::seconds ClusterResolveWait{20};
 // No more than this many tries in any minute.
 inline constexpr int ClusterTriesPerMinute = 3;
-// A line longer than this is passed over (and counted), never half read.
+// A line longer than this (without its line end) is passed over (and
+// counted), never half read.
 inline constexpr std::size_t ClusterLongestLine = 4096;
 
 struct ClusterResolve;  // a lookup running on its own thread
@@ -60,8 +63,10 @@ struct ClusterSession {
   std::string Problem;                          // why the last try ended, one line ("" when none)
   std::string Pending;                          // bytes of a line not yet ended
   bool SkippingLongLine = false;                // passing over the rest of a line too long
+  bool SkippingPromptRest = false;              // passing over the blanks and line end after a prompt
   int TelnetState = 0;                          // where in a telnet command the bytes stand
   int TelnetCommand = 0;                        // the WILL, WONT, DO or DONT whose option comes next
+  int SubnegotiationBytes = 0;                  // the bytes of the subnegotiation being passed over
   std::vector<bool> Refused;                    // the options answered on this connection (256)
   std::vector<ClusterAddress> Addresses;        // what the name gave, and the one being tried
   std::size_t AddressIndex = 0;
@@ -69,12 +74,14 @@ struct ClusterSession {
   int LinesSinceLogin = 0;
   ClusterClock::time_point LoginAt{};      // when the call went out
   ClusterClock::time_point ConnectedAt{};  // when the connection was made
+  ClusterClock::time_point LastDataAt{};   // when the node last sent bytes
   std::string Outgoing;                    // bytes still to be written
   bool LoggedIn = false;                   // the call went out on this connection
   bool Asked = false;                      // sh/dx/30 went out on this connection
   long long LinesRead = 0;
   long long LongLines = 0;  // lines passed over as longer than ClusterLongestLine
   int Connections = 0;      // connections made so far
+  bool NameFailed = false;  // the last lookup of the name gave no address (tried again all the same)
 };
 
 // A session that starts its first try at now.
