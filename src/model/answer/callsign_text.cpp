@@ -34,21 +34,29 @@ std::string Place(const CallsignResult& result) {
 }  // namespace
 
 std::string DescribeResolution(const CallsignResult& result, std::string_view version) {
-  std::string head = result.Call.empty() ? std::string("No callsign") : Printable(result.Call);
-  head += ": ";
+  std::string call = result.Call.empty() ? std::string("No callsign") : Printable(result.Call);
+  std::string why;
   switch (result.How) {
-    case CallResolution::ExactCall: head += Place(result) + ", exact call " + result.Matched; break;
-    case CallResolution::LongestPrefix: head += Place(result) + ", by prefix " + result.Matched; break;
-    case CallResolution::LocationPrefix: head += Place(result) + ", by location prefix " + result.Matched; break;
+    case CallResolution::ExactCall: why = Place(result) + ", exact call " + result.Matched; break;
+    case CallResolution::LongestPrefix: why = Place(result) + ", by prefix " + result.Matched; break;
+    case CallResolution::LocationPrefix: why = Place(result) + ", by location prefix " + result.Matched; break;
     case CallResolution::CallAreaDigit:
-      head += Place(result) + ", as " + result.Searched + " by prefix " + result.Matched;
+      why = Place(result) + ", as " + result.Searched + " by prefix " + result.Matched;
       break;
-    case CallResolution::MaritimeMobile: head += "maritime mobile, no country"; break;
-    case CallResolution::AeronauticalMobile: head += "aeronautical mobile, no country"; break;
-    case CallResolution::NoMatch: head += "no country found"; break;
+    case CallResolution::MaritimeMobile: why = "maritime mobile, no country"; break;
+    case CallResolution::AeronauticalMobile: why = "aeronautical mobile, no country"; break;
+    case CallResolution::NoMatch: why = "no country found"; break;
   }
   std::string tail = FileDate(version);
-  return Fit(head, ResolutionLineWidth - tail.size()) + tail;
+  // A call of more than half the line is cut first, so that the reason
+  // stays; else the end of the line gives way.
+  std::size_t room = ResolutionLineWidth - tail.size();
+  constexpr std::size_t ShortestCall = 12;
+  if (call.size() + 2 + why.size() > room && call.size() > room / 2) {
+    std::size_t callRoom = room > why.size() + 2 + ShortestCall ? room - why.size() - 2 : ShortestCall;
+    call = Fit(call, std::min(call.size(), callRoom));
+  }
+  return Fit(call + ": " + why, room) + tail;
 }
 
 std::string DescribeStoredAnswer(const CallsignResult& result, StoredRowWay way, std::string_view storedPrefix,
