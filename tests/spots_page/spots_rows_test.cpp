@@ -34,6 +34,22 @@ TEST(SpotsRows, ASpotsFieldsStandAtTheirColumns) {
   EXPECT_EQ(km.substr(30, 5), "10120");
 }
 
+TEST(SpotsRows, ALongPlaceShowsItsCityRatherThanTheCountrysFirstLetters) {
+  struct Case {
+    const char* Place;
+    const char* Shown;
+  };
+  const Case cases[] = {
+      {"New Zealand", "New Zealand"},
+      {"United States: Los Angeles, CA", "Los Angeles, CA"},
+      {"Australia: Sydney, New South Wales", "Sydney, New Sout"},
+      {"Japan: Tokyo (Kanto)", "Tokyo (Kanto)"},
+      {"Fed. Rep. of Germany", "Fed. Rep. of Ger"},
+      {"Brazil: Sao Paulo", "Sao Paulo"},
+  };
+  for (const Case& one : cases) EXPECT_EQ(PlaceInColumn(one.Place, 16), one.Shown) << one.Place;
+}
+
 TEST(SpotsRows, ACallWithNoCountryKeepsItsRowAndSaysSo) {
   SpotAnswer none;
   none.Line = "no country for AB1CD/MM";

@@ -61,6 +61,16 @@ std::string ShownPlace(std::string_view pcText) {
   return out.substr(first, last - first + 1);
 }
 
+std::string PlaceInColumn(std::string_view pcText, std::size_t width) {
+  std::string place = ShownPlace(pcText);
+  if (place.size() <= width) return place;
+  // "Country: City, State" too long for the column: the city says more
+  // than the country's first letters ("Los Angeles, CA", not "United States: L").
+  std::size_t colon = place.find(": ");
+  if (colon != std::string::npos && colon + 2 < place.size()) place = place.substr(colon + 2);
+  return place.substr(0, width);
+}
+
 namespace {
 
 // The node's name is cut no shorter than this while anything else can give way.
@@ -138,7 +148,7 @@ std::string SpotRowText(const BoardSpot& spot, RangeUnit unit) {
     PutRightAligned(row, c::Bearing + 2, std::to_string(spot.Answer.Paths.ShortBearing), 3);
     int range = unit == RangeUnit::Kilometres ? spot.Answer.Paths.ShortKilometres : spot.Answer.Paths.ShortMiles;
     PutRightAligned(row, c::Range + 4, std::to_string(range), 5);
-    PutAt(row, c::Place, ShownPlace(spot.Answer.Place), c::PlaceWidth);
+    PutAt(row, c::Place, PlaceInColumn(spot.Answer.Place, c::PlaceWidth), c::PlaceWidth);
   } else {
     PutAt(row, c::Place, "no country", c::PlaceWidth);
   }

@@ -85,4 +85,9 @@ std::string ShownFrequency(std::int64_t tenths);
 // as a row shows it: control bytes made blanks, trimmed.
 std::string ShownPlace(std::string_view pcText);
 
+// The place as its column shows it, at most width characters: whole where it
+// fits, else the part after the country ("Los Angeles, CA" of "United
+// States: Los Angeles, CA"), cut to the column.
+std::string PlaceInColumn(std::string_view pcText, std::size_t width);
+
 }  // namespace tarvek
