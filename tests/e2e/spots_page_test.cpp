@@ -220,7 +220,7 @@ TEST_F(SpotsPageTerminal, ThePageFillsNewestFirstOldSpotsDimTheOlderGone) {
   EXPECT_EQ(s.TextAt(7, 1, 40).substr(5, 10), "  14025.0 ");
   // The answer to sh/dx below them, newest first, each with its place.
   EXPECT_EQ(s.TextAt(8, 16, 6), "VK2ABC");
-  EXPECT_EQ(s.TextAt(8, 37, 10), "Australia:");
+  EXPECT_EQ(s.TextAt(8, 37, 10), "Sydney, Ne");  // the city where the whole place does not fit
   EXPECT_EQ(s.TextAt(10, 16, 5), "G4ABC");
   EXPECT_EQ(s.TextAt(10, 27, 9), " 47  3863");  // Chicago to England's stored place
   for (int row = 5; row <= 24; ++row) EXPECT_NE(s.TextAt(row, 1, 4), "    ") << "row " << row << " holds a spot";
