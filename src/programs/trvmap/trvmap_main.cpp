@@ -140,6 +140,10 @@ int RunTrvmap(int argc, char** argv) {
                      : RenderMapFile(*format, model, text, paper, overlays);
   if (!file.Error.empty()) return Fail("the map cannot be drawn: " + file.Error);
   // The print queue first: a run that fails leaves the file at -o as it was.
+  // A file at -o that could not be written is said before anything is printed.
+  if (options.Print && writeFile) {
+    if (std::optional<std::string> refusal = OutputFileRefusal(output, std::nullopt)) return Fail(*refusal);
+  }
   if (options.Print) {
     // The printer always gets the PDF.
     MapFile pdf = *format == MapFormat::Pdf ? file : RenderMapFile(MapFormat::Pdf, model, text, paper, overlays);
