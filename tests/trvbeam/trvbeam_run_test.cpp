@@ -266,6 +266,23 @@ TEST_F(TrvbeamRun, MessagesNameTheWhatPrintableOnOneLine) {
   }
 }
 
+// A long query is cut with "..." at 60 characters; its reason is always
+// said whole after it (a call is cut, never the reason).
+TEST_F(TrvbeamRun, ALongQueryIsCutAndItsReasonKeptWhole) {
+  const std::string date = " (CTY.DAT ";
+  for (std::size_t length : {40, 41, 55, 60, 61, 200}) {
+    std::string what = "W6/" + std::string(length - 3, 'A');
+    SCOPED_TRACE(length);
+    ProgramRun run = Run({what});
+    EXPECT_EQ(run.Status, 1);
+    std::string shown = length <= 60 ? what : what.substr(0, 57) + "...";
+    EXPECT_TRUE(run.Errors.starts_with("trvbeam: " + shown + ": no country found" + date)) << run.Errors;
+    EXPECT_EQ(run.Errors.find('\n'), run.Errors.size() - 1) << "one line";
+    EXPECT_EQ(run.Errors.back(), '\n');
+    EXPECT_EQ(run.Errors[run.Errors.size() - 2], ')') << run.Errors;
+  }
+}
+
 // A row of QTH.DAT that is no place on the globe (beyond a pole, or a
 // latitude of 1e308, a longitude beyond 180) is "no position" with no
 // figures in every form.

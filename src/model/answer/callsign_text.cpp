@@ -33,22 +33,34 @@ std::string Place(const CallsignResult& result) {
 
 }  // namespace
 
+namespace {
+
+// What DescribeResolution says after the call, without the file's date.
+std::string ResolutionWords(const CallsignResult& result) {
+  switch (result.How) {
+    case CallResolution::ExactCall: return Place(result) + ", exact call " + result.Matched;
+    case CallResolution::LongestPrefix: return Place(result) + ", by prefix " + result.Matched;
+    case CallResolution::LocationPrefix: return Place(result) + ", by location prefix " + result.Matched;
+    case CallResolution::CallAreaDigit:
+      return Place(result) + ", as " + result.Searched + " by prefix " + result.Matched;
+    case CallResolution::MaritimeMobile: return "maritime mobile, no country";
+    case CallResolution::AeronauticalMobile: return "aeronautical mobile, no country";
+    case CallResolution::NoMatch: break;
+  }
+  return "no country found";
+}
+
+}  // namespace
+
 std::string DescribeResolution(const CallsignResult& result, std::string_view version) {
   std::string head = result.Call.empty() ? std::string("No callsign") : Printable(result.Call);
-  head += ": ";
-  switch (result.How) {
-    case CallResolution::ExactCall: head += Place(result) + ", exact call " + result.Matched; break;
-    case CallResolution::LongestPrefix: head += Place(result) + ", by prefix " + result.Matched; break;
-    case CallResolution::LocationPrefix: head += Place(result) + ", by location prefix " + result.Matched; break;
-    case CallResolution::CallAreaDigit:
-      head += Place(result) + ", as " + result.Searched + " by prefix " + result.Matched;
-      break;
-    case CallResolution::MaritimeMobile: head += "maritime mobile, no country"; break;
-    case CallResolution::AeronauticalMobile: head += "aeronautical mobile, no country"; break;
-    case CallResolution::NoMatch: head += "no country found"; break;
-  }
+  head += ": " + ResolutionWords(result);
   std::string tail = FileDate(version);
   return Fit(head, ResolutionLineWidth - tail.size()) + tail;
+}
+
+std::string ResolutionReason(const CallsignResult& result, std::string_view version) {
+  return ResolutionWords(result) + FileDate(version);
 }
 
 std::string DescribeStoredAnswer(const CallsignResult& result, StoredRowWay way, std::string_view storedPrefix,
