@@ -253,6 +253,9 @@ TEST_F(TrvbeamRun, MessagesNameTheWhatPrintableOnOneLine) {
        "trvbeam: ?31m: no country found (CTY.DAT "},
       {"W6/", "trvbeam: W6/: no country found (CTY.DAT "},
       {"/W6ABC", "trvbeam: /W6ABC: no country found (CTY.DAT "},
+      {"\xe2\x80\xae"
+       "ABC",
+       "trvbeam: ?ABC: no country found (CTY.DAT "},  // U+202E turns no text round
   };
   for (const auto& [what, start] : cases) {
     SCOPED_TRACE(what);
