@@ -617,6 +617,11 @@ TEST(MapPage, TheTitleBlockIsInThreeSizesOnEveryPaper) {
     }
     // The station's line, its position's, and the explanation's.
     EXPECT_EQ(heights.size(), 3u);
+    // The explanation says which north the bearings are from, on every paper.
+    std::string text =
+        RunCommand({"pdftotext", "-raw", (place.Path() / "title.pdf").string(), "-"}, CommandOutput::OutOnly);
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    EXPECT_NE(text.find("bearings in degrees east of true north."), std::string::npos) << text;
   }
 }
 
