@@ -3,7 +3,9 @@
 // and light, the stored places as land, the rings, the borders, the paths,
 // the antenna's beam) and rendered as the bytes a terminal gets, from the
 // supplied world and QTH.DAT. BM_MapFrameWithGrid is the same with the
-// Maidenhead fields. And the printed map, one PDF page on A4 and on A2 with
+// Maidenhead fields. BM_MapFrameOverGround is the frame a screen draws when
+// only the heading changed: the beam, the paths and the labels over a ground
+// kept from the frame before. And the printed map, one PDF page on A4 and on A2 with
 // the borders.
 #include <benchmark/benchmark.h>
 
@@ -57,6 +59,40 @@ BENCHMARK(BM_MapFrame)->Args({25, 80})->Args({67, 240})->Unit(benchmark::kMillis
 
 void BM_MapFrameWithGrid(benchmark::State& state) { MapFrame(state, true); }
 BENCHMARK(BM_MapFrameWithGrid)->Args({67, 240})->Unit(benchmark::kMillisecond);
+
+void BM_MapFrameOverGround(benchmark::State& state) {
+  std::string error;
+  std::optional<WorldData> world = LoadWorld(TARVEK_WORLD_DAT, error);
+  if (!world) {
+    state.SkipWithError(error.c_str());
+    return;
+  }
+  TerminalSize size{static_cast<int>(state.range(0)), static_cast<int>(state.range(1))};
+  auto moment = std::chrono::sys_days{std::chrono::year{2024} / 6 / 20} + std::chrono::hours{12};
+  MapModel model = MakeMapModel({41.93, -87.82}, *world, RangeUnit::Miles, moment);
+  if (AddPrefixFilePlaces(model, TARVEK_QTH_DAT) != 0) {
+    state.SkipWithError("QTH.DAT cannot be read");
+    return;
+  }
+  MapModel marked = model;
+  AddMapPlace(marked, "W6", "Los Angeles", {34.05, -118.24});
+  MapGround ground = DrawMapGround(model, size, false);
+  std::size_t bytes = 0;
+  int heading = 0;
+  for (auto _ : state) {
+    MapCellsOptions options;
+    options.WithPaths = {marked.Places.back()};
+    heading = (heading + 7) % 360;  // the antenna turns between frames
+    options.Antenna = MapAntenna{static_cast<double>(heading), 60};
+    options.StatusLine = MapStatusLine(model, marked.Places.back(), size.Columns, {true, "antenna 262\xF8"});
+    CellPicture picture = DrawMapOver(ground, model, options);
+    RendererState renderer;
+    bytes = RenderPicture(picture, renderer, ColorMode::Palette16).size();
+    benchmark::DoNotOptimize(bytes);
+  }
+  state.counters["bytes_per_frame"] = static_cast<double>(bytes);
+}
+BENCHMARK(BM_MapFrameOverGround)->Args({25, 80})->Args({67, 240})->Unit(benchmark::kMillisecond);
 
 // The page drawn as a PDF: the land's raster, the lines, the labels (a
 // place every 10 degrees of the globe), the title block; wall time, as the

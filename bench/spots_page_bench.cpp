@@ -96,7 +96,7 @@ struct Fixture {
     view.Board.PageRows = SpotsPageRows;
     view.Node = "dx.example.org:7300";
     view.Call = "W9XYZ";
-    view.State = "connected";
+    view.State.Whole = "connected";
     return view;
   }
 

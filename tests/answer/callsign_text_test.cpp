@@ -59,6 +59,11 @@ TEST(CallsignText, NamesHowTheCallWasResolvedAndTheFileDate) {
       // Too long: the end of the text gives way, the date stays.
       {Result("AB1CDEFGHIJKLMNOPQRSTUVWXYZ", LongestPrefix, "AB", "United States of America"),
        "AB1CDEFGHIJKLMNOPQRSTUVWXYZ: United States of America,... (CTY.DAT 2023-05-02)"},
+      // A call of thousands of letters is cut itself: the reason stays whole.
+      {Result(std::string(5000, 'Q').c_str(), NoMatch, "", ""),
+       "QQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQQ...: no country found (CTY.DAT 2023-05-02)"},
+      {Result(("DL1" + std::string(5000, 'X')).c_str(), LongestPrefix, "DL", "Fed. Rep. of Germany"),
+       "DL1XXXXXXXXXXXXXXX...: Fed. Rep. of Germany, by prefix DL (CTY.DAT 2023-05-02)"},
   };
   for (const TextCase& c : cases) {
     std::string line = DescribeResolution(c.Result, "20230502");

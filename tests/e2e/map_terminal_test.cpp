@@ -4,7 +4,11 @@
 // half of a cell in its foreground, the lower in its background): land and
 // sea where they are, day, night and the grey line where the Sun stands so,
 // the last row, the page back exactly as it was after any key, and a resize.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <array>
 #include <cctype>
@@ -425,6 +429,37 @@ TEST_F(MapTerminal, TheBeamStandsWhereTheRotatorPointsAndFollowsItsTurn) {
   tmux.WaitForText("Hit any key to return to system");
   tmux.Type("x");
   tmux.ExpectGivenBack("status=130\n");
+}
+
+}  // namespace tarvek
+
+namespace tarvek {
+
+// A rotator that cannot be reached is said on the last row in the place
+// page's words (cut to the row), not as a bare "no answer".
+TEST_F(MapTerminal, ARotatorsFaultIsSaidAsThePlacePageSaysIt) {
+  // A loopback port nothing listens on: bound for a moment, then let go.
+  int probe = ::socket(AF_INET, SOCK_STREAM, 0);
+  ASSERT_GE(probe, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  ASSERT_EQ(::bind(probe, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::getsockname(probe, reinterpret_cast<sockaddr*>(&address), &length), 0);
+  int port = ntohs(address.sin_port);
+  ::close(probe);
+  place.WriteWork("ROTATOR.CFG", "2 127.0.0.1:" + std::to_string(port) + "\n");
+  ProgramSession tmux(place, Options(160, 50));
+  LookUpW6(tmux);
+  tmux.Type("m");
+  CapturedScreen map = tmux.WaitFor([](const CapturedScreen& s) {
+    return s.Rows.size() == 50 && s.Contains("any other key returns") &&
+           s.Rows.back().find("Rotator: ") != std::string::npos;
+  });
+  const std::string& row = map.Rows.back();
+  EXPECT_NE(row.find("127.0.0.1:" + std::to_string(port)), std::string::npos) << row;
+  EXPECT_EQ(row.find("no answer"), std::string::npos) << row;
 }
 
 }  // namespace tarvek

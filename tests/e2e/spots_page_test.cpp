@@ -6,9 +6,12 @@
 // hears "bye"); a node that drops and the retry on the head row; the tone
 // through ALSA's file plugin for a spot that comes while it is on; escape
 // sequences in a comment never reaching the terminal.
+#include <arpa/inet.h>
 #include <fcntl.h>
+#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -24,6 +27,7 @@
 #include <vector>
 
 #include "tests/support/cluster_node.h"
+#include "tests/support/console_test.h"
 #include "tests/support/process_reading.h"
 #include "tests/support/program_session.h"
 #include "tests/support/temp_directory.h"
@@ -158,6 +162,9 @@ std::string FakeTimeLibrary() {
   return "";
 }
 
+// The start of the keys' row.
+const char* const KeysRowStart = "\u2191\u2193 PgUp PgDn Home End  Enter ";
+
 bool HeadSays(const CapturedScreen& s, const std::string& text) {
   return s.TextAt(2, 1, 80).find(text) != std::string::npos;
 }
@@ -217,11 +224,12 @@ TEST_F(SpotsPageTerminal, ThePageFillsNewestFirstOldSpotsDimTheOlderGone) {
   EXPECT_EQ(s.TextAt(10, 16, 5), "G4ABC");
   EXPECT_EQ(s.TextAt(10, 27, 9), " 47  3863");  // Chicago to England's stored place
   for (int row = 5; row <= 24; ++row) EXPECT_NE(s.TextAt(row, 1, 4), "    ") << "row " << row << " holds a spot";
-  // The selected row (the newest) black on cyan, the others yellow on blue.
-  EXPECT_EQ(PcColour(s.At(5, 16).Foreground), 0);
-  EXPECT_EQ(PcColour(s.At(5, 16).Background), 3);
-  EXPECT_EQ(PcColour(s.At(8, 16).Foreground), 14);
-  EXPECT_EQ(PcColour(s.At(8, 16).Background), 1);
+  // The selected row black on cyan, the others yellow on blue: the first
+  // spot taken stays selected, the live ones came in above it.
+  EXPECT_EQ(PcColour(s.At(8, 16).Foreground), 0);
+  EXPECT_EQ(PcColour(s.At(8, 16).Background), 3);
+  EXPECT_EQ(PcColour(s.At(5, 16).Foreground), 14);
+  EXPECT_EQ(PcColour(s.At(5, 16).Background), 1);
   EXPECT_EQ(s.TextAt(25, 1, 29), "\u2191\u2193 PgUp PgDn Home End  Enter ");
 
   // End: the oldest kept is the one of 40 minutes, dim; the one of 90 is gone.
@@ -280,20 +288,36 @@ TEST_F(SpotsPageTerminal, TheFilterAndTheBandKeyShowWhatPasses) {
       EXPECT_EQ(kHz.substr(1, 2), "14") << "row " << row;
     }
   }
-  // A filter not understood is said, and the filter stays.
+  // The prompt starts with the filter's text; Esc leaves the filter as it was.
+  tmux.Type("/");
+  s = tmux.WaitForText("Filter (");
+  EXPECT_EQ(TrimTrailing(s.TextAt(25, 1, 80)), "Filter (20m CW EU 250-290 JA), Enter for none: 20m") << s.Dump();
+  tmux.Type(" CW");
+  tmux.WaitForText("Enter for none: 20m CW");
+  tmux.Keys({"Escape"});
+  s = tmux.WaitFor([](const CapturedScreen& c) { return !c.Contains("Filter ("); });
+  EXPECT_TRUE(HeadSays(s, "filter 20m  ")) << s.Dump();
+  // A filter not understood is said, and the filter stays; Esc takes the
+  // message away and leaves the page on.
   tmux.Type("/");
   tmux.WaitForText("Filter (");
-  tmux.Type("EU xyz 7", true);
+  tmux.Type(" xyz 7", true);
   s = tmux.WaitFor([](const CapturedScreen& c) { return !c.Contains("Filter ("); });
   EXPECT_TRUE(HeadSays(s, "filter 20m")) << s.Dump();
+  EXPECT_NE(TrimTrailing(s.TextAt(25, 1, 80)), TrimTrailing(std::string(KeysRowStart))) << s.Dump();
+  tmux.Keys({"Escape"});
+  s = tmux.WaitFor([](const CapturedScreen& c) { return c.TextAt(25, 1, 29) == KeysRowStart; });
+  EXPECT_TRUE(HeadSays(s, "filter 20m")) << "still on the page";
   // B: the next band, 17 m, with none of the spots on it.
   tmux.Type("b");
   s = tmux.WaitFor([](const CapturedScreen& c) { return HeadSays(c, "filter 17m"); });
   EXPECT_TRUE(HeadSays(s, " 0 of ")) << s.Dump();
   EXPECT_EQ(s.TextAt(5, 1, 80), std::string(80, ' '));
-  // A filter in the forms "Choose a prefix" takes, and a continent.
+  // A filter in the forms "Choose a prefix" takes, and a continent, typed
+  // over the band's.
   tmux.Type("/");
-  tmux.WaitForText("Filter (");
+  tmux.WaitForText("Enter for none: 17m");
+  tmux.Keys({"BSpace", "BSpace", "BSpace"});
   tmux.Type("EU", true);
   s = tmux.WaitFor([](const CapturedScreen& c) { return HeadSays(c, "filter EU"); });
   for (int row = 5; row <= 24; ++row) {
@@ -302,6 +326,12 @@ TEST_F(SpotsPageTerminal, TheFilterAndTheBandKeyShowWhatPasses) {
                 call[0] == 'E' || call[0] == 'O' || call[0] == 'S')
         << call;
   }
+  // Enter on an empty line: no filter.
+  tmux.Type("/");
+  tmux.WaitForText("Enter for none: EU");
+  tmux.Keys({"BSpace", "BSpace", "Enter"});
+  s = tmux.WaitFor([](const CapturedScreen& c) { return HeadSays(c, "no filter"); });
+  EXPECT_TRUE(HeadSays(s, "29 spots  no filter")) << s.Dump();
   LeaveProgram(tmux);
 }
 
@@ -310,8 +340,9 @@ TEST_F(SpotsPageTerminal, EnterShowsThePlaceAndMTheMapWithItsCount) {
   ProgramSession tmux(place);
   OpenPage(tmux, node.Port());
   tmux.WaitFor([](const CapturedScreen& c) { return c.Contains("RA9OAA") && c.TextAt(24, 1, 4) != "    "; });
-  // Down to G4ABC, London.
-  tmux.Keys({"Down", "Down", "Down", "Down", "Down"});
+  // The first spot taken stays selected: Home to the newest, then down to
+  // G4ABC, London.
+  tmux.Keys({"Home", "Down", "Down", "Down", "Down", "Down"});
   CapturedScreen s = tmux.WaitFor([](const CapturedScreen& c) { return PcColour(c.At(10, 16).Background) == 3; });
   ASSERT_EQ(s.TextAt(10, 16, 5), "G4ABC") << s.Dump();
   tmux.Keys({"Enter"});
@@ -331,12 +362,50 @@ TEST_F(SpotsPageTerminal, EnterShowsThePlaceAndMTheMapWithItsCount) {
   LeaveProgram(tmux);
 }
 
+// A port with no node: the head row keeps a short state whole, the problem
+// in full stands on the row under the headings.
+TEST_F(SpotsPageTerminal, ARefusedConnectionIsSaidWholeOnRowsOfItsOwn) {
+  int port = 0;
+  {
+    // A port just freed: nothing listens on it.
+    int fd = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+    socklen_t length = sizeof address;
+    getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    port = ntohs(address.sin_port);
+    close(fd);
+  }
+  ProgramSession tmux(place);
+  OpenPage(tmux, port);
+  CapturedScreen s = tmux.WaitFor([](const CapturedScreen& c) { return HeadSays(c, "retry at "); });
+  std::string head = TrimTrailing(s.TextAt(2, 1, 80));
+  EXPECT_NE(head.find("  W9XYZ  refused, retry at "), std::string::npos) << s.Dump();
+  EXPECT_EQ(head.substr(head.size() - 18), "0 spots  no filter") << s.Dump();
+  EXPECT_EQ(TrimTrailing(s.TextAt(4, 1, 80)),
+            "127.0.0.1:" + std::to_string(port) + " refuses the connection (no node on that port)")
+      << s.Dump();
+  LeaveProgram(tmux);
+}
+
 TEST_F(SpotsPageTerminal, ANodeThatDropsIsTriedAgainAndTheHeadRowSaysWhen) {
   TimedNode node("drop", system_clock::now());
   ProgramSession tmux(place);
   OpenPage(tmux, node.Port());
-  CapturedScreen s = tmux.WaitFor([](const CapturedScreen& c) { return HeadSays(c, "retrying in"); });
-  ASSERT_TRUE(HeadSays(s, "retrying in 5 s")) << s.Dump();
+  CapturedScreen s = tmux.WaitFor([](const CapturedScreen& c) { return HeadSays(c, "lost, retry at "); });
+  // The moment of the retry by the UTC clock, about 5 s on: no countdown.
+  std::string head = s.TextAt(2, 1, 80);
+  std::size_t at = head.find("retry at ") + 9;
+  ASSERT_EQ(head.substr(at + 8, 1), "Z") << s.Dump();
+  std::time_t t = system_clock::to_time_t(system_clock::now());
+  std::tm utc{};
+  gmtime_r(&t, &utc);
+  int said =
+      std::stoi(head.substr(at, 2)) * 3600 + std::stoi(head.substr(at + 3, 2)) * 60 + std::stoi(head.substr(at + 6, 2));
+  int ahead = (said - (utc.tm_hour * 3600 + utc.tm_min * 60 + utc.tm_sec) + 86400) % 86400;
+  EXPECT_LE(ahead, 7) << s.Dump();
   // The line cut by the drop is no spot; the one before it is kept.
   EXPECT_EQ(s.TextAt(5, 16, 6), "JA1NEW");
   EXPECT_EQ(s.TextAt(6, 1, 80), std::string(80, ' '));

@@ -381,7 +381,9 @@ TEST_F(CallsignLookupRun, OnlyStoredRowsOfTheSameCountryAnswer) {
 TEST_F(CallsignLookupRun, TextThatCannotBeACallsignGetsNoCountry) {
   WritePrefixes({{"W1", "Boston", 42.36, 71.06}, {"K1", "Maine", 45.0, 69.0}});
   WriteFile("CTY.DAT", SmallCountryFile);
-  ExpectPage(Run("VE" + std::string(253, 'A')), {LineRow("VE" + std::string(52, 'A') + "... (CTY.DAT 2024-01-31)")});
+  // A long text is cut itself: the reason stays.
+  ExpectPage(Run("VE" + std::string(253, 'A')),
+             {LineRow("VE" + std::string(34, 'A') + "...: no country found (CTY.DAT 2024-01-31)")});
   ExpectPage(Run("VE3ABCDEFGHIJKLMNOPQR"), {LineRow("VE3ABCDEFGHIJKLMNOPQR: no country found (CTY.DAT 2024-01-31)")});
   ExpectPage(Run("VE3AB.C"), {LineRow("VE3AB.C: no country found (CTY.DAT 2024-01-31)")});
   // Twenty characters are still a callsign.

@@ -550,16 +550,17 @@ TEST(MapPage, TheMaidenheadGrid) {
   EXPECT_GT(a2.Layout.GridSquares, 20000);
   EXPECT_LT(a4.Layout.GridSquares, a2.Layout.GridSquares / 4);
   EXPECT_GT(a2.Layout.FieldsNamed, 150);
-  // EN, Chicago's field (100 to 80 W, 40 to 50 N), at its centre.
+  // DL, the field of Baja California (120 to 100 W, 20 to 30 N), at its centre
+  // (Chicago's own, EN, stands clear of the station's mark: tested below).
   std::vector<Word> words = Words(Write(place, "grid.pdf", a2));
-  PagePointForTest centre = PageOf(a2.Layout, model, {45, -90});
+  PagePointForTest centre = PageOf(a2.Layout, model, {25, -110});
   bool found = false;
   for (const Word& word : words) {
-    if (word.Text == "EN" && std::fabs((word.X0 + word.X1) / 2 - centre.X) < 3 &&
+    if (word.Text == "DL" && std::fabs((word.X0 + word.X1) / 2 - centre.X) < 3 &&
         std::fabs((word.Y0 + word.Y1) / 2 - centre.Y) < 3)
       found = true;
   }
-  EXPECT_TRUE(found) << "EN at " << centre.X << "," << centre.Y;
+  EXPECT_TRUE(found) << "DL at " << centre.X << "," << centre.Y;
   std::string text = RunCommand({"pdftotext", Write(place, "grid.pdf", a2).string(), "-"}, CommandOutput::OutOnly);
   EXPECT_NE(text.find("the squares of 2 by 1 degrees where the paper has room."), std::string::npos) << text;
   // Every square of a grid with no limit, and none with one beyond the disc.
@@ -654,6 +655,108 @@ TEST(MapPage, LabelsNeverStandOverTheBearingScale) {
   EXPECT_GT(labels, 100);
   EXPECT_EQ(labels, layout.Labelled);
   EXPECT_EQ(layout.Labelled + layout.LeftOut, 3000);
+}
+
+}  // namespace tarvek
+
+namespace tarvek {
+
+// Small and odd pictures: the disc fitted to the shorter side (with its
+// bearing scale at least seven tenths of it); the title block beside or
+// above the disc only where it leaves the disc four fifths of that, each of
+// its words then inside the picture and clear of the disc and its scale;
+// else no title block at all.
+TEST(MapPage, SmallAndOddPicturesKeepTheDiscWholeAndTheTitleClearOfIt) {
+  TempDirectory place("tarvek-mappage-");
+  MapModel model = ModelWithSuppliedPrefixes({41.93, -87.82});
+  struct Case {
+    int Width, Height;
+    bool Title;
+  };
+  const Case cases[] = {{240, 240, false}, {320, 240, false},  {640, 480, false}, {8192, 240, true},
+                        {240, 8192, true}, {480, 800, true},   {1024, 768, true}, {1920, 1080, true},
+                        {1280, 720, true}, {1080, 1920, true}, {2000, 600, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.Width) + "x" + std::to_string(c.Height));
+    MapFile pdf = RenderMapPicture(MapFormat::Pdf, model, Texts(), c.Width, c.Height);
+    const MapPageLayout& layout = pdf.Layout;
+    double width = c.Width * 72 / ScreenPixelsPerInch;
+    double height = c.Height * 72 / ScreenPixelsPerInch;
+    double scaleRoom = 18 * layout.Scale;
+    EXPECT_GE(2 * (layout.Radius + scaleRoom), 0.7 * std::min(width, height));
+    EXPECT_EQ(layout.TitleShown, c.Title);
+    int titleWords = 0;
+    for (const Word& word : Words(Write(place, "picture.pdf", pdf))) {
+      if (word.Text != "W9XYZ" && word.Text != "Located" && word.Text != "Azimuthal" && word.Text != "Drawn") continue;
+      ++titleWords;
+      EXPECT_GE(word.X0, 0) << word.Text;
+      EXPECT_GE(word.Y0, 0) << word.Text;
+      EXPECT_LE(word.X1, width) << word.Text;
+      EXPECT_LE(word.Y1, height) << word.Text;
+      bool clear = layout.TitleBeside ? word.X1 < layout.CentreX - layout.Radius - scaleRoom
+                                      : word.Y1 < layout.CentreY - layout.Radius - scaleRoom;
+      EXPECT_TRUE(clear) << word.Text << " over the disc";
+    }
+    EXPECT_EQ(titleWords > 0, c.Title);
+  }
+}
+
+}  // namespace tarvek
+
+namespace tarvek {
+
+// The station's own field is named clear of the station's mark and ring
+// (from Chicago EN stood under the red mark), close below it where the
+// field's centre lies under the mark.
+TEST(MapPage, TheStationsFieldIsNamedClearOfItsMark) {
+  TempDirectory place("tarvek-mappage-");
+  MapOverlays overlays;
+  overlays.Grid = true;
+  for (GeoPosition station : {GeoPosition{41.93, -87.82}, GeoPosition{45.0, -90.0}}) {
+    MapModel model = ModelWithSuppliedPrefixes(station);
+    for (const char* paper : {"a4", "a2"}) {
+      SCOPED_TRACE(std::string(paper) + " from " + std::to_string(station.Latitude));
+      MapFile file = RenderMapFile(MapFormat::Pdf, model, Texts(), *PaperNamed(paper), overlays);
+      const MapPageLayout& layout = file.Layout;
+      double reach = 5.1 * layout.Scale;
+      int named = 0;
+      for (const Word& word : Words(Write(place, "field.pdf", file))) {
+        if (word.Text != "EN") continue;
+        ++named;
+        bool overMark = word.X0 < layout.CentreX + reach && layout.CentreX - reach < word.X1 &&
+                        word.Y0 < layout.CentreY + reach && layout.CentreY - reach < word.Y1;
+        EXPECT_FALSE(overMark) << word.X0 << "," << word.Y0 << " against " << layout.CentreX << "," << layout.CentreY;
+        EXPECT_LT(std::hypot((word.X0 + word.X1) / 2 - layout.CentreX, (word.Y0 + word.Y1) / 2 - layout.CentreY),
+                  40 * layout.Scale);
+      }
+      EXPECT_EQ(named, 1);
+    }
+  }
+}
+
+}  // namespace tarvek
+
+namespace tarvek {
+
+// A paper's PNG has the paper's size at 150 dots an inch, rounded: Letter
+// 1275 by 1650 (its height came out 1651), A4 1240 by 1754.
+TEST(MapPage, APapersPictureHasItsSizeRounded) {
+  TempDirectory place("tarvek-mappage-");
+  MapModel model = MakeMapModel({41.93, -87.82}, SuppliedWorld(), RangeUnit::Miles, std::nullopt);
+  struct Case {
+    const char* Paper;
+    int Width, Height;
+  };
+  for (const Case& c : {Case{"letter", 1275, 1650}, Case{"a4", 1240, 1754}}) {
+    SCOPED_TRACE(c.Paper);
+    std::filesystem::path path =
+        Write(place, "paper.png", RenderMapFile(MapFormat::Png, model, Texts(), *PaperNamed(c.Paper)));
+    cairo_surface_t* image = cairo_image_surface_create_from_png(path.c_str());
+    ASSERT_EQ(cairo_surface_status(image), CAIRO_STATUS_SUCCESS);
+    EXPECT_EQ(cairo_image_surface_get_width(image), c.Width);
+    EXPECT_EQ(cairo_image_surface_get_height(image), c.Height);
+    cairo_surface_destroy(image);
+  }
 }
 
 }  // namespace tarvek

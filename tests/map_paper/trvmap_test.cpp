@@ -208,6 +208,13 @@ TEST_F(Trvmap, FaultsAreOneLineAndLeaveNothingBehind) {
        nullptr,
        1,
        "trvmap: map.jpg: the file's ending names no format (.pdf, .png or .svg)"},
+      {"a device, which has no ending",
+       {"-o", "/dev/full"},
+       {},
+       nullptr,
+       1,
+       "trvmap: /dev/full: the file's ending names no format (.pdf, .png or .svg); for a device, give a link to it "
+       "that ends so (ln -s /dev/stdout map.pdf)"},
       {"a moment that is none",
        {"--night", "2024-13-01T00:00Z"},
        {},
@@ -398,7 +405,7 @@ TEST_F(Trvmap, WallsScreensAndElsewhere) {
   EXPECT_EQ(PdfInfo(place / "wall.pdf", "Page size"), "841.89 x 1190.55 pts (A3)");
   std::string text = RunCommand({"pdftotext", (place / "wall.pdf").string(), "-"}, CommandOutput::OutOnly);
   EXPECT_NE(text.find("Centred on JO62qm\nLocated at 52.52083 Degrees N 13.375 Degrees E"), std::string::npos) << text;
-  EXPECT_NE(text.find("Short path (orange) to DL "), std::string::npos) << text;
+  EXPECT_NE(text.find("Short path (orange) to DL1ABC (DL, "), std::string::npos) << text;
   EXPECT_NE(text.find("Maidenhead grid: the fields"), std::string::npos) << text;
   EXPECT_FALSE(fs::exists(place / "TRVMAIN.CFG")) << "no station file made";
 

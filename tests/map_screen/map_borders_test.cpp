@@ -64,3 +64,32 @@ TEST(MapBorders, FromAboutAHundredPixelsAcrossAndOnLandOnly) {
 }
 
 }  // namespace tarvek
+
+namespace tarvek {
+
+// The borders are a hairline: no more than about one land pixel in
+// sixteen is border, from three stations at the sizes that show them, so
+// that the land of Europe still shows between its borders.
+TEST(MapBorders, AHairlineOfTheLand) {
+  for (GeoPosition station : {GeoPosition{41.93, -87.82}, GeoPosition{40.42, -3.70}, GeoPosition{-33.87, 151.21}}) {
+    MapModel model = MakeMapModel(station, SuppliedWorld(), RangeUnit::Miles, std::nullopt);
+    for (TerminalSize size : {TerminalSize{50, 160}, TerminalSize{67, 240}}) {
+      SCOPED_TRACE(std::to_string(station.Latitude) + " at " + std::to_string(size.Columns) + "x" +
+                   std::to_string(size.Rows));
+      CellPicture picture = DrawMapCells(model, size, {});
+      int land = 0;
+      int border = 0;
+      for (int y = 0; y < 2 * (size.Rows - 1); ++y) {
+        for (int x = 0; x < size.Columns; ++x) {
+          int color = ColorOfPixel(picture, x, y);
+          border += color == map_colors::Border;
+          land += color == map_colors::Border || color == map_colors::LandDay || color == map_colors::RingLand;
+        }
+      }
+      EXPECT_GT(border, 0);
+      EXPECT_LE(border * 100, land * 6) << border << " of " << land << " land pixels";
+    }
+  }
+}
+
+}  // namespace tarvek

@@ -179,6 +179,14 @@ TEST(MapCells, PathsStationLabelsAndStatusLine) {
   EXPECT_EQ(MapStatusLine(model, place, 80, rotator),
             "W6: 262\xF8 1733 mi, LP 82\xF8 23149 mi; antenna 262\xF8; R L G, any other key returns");
   for (int width : {80, 120, 160}) EXPECT_LE(MapStatusLine(model, place, width, rotator).size(), width);
+  // A rotator's fault is said in the place page's words, cut to the row.
+  MapStatusExtras fault{true, "Rotator: cannot connect to localhost:4533 (Connection refused)"};
+  EXPECT_EQ(MapStatusLine(model, place, 160, fault),
+            "W6 Los Ang...: 262\xF8 1733 mi, long path 82\xF8 23149 mi; Rotator: cannot connect to localhost:4533 "
+            "(Connection refused); R and L turn, G grid, any other key returns");
+  EXPECT_EQ(MapStatusLine(model, place, 80, fault),
+            "W6: 262\xF8 1733 mi, LP 82\xF8 23149 mi; Rotator: can...; R L G, any other key returns");
+  for (int width : {80, 100, 120, 160}) EXPECT_LE(MapStatusLine(model, place, width, fault).size(), width);
 }
 
 // A place just left of the rim's N, S or E: its prefix moves aside and the
@@ -231,6 +239,79 @@ TEST(MapCells, MonochromeTellsLandFromSeaByShade) {
   EXPECT_NE(sea.find(' '), std::string::npos) << "sea is blank";
   EXPECT_EQ(sea.find('\xB1'), std::string::npos);
   for (const Cell& cell : picture.Cells) EXPECT_LT(cell.Attribute, 0x100) << "no colour backgrounds";
+}
+
+}  // namespace tarvek
+
+namespace tarvek {
+
+// A screen keeps the ground and draws the beam, the paths and the labels
+// over it: the picture is the same as one drawn whole, for every heading,
+// with and without the fields, and the ground is not touched by the frame.
+TEST(MapCells, AFrameOverAKeptGroundIsTheWholeFrame) {
+  auto moment = sys_days{year{2024} / 6 / 20} + hours{12};
+  MapModel model = MakeMapModel({41.93, -87.82}, SuppliedWorld(), RangeUnit::Miles, moment);
+  MapModel marked = model;
+  AddMapPlace(marked, "W6", "Los Angeles", {34.05, -118.24});
+  for (TerminalSize size : {TerminalSize{25, 80}, TerminalSize{50, 160}}) {
+    for (bool grid : {false, true}) {
+      MapGround ground = DrawMapGround(model, size, grid);
+      const std::vector<MapCanvasPixel> before = ground.Canvas.Pixels;
+      for (double heading : {0.0, 95.0, 262.0}) {
+        MapCellsOptions options;
+        options.WithPaths = {marked.Places.back()};
+        options.Grid = grid;
+        options.Antenna = MapAntenna{heading, 40};
+        options.StatusLine = "status";
+        CellPicture whole = DrawMapCells(model, size, options);
+        CellPicture over = DrawMapOver(ground, model, options);
+        int differing = 0;
+        for (int row = 1; row <= size.Rows; ++row) {
+          for (int column = 1; column <= size.Columns; ++column) {
+            const Cell& a = whole.At(row, column);
+            const Cell& b = over.At(row, column);
+            differing += a.Character != b.Character || a.Attribute != b.Attribute;
+          }
+        }
+        EXPECT_EQ(differing, 0) << size.Columns << "x" << size.Rows << " grid " << grid << " heading " << heading;
+      }
+      bool unchanged = true;
+      for (std::size_t i = 0; i < before.size(); ++i) {
+        unchanged = unchanged && before[i].Mark == ground.Canvas.Pixels[i].Mark;
+      }
+      EXPECT_TRUE(unchanged) << "the kept ground stays as drawn";
+    }
+  }
+}
+
+}  // namespace tarvek
+
+namespace tarvek {
+
+// A ring, a field's line and a border each show on every ground in every
+// light: never the night's ground nor the labels' black, land and sea still
+// told apart under a ring, a border never the shade of a ring or the rim.
+TEST(MapCells, LinesStandApartFromEveryGround) {
+  const int nightOrBlack[] = {map_colors::SeaNight, map_colors::LandNight, map_colors::LabelBehind};
+  for (LightKind light : {LightKind::Day, LightKind::GreyLine, LightKind::Night}) {
+    auto color = [&](GroundKind ground, MapMark mark) { return PixelColor(MapCanvasPixel{ground, light, mark}); };
+    for (MapMark mark : {MapMark::Ring, MapMark::Grid}) {
+      SCOPED_TRACE(static_cast<int>(light) * 10 + static_cast<int>(mark));
+      int overSea = color(GroundKind::Sea, mark);
+      int overLand = color(GroundKind::Land, mark);
+      EXPECT_NE(overSea, overLand);
+      for (int night : nightOrBlack) {
+        EXPECT_NE(overSea, night);
+        EXPECT_NE(overLand, night);
+      }
+      EXPECT_NE(overSea, color(GroundKind::Sea, MapMark::None));
+      EXPECT_NE(overLand, color(GroundKind::Land, MapMark::None));
+      EXPECT_NE(overLand, color(GroundKind::Land, MapMark::Border));
+    }
+    int border = color(GroundKind::Land, MapMark::Border);
+    EXPECT_NE(border, color(GroundKind::Land, MapMark::None));
+    EXPECT_NE(border, color(GroundKind::Land, MapMark::Rim));
+  }
 }
 
 }  // namespace tarvek

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <cmath>
 #include <string>
 
@@ -210,6 +211,70 @@ TEST(MapProbe, EveryLabelCanBeRead) {
       }
       EXPECT_NE(text.find("W6"), std::string::npos) << SizeName(size) << " from " << station.Name;
       EXPECT_GE(labels, 6);
+    }
+  }
+}
+
+}  // namespace tarvek
+
+namespace tarvek {
+
+namespace {
+
+int PixelColorOf(const CellPicture& picture, int x, int y) {
+  const Cell& cell = picture.At(y / 2 + 1, x + 1);
+  if (cell.Character != 223) return -1;
+  return y % 2 == 0 ? AttributeForeground(cell.Attribute) : AttributeFullBackground(cell.Attribute);
+}
+
+bool IsLineColor(int color) {
+  return color == map_colors::RingSea || color == map_colors::RingLand || color == map_colors::RingSeaNight ||
+         color == map_colors::RingLandNight;
+}
+
+bool IsNightGround(int color) {
+  return color == map_colors::SeaNight || color == map_colors::LandNight || color == map_colors::LabelBehind;
+}
+
+}  // namespace
+
+// G puts the fields' lines in the rings' place and changes nothing else: at
+// noon in Greenwich, with day and night on the disc, the pixels that change
+// (a ring's pixel going back to its ground not counted) are field lines,
+// which are not the night's colours, and no more than an eighth of the disc.
+TEST(MapProbe, TheFieldsLinesLeaveTheGroundReadable) {
+  auto moment = std::chrono::sys_days{std::chrono::year{2024} / 6 / 20} + std::chrono::hours{12};
+  for (const Station& station : Stations) {
+    MapModel model = MakeMapModel(station.Position, SuppliedWorld(), RangeUnit::Miles, moment);
+    ASSERT_EQ(AddPrefixFilePlaces(model, TARVEK_QTH_DAT), 0);
+    for (TerminalSize size : Sizes) {
+      SCOPED_TRACE(std::string(station.Name) + " at " + SizeName(size));
+      MapCellsOptions withGrid;
+      withGrid.Grid = true;
+      CellPicture off = DrawMapCells(model, size, {});
+      CellPicture on = DrawMapCells(model, size, withGrid);
+      MapDisc disc = DiscOf(size);
+      int inDisc = 0;
+      int lines = 0;
+      int otherwise = 0;
+      for (int y = 0; y < 2 * (size.Rows - 1); ++y) {
+        for (int x = 0; x < size.Columns; ++x) {
+          if (std::hypot(x + 0.5 - disc.CentreX, y + 0.5 - disc.CentreY) > disc.Radius - 1) continue;
+          int before = PixelColorOf(off, x, y);
+          int after = PixelColorOf(on, x, y);
+          if (before < 0 || after < 0) continue;  // a label's cell
+          ++inDisc;
+          if (before == after || IsLineColor(before)) continue;
+          if (IsLineColor(after) && !IsNightGround(after)) {
+            ++lines;
+          } else {
+            ++otherwise;
+          }
+        }
+      }
+      EXPECT_GT(lines, 0) << "some lines are drawn";
+      EXPECT_LE(lines, inDisc / 8) << lines << " of " << inDisc;
+      EXPECT_EQ(otherwise, 0) << "the ground and its light stay as they were";
     }
   }
 }

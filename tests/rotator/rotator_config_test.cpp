@@ -80,7 +80,6 @@ TEST(RotatorConfig, BeamWidthAndOffsetAreSettingsAfterTheModel) {
       {"2 beamwidth=40 localhost:4533 offset=-15", "localhost:4533", 0, 40, -15},
       {"603 /dev/ttyUSB0 offset=12.5 9600 # the tower", "/dev/ttyUSB0", 9600, 60, 12.5},
       {"1 offset=+350 beamwidth=360", "", 0, 360, 350},
-      {"1 offset=0 offset=90", "", 0, 60, 90},  // the last one counts
   };
   for (const SettingCase& c : cases) {
     RotatorSetup setup = ParseRotatorConfig(c.Text);
@@ -164,6 +163,10 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"1 offset=1e2", "ROTATOR.CFG line 1: offset takes degrees from -360 to 360, not \"1e2\""},
         RefusalCase{"1 offset=.5", "ROTATOR.CFG line 1: offset takes degrees from -360 to 360, not \".5\""},
         RefusalCase{"1 azimuth=3", "ROTATOR.CFG line 1: the settings are beamwidth= and offset=, not \"azimuth=3\""},
+        // A setting given twice: neither is taken.
+        RefusalCase{"2 localhost:4533 offset=5 offset=-5", "ROTATOR.CFG line 1: offset= is given twice"},
+        RefusalCase{"2 beamwidth=40 localhost:4533 beamwidth=50", "ROTATOR.CFG line 1: beamwidth= is given twice"},
+        RefusalCase{"1 offset=5 beamwidth=40 offset=5", "ROTATOR.CFG line 1: offset= is given twice"},
         // What a message quotes is cut and made printable.
         RefusalCase{"\x01\x02rotator-model-with-a-very-long-name-indeed /dev/ttyUSB0",
                     "ROTATOR.CFG line 1: the model is a number from rotctl -l, not \"??rotator-m...\""}));

@@ -54,6 +54,15 @@ TEST(SpotFilter, RefusedWithOneLine) {
   }
 }
 
+TEST(SpotFilter, ThePartTwiceIsThePartAnotherIsSaidInLowerCase) {
+  SpotFilter twice = Read("20m 20M cw CW eu EU ja JA");
+  EXPECT_EQ(SpotFilterText(twice), SpotFilterText(Read("20m CW EU JA")));
+  EXPECT_EQ(SpotFilterText(Read("20 20m")), "20m");
+  SpotFilterRead two = ReadSpotFilter("20M 40M");
+  EXPECT_FALSE(two.Ok);
+  EXPECT_EQ(two.Error, "Only one band: 40m");
+}
+
 TEST(SpotFilter, EveryPartMustPass) {
   ListStation chicago = PrepareListStation(FromWestLongitude(41.93, 87.82));
   Spot spot;

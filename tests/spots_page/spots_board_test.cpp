@@ -1,6 +1,7 @@
-// The page's board: newest first by time, the selected spot kept on its row
-// while spots come in above it, the newest followed from the top, at most
-// 500 kept, dim after 30 minutes and gone after 60, and the filter's view.
+// The page's board: newest first by time, the selected spot kept selected on
+// its row while spots come in above it, the page filled from its top row,
+// at most 500 kept, dim after 30 minutes and gone after 60, and the
+// filter's view.
 #include "screens/spots_page/spots_board.h"
 
 #include <gtest/gtest.h>
@@ -30,7 +31,7 @@ std::string ShownCall(const SpotsBoard& board, std::size_t index) { return board
 
 }  // namespace
 
-TEST(SpotsBoard, NewestFirstByTimeAndTheNewestFollowedFromTheTop) {
+TEST(SpotsBoard, NewestFirstByTimeTheSelectedSpotStayingSelected) {
   SpotsBoard board;
   AddNumbered(board, 10);
   AddNumbered(board, 30);
@@ -39,32 +40,100 @@ TEST(SpotsBoard, NewestFirstByTimeAndTheNewestFollowedFromTheTop) {
   EXPECT_EQ(ShownCall(board, 0), CallOf(30));
   EXPECT_EQ(ShownCall(board, 1), CallOf(20));
   EXPECT_EQ(ShownCall(board, 2), CallOf(10));
-  // The selection on the top row follows the newest.
-  EXPECT_EQ(SelectedCall(board), CallOf(30));
+  EXPECT_EQ(SelectedCall(board), CallOf(10)) << "the first spot taken stays selected";
+  EXPECT_EQ(board.Selected, 2u);
+  // On a page with room left the new spot shows above and the selected
+  // spot moves down a row, still selected.
   AddNumbered(board, 40);
-  EXPECT_EQ(SelectedCall(board), CallOf(40));
-  EXPECT_EQ(board.Selected, 0u);
+  EXPECT_EQ(SelectedCall(board), CallOf(10));
+  EXPECT_EQ(board.Selected, 3u);
   EXPECT_EQ(board.Top, 0u);
 }
 
-TEST(SpotsBoard, ASelectedSpotKeepsItsRowWhileNewSpotsComeInAbove) {
+TEST(SpotsBoard, OnAPageShowingTheNewestTheSelectedSpotMovesDownUnderNewOnes) {
+  SpotsBoard board;
+  board.PageRows = 20;
+  for (int n = 1; n <= 30; ++n) AddNumbered(board, n);
+  SelectNewest(board);
+  ASSERT_EQ(SelectedCall(board), CallOf(30));
+  ASSERT_EQ(board.Top, 0u);
+  for (int n = 31; n <= 35; ++n) {
+    AddNumbered(board, n);
+    EXPECT_EQ(SelectedCall(board), CallOf(30)) << "after " << n;
+    EXPECT_EQ(board.Top, 0u) << "the new spot shows on the top row";
+  }
+  EXPECT_EQ(board.Selected, 5u);
+  // Down to the last row, then the page scrolls with it.
+  for (int n = 36; n <= 59; ++n) AddNumbered(board, n);
+  EXPECT_EQ(SelectedCall(board), CallOf(30));
+  EXPECT_EQ(board.Selected - board.Top, 19u);
+  SelectNewest(board);
+  EXPECT_EQ(SelectedCall(board), CallOf(59));
+}
+
+// Spot n of a burst at 12:00, each the newest.
+void AddBurst(SpotsBoard& board, int n) {
+  AddSpot(board, LiveSpot("K" + std::to_string(n) + "X", "14025.0", "1200"), PlaceAnswer("Tokyo", 330, 6300), Noon());
+}
+
+void ExpectPageFilled(const SpotsBoard& board) {
+  std::size_t rows = static_cast<std::size_t>(board.PageRows);
+  if (board.Shown.size() >= rows) {
+    EXPECT_LE(board.Top + rows, board.Shown.size()) << "no empty rows below the oldest";
+  } else {
+    EXPECT_EQ(board.Top, 0u);
+  }
+  EXPECT_GE(board.Selected, board.Top);
+  EXPECT_LT(board.Selected, board.Top + rows);
+}
+
+TEST(SpotsBoard, AfterABurstThePageIsFilledAndTheNearestKeptSpotSelected) {
   SpotsBoard board;
   board.PageRows = 20;
   for (int n = 1; n <= 10; ++n) AddNumbered(board, n);
+  SelectNewest(board);
+  for (int i = 0; i < 5; ++i) MoveSelection(board, 1);
+  ASSERT_EQ(SelectedCall(board), CallOf(5));
+  for (int n = 0; n < 600; ++n) {
+    AddBurst(board, n);
+    ExpectPageFilled(board);
+    if (::testing::Test::HasFailure()) return;
+  }
+  ASSERT_EQ(board.Shown.size(), KeptSpots);
+  // The selected spot was dropped: the oldest kept, nearest to it, is selected.
+  EXPECT_EQ(SelectedCall(board), "K100X");
+  EXPECT_EQ(board.Selected, KeptSpots - 1);
+  EXPECT_EQ(board.Top, KeptSpots - 20);
+  // Under a steady flood the page stays full wherever the selection is.
+  SelectNewest(board);
+  MoveSelection(board, 7);
+  for (int n = 600; n < 1200; ++n) {
+    AddBurst(board, n);
+    ExpectPageFilled(board);
+    if (::testing::Test::HasFailure()) return;
+  }
+}
+
+TEST(SpotsBoard, ASelectedSpotOnAPageScrolledDownKeepsItsRowWhileNewSpotsComeInAbove) {
+  SpotsBoard board;
+  board.PageRows = 20;
+  for (int n = 1; n <= 45; ++n) AddNumbered(board, n);
+  SelectNewest(board);
+  PageSelection(board, 1);
   MoveSelection(board, 3);
-  ASSERT_EQ(SelectedCall(board), CallOf(7));
+  ASSERT_EQ(SelectedCall(board), CallOf(22));
   std::size_t row = board.Selected - board.Top;
   ASSERT_EQ(row, 3u);
-  for (int n = 11; n <= 15; ++n) {
+  for (int n = 46; n <= 50; ++n) {
     AddNumbered(board, n);
-    EXPECT_EQ(SelectedCall(board), CallOf(7)) << "after " << n;
+    EXPECT_EQ(SelectedCall(board), CallOf(22)) << "after " << n;
     EXPECT_EQ(board.Selected - board.Top, row) << "the selected spot stays on its row";
   }
   // The rows above it show what they showed: the new ones are above the page.
-  EXPECT_EQ(ShownCall(board, board.Top), CallOf(10));
-  // Home goes to the newest, which is followed again from then on.
+  EXPECT_EQ(ShownCall(board, board.Top), CallOf(25));
+  // Home goes to the newest.
   SelectNewest(board);
-  EXPECT_EQ(SelectedCall(board), CallOf(15));
+  EXPECT_EQ(SelectedCall(board), CallOf(50));
   EXPECT_EQ(board.Top, 0u);
 }
 
@@ -72,6 +141,7 @@ TEST(SpotsBoard, KeysMoveWithinTheShownSpotsAndPageByTwentyRows) {
   SpotsBoard board;
   board.PageRows = 20;
   for (int n = 1; n <= 45; ++n) AddNumbered(board, n);
+  SelectNewest(board);
   MoveSelection(board, -1);
   EXPECT_EQ(board.Selected, 0u) << "nothing above the newest";
   PageSelection(board, 1);
@@ -102,6 +172,27 @@ TEST(SpotsBoard, TheSameSpotTwiceIsKeptOnce) {
   EXPECT_TRUE(AddSpot(board, LiveSpot("JA1ABC", "14025.1", "1150"), PlaceAnswer("Tokyo", 330, 6300), Noon()));
   EXPECT_TRUE(AddSpot(board, LiveSpot("JA1ABC", "14025.0", "1151"), PlaceAnswer("Tokyo", 330, 6300), Noon()));
   EXPECT_EQ(board.Spots.size(), 3u);
+}
+
+TEST(SpotsBoard, ASpotDatedAheadOfTheClockIsNotKept) {
+  struct Case {
+    const char* Line;
+    bool Kept;
+  };
+  const Case cases[] = {
+      {"  14025.0  JA1ABC       4-Jan-2027 1203Z  CW 599                      <W3LPL>", true},   // a clock 3 min fast
+      {"  14025.0  JA1ABD       4-Jan-2027 1300Z  CW 599                      <W3LPL>", false},  // an hour ahead
+      {"  14025.0  JA1ABE       5-Jan-2027 0100Z  CW 599                      <W3LPL>", false},  // tomorrow
+      {"  14025.0  JA1ABF       4-Jan-2028 1200Z  CW 599                      <W3LPL>", false},  // next year
+  };
+  SpotsBoard board;
+  for (const Case& one : cases) {
+    Spot listed;
+    ASSERT_EQ(ParseSpotLine(one.Line, listed), SpotLineKind::Spot) << one.Line;
+    AddSpot(board, listed, PlaceAnswer("Tokyo", 330, 6300), Noon());
+  }
+  ASSERT_EQ(board.Spots.size(), 1u);
+  EXPECT_EQ(board.Spots.front().Line.Call, "JA1ABC");
 }
 
 TEST(SpotsBoard, AtMostFiveHundredKeptTheOldestDropped) {
@@ -159,6 +250,7 @@ TEST(SpotsBoard, ALiveSpotTimedAheadOfTheClockIsYesterdays) {
 TEST(SpotsBoard, TheFilterShowsWhatPassesAndKeepsTheSelectionWhereItCan) {
   SpotsBoard board;
   for (int n = 1; n <= 10; ++n) AddNumbered(board, n, n % 2 == 0 ? "14025.0" : "7010.0");
+  SelectNewest(board);
   MoveSelection(board, 2);  // spot 8, on 20 m
   ASSERT_EQ(SelectedCall(board), CallOf(8));
   SpotFilterRead twenty = ReadSpotFilter("20m");

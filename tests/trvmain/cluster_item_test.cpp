@@ -5,6 +5,8 @@
 // main_menu_test.cpp.)
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "programs/trvmain/main_menu.h"
 #include "tests/trvmain/main_test.h"
 
@@ -59,6 +61,32 @@ TEST_F(ClusterItem, WithClusterCfgTheMenuHasFiveItemsTheWayOutLast) {
   EXPECT_EQ(TrimTrailing(fourItems[13]).substr(26), TrimTrailing(Row(14)).substr(26).replace(1, 23, 23, ' '));
 }
 
+TEST_F(ClusterItem, OnlyAClusterCfgThatNamesANodeOrHasAFaultGivesTheItem) {
+  struct Case {
+    const char* Name;
+    const char* Text;  // nullptr: no file
+    bool Offered;
+  };
+  const Case cases[] = {
+      {"no file", nullptr, false},
+      {"empty", "", false},
+      {"comments only", "# the club's node\n\n   # dx.example.org 7300\n", false},
+      {"one node", "# the club's node\ndx.example.org 7300\n", true},
+      {"a faulty line", "dx.example.org\n", true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    std::filesystem::remove("CLUSTER.CFG");
+    if (c.Text != nullptr) WriteFile("CLUSTER.CFG", c.Text);
+    EXPECT_EQ(ClusterItemOffered(), c.Offered);
+  }
+  // The menu of a comments-only file is the menu of four items.
+  WriteFile("CLUSTER.CFG", "# nothing yet\n");
+  Press({KeyEscape, "y"});
+  EXPECT_EQ(RunBody([] { MainMenu(RangeUnit::Miles); }).Status, 0);
+  EXPECT_EQ(TrimTrailing(Row(13)).substr(26), std::string("\xBA      EXIT to DOS      \xBA\xDB\xDB"));
+}
+
 TEST_F(ClusterItem, WithoutClusterCfgThereIsNoFifthItem) {
   EXPECT_FALSE(ClusterItemOffered());
   Press({KeyEscape, "y"});
@@ -110,8 +138,9 @@ TEST_F(ClusterItem, AClusterCfgThatCannotServeIsSaidUntilAKey) {
   Press({KeyDown, KeyDown, KeyDown, KeyEnter, "x", KeyEscape, "y"});
   EXPECT_EQ(RunBody([] { MainMenu(RangeUnit::Miles); }).Status, 0);
   EXPECT_TRUE(backend->Script.empty());
-  int said = FirstFrameWith(3, "CLUSTER.CFG: ");
+  int said = FirstFrameWith(3, "CLUSTER.CFG line 1: ");
   ASSERT_GE(said, 0);
+  EXPECT_EQ(RowText(Frame(said), 3).find("CLUSTER.CFG: "), std::string::npos) << "the file named once";
   EXPECT_NE(RowText(Frame(said), 25).find(".....Press any key to continue....."), std::string::npos);
 }
 

@@ -53,10 +53,18 @@ std::string ResolutionWords(const CallsignResult& result) {
 }  // namespace
 
 std::string DescribeResolution(const CallsignResult& result, std::string_view version) {
-  std::string head = result.Call.empty() ? std::string("No callsign") : Printable(result.Call);
-  head += ": " + ResolutionWords(result);
+  std::string call = result.Call.empty() ? std::string("No callsign") : Printable(result.Call);
+  std::string why = ResolutionWords(result);
   std::string tail = FileDate(version);
-  return Fit(head, ResolutionLineWidth - tail.size()) + tail;
+  // A call of more than half the line is cut first, so that the reason
+  // stays; else the end of the line gives way.
+  std::size_t room = ResolutionLineWidth - tail.size();
+  constexpr std::size_t ShortestCall = 12;
+  if (call.size() + 2 + why.size() > room && call.size() > room / 2) {
+    std::size_t callRoom = room > why.size() + 2 + ShortestCall ? room - why.size() - 2 : ShortestCall;
+    call = Fit(call, std::min(call.size(), callRoom));
+  }
+  return Fit(call + ": " + why, room) + tail;
 }
 
 std::string ResolutionReason(const CallsignResult& result, std::string_view version) {

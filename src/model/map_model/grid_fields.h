@@ -23,4 +23,11 @@ struct MapFields {
 
 MapFields GridFields(const MapModel& model);
 
+// The fields' lines thinned so that neighbouring lines stand at least
+// minDegrees of arc apart: every first, second, third... line of latitude
+// (from the equator) and of longitude (from Greenwich, a whole number of
+// them round the globe), the meridians stopped where they converge nearer
+// than that towards the poles.
+std::vector<MapLine> GridFieldLines(const MapModel& model, double minDegrees);
+
 }  // namespace tarvek

@@ -158,6 +158,28 @@ std::vector<MapLine> Graticule(const MapModel& model, double meridianStep, doubl
   return lines;
 }
 
+std::vector<MapLine> Graticule(const MapModel& model, double meridianStep, double parallelStep, double meridianReach) {
+  std::vector<MapLine> lines;
+  std::vector<GeoPosition> points;
+  for (double longitude = -180; longitude < 180; longitude += meridianStep) {
+    points.clear();
+    for (double latitude = -meridianReach; latitude < meridianReach; latitude += 1) {
+      points.push_back({latitude, longitude});
+    }
+    points.push_back({meridianReach, longitude});
+    AddLine(model.Centre, points, lines);
+  }
+  for (double latitude = 0; latitude < 90; latitude += parallelStep) {
+    for (double sign : {1.0, -1.0}) {
+      if (latitude == 0 && sign < 0) continue;
+      points.clear();
+      for (double longitude = -180; longitude <= 180; longitude += 1) points.push_back({sign * latitude, longitude});
+      AddLine(model.Centre, points, lines);
+    }
+  }
+  return lines;
+}
+
 PathKind PathKindOf(const MapModel& model, const MapPlace& place) {
   if (!model.List.Finite || !IsOnTheGlobe(place.Position)) return PathKind::NoAnswer;
   if (IsStationItself(model.List, place.Position)) return PathKind::StationItself;

@@ -98,6 +98,10 @@ void AddProjectedLine(const AzimuthalCentre& centre, const std::vector<GeoPositi
 std::vector<MapLine> Graticule(const MapModel& model, double stepDegrees);
 // Meridians every meridianStep degrees from 180 W, parallels every parallelStep from the south pole.
 std::vector<MapLine> Graticule(const MapModel& model, double meridianStep, double parallelStep);
+// The same with the parallels at whole multiples of parallelStep from the
+// equator and the meridians only between the latitudes -meridianReach and
+// meridianReach (short of the poles, where they crowd together).
+std::vector<MapLine> Graticule(const MapModel& model, double meridianStep, double parallelStep, double meridianReach);
 
 // A place's two ways round: the short path from the centre to it; the long
 // path from the centre the other way to the rim, and on from the rim on the

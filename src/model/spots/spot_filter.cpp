@@ -60,17 +60,18 @@ SpotFilterRead ReadSpotFilter(std::string_view text) {
     // A band first: "40" is the 40 m band here, "040" the bearing.
     bool bandWord = !(IsDigits(word) && word.size() > 1 && word[0] == '0');
     if (std::optional<Band> band = bandWord ? ReadBand(word) : std::nullopt) {
-      if (filter.SpotBand) return Refuse("Only one band: " + Shown(word));
+      // The same band twice is the band; another is said as bands are written.
+      if (filter.SpotBand && *filter.SpotBand != *band) return Refuse("Only one band: " + std::string(BandName(*band)));
       filter.SpotBand = band;
       continue;
     }
     if (std::optional<SpotMode> mode = ReadMode(word)) {
-      if (filter.Mode) return Refuse("Only one mode: " + Shown(word));
+      if (filter.Mode && *filter.Mode != *mode) return Refuse("Only one mode: " + Shown(word));
       filter.Mode = mode;
       continue;
     }
     if (std::find(Continents.begin(), Continents.end(), word) != Continents.end()) {
-      if (!filter.Continent.empty()) return Refuse("Only one continent: " + Shown(word));
+      if (!filter.Continent.empty() && filter.Continent != word) return Refuse("Only one continent: " + Shown(word));
       filter.Continent = word;
       continue;
     }
@@ -82,7 +83,7 @@ SpotFilterRead ReadSpotFilter(std::string_view text) {
       continue;
     }
     if (!IsPrefixText(word)) return Refuse("Not a band, mode, continent, bearing or prefix: \"" + Shown(word) + "\"");
-    if (!filter.Prefix.empty()) return Refuse("Only one prefix: " + Shown(word));
+    if (!filter.Prefix.empty() && filter.Prefix != word) return Refuse("Only one prefix: " + Shown(word));
     filter.Prefix = word;
   }
   read.Ok = true;

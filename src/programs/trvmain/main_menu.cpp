@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "model/spots/cluster_config.h"
 #include "programs/trvmain/beam_list.h"
 #include "programs/trvmain/closing_notice.h"
 #include "programs/trvmain/station_refusal.h"
@@ -58,8 +59,10 @@ const std::vector<std::string>& MenuItems(bool clusterItem) {
 }
 
 bool ClusterItemOffered() {
-  std::error_code error;
-  return std::filesystem::exists(ClusterFileName, error);
+  // A file of blanks and comments names no node: no item, as a ROTATOR.CFG
+  // of comments is no rotator. A faulty line still gives the item, whose
+  // page says what is wrong.
+  return ReadClusterConfig(".").State != ClusterSetupState::None;
 }
 
 void MainMenu(RangeUnit unit) {

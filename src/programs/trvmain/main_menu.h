@@ -13,8 +13,9 @@ namespace tarvek {
 // out, which becomes item 5.
 const std::vector<std::string>& MenuItems(bool clusterItem = false);
 
-// True when the menu offers the DX cluster: CLUSTER.CFG is in the working
-// directory (what it holds is read when the item is chosen).
+// True when the menu offers the DX cluster: CLUSTER.CFG in the working
+// directory names a node, or has a line that is wrong (said when the item
+// is chosen). No file, or one of blanks and comments, offers none.
 bool ClusterItemOffered();
 
 // Runs the menu until the program ends (the last item, or Esc and "Y"); never returns.

@@ -37,6 +37,7 @@ PathPlaceFound FindPathPlace(const std::string& what, const std::vector<BeamEntr
   LookupEnd end = FinishLookupAnswer(answer, countryFile);
   if (end.Place) {
     found.Place = end.Place;
+    if (end.Callsign) found.Callsign = query.Typed;
   } else if (answer.RowsShown > 1) {
     found.Error =
         "--path " + quoted + " names " + std::to_string(answer.RowsShown) + " prefixes; give one whole, or a callsign";

@@ -18,8 +18,9 @@ namespace tarvek {
 
 struct PathPlaceFound {
   std::optional<ListPlace> Place;
-  std::string Error;   // when there is no one place: why ("W names 11 places; ...")
-  bool Usage = false;  // the text can name no place at all (a bearing, nothing)
+  std::string Callsign;  // the callsign as given where the place is its country's (the country file's)
+  std::string Error;     // when there is no one place: why ("W names 11 places; ...")
+  bool Usage = false;    // the text can name no place at all (a bearing, nothing)
 };
 
 // rows are QTH.DAT's in file order, computed from station; countryFile is

@@ -57,7 +57,12 @@ int RunTrvmap(int argc, char** argv) {
   bool writeFile = !options.Print || options.Output;
   std::filesystem::path output = options.Output.value_or("TRVMAP.PDF");
   std::optional<MapFormat> format = writeFile ? FormatOfFile(output) : MapFormat::Pdf;
-  if (!format) return Fail(Shown(output) + ": the file's ending names no format (.pdf, .png or .svg)");
+  if (!format) {
+    // A device has no ending of its own: it is written through a link that has one.
+    std::string hint =
+        output.has_extension() ? "" : "; for a device, give a link to it that ends so (ln -s /dev/stdout map.pdf)";
+    return Fail(Shown(output) + ": the file's ending names no format (.pdf, .png or .svg)" + hint);
+  }
   if (options.Size && *format == MapFormat::Pdf) {
     return FailUsage("--size draws a picture: give -o FILE.png or FILE.svg (a PDF takes --paper)");
   }
@@ -120,6 +125,7 @@ int RunTrvmap(int argc, char** argv) {
     one.Places.clear();
     AddMapPlace(one, *found.Place);
     overlays.Path = one.Places.front();
+    overlays.PathCallsign = found.Callsign;
   }
 
   text.Date = UtcDayText(std::chrono::floor<std::chrono::days>(now));
@@ -139,6 +145,9 @@ int RunTrvmap(int argc, char** argv) {
                      ? RenderMapPicture(*format, model, text, options.Size->Width, options.Size->Height, overlays)
                      : RenderMapFile(*format, model, text, paper, overlays);
   if (!file.Error.empty()) return Fail("the map cannot be drawn: " + file.Error);
+  if (!file.Layout.TitleShown) {
+    std::cerr << "trvmap: note: the picture has no room for the title block beside or above the disc; it is left out\n";
+  }
   // The print queue first: a run that fails leaves the file at -o as it was.
   // A file at -o that could not be written is said before anything is printed.
   if (options.Print && writeFile) {

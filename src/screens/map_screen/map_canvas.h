@@ -22,15 +22,16 @@ inline constexpr int SeaGrey = 3;    // cyan: the grey line
 inline constexpr int LandDay = 10;   // light green
 inline constexpr int LandNight = 2;  // green
 inline constexpr int LandGrey = 6;   // brown: the grey line
-// A range ring is a darker shade of the ground it crosses: sea stays blue,
-// land green, by day and on the grey line; at night black on sea, dark grey
-// on land.
-inline constexpr int RingSea = 1;
-inline constexpr int RingLand = 2;
-inline constexpr int RingSeaNight = 0;
-inline constexpr int RingLandNight = 8;
-inline constexpr int Border = 8;       // the country borders, on land: dark grey
-inline constexpr int Ring = 7;         // the rim: grey
+// A range ring (and a field's line) is a light line that keeps land and sea
+// apart under it and is neither the night's ground nor the labels' black:
+// light cyan over sea and grey over land by day and on the grey line, dark
+// grey over sea and grey over land at night.
+inline constexpr int RingSea = 11;
+inline constexpr int RingLand = 7;
+inline constexpr int RingSeaNight = 8;
+inline constexpr int RingLandNight = 7;
+inline constexpr int Border = 4;       // the country borders, on land: red, unlike a ring or the rim
+inline constexpr int Ring = 8;         // the rim: dark grey against the black round the disc
 inline constexpr int Beam = 13;        // where the antenna points: light magenta
 inline constexpr int BeamEdge = 5;     // the edges of its beam: magenta
 inline constexpr int ShortPath = 14;   // yellow

@@ -15,8 +15,8 @@ namespace {
 // The labels put on the map, each on a dark cell: the places' prefixes
 // first, then N E S W at the rim, the rings' figures, the fields' letters,
 // each only where the ones before it leave room.
-void PutLabels(CellPicture& picture, const MapModel& model, const MapDisc& disc, const std::vector<MapRing>& rings,
-               const MapCellsOptions& options) {
+void PutLabels(CellPicture& picture, const MapGround& ground, const MapCellsOptions& options) {
+  const MapDisc& disc = ground.Disc;
   int mapRows = std::max(picture.Rows - 1, 1);
   MapLabels labels(mapRows, picture.Columns);
   const double pixel = 1 / disc.Radius;
@@ -47,39 +47,45 @@ void PutLabels(CellPicture& picture, const MapModel& model, const MapDisc& disc,
   }
   // Each ring's figure where the ring crosses the line straight down from
   // the station, just right of it.
-  for (const MapRing& ring : rings) {
+  for (const MapRing& ring : ground.Rings) {
     auto [row, column] = cellOf({0, -ring.Distance});
     put(row, column + 1, std::to_string(ring.Figure), map_colors::RingText);
   }
-  if (options.Grid) {
-    // A field's letters where both their cells lie wholly inside the field
-    // (on a terminal most fields are a few pixels across: the letters of
-    // the larger ones, the far side's and those of a large terminal, show).
-    auto fieldAt = [&](double x, double y) -> int {
-      std::optional<GeoPosition> at =
-          UnprojectAzimuthal(model.Centre, {(x - disc.CentreX) / disc.Radius, (disc.CentreY - y) / disc.Radius});
-      if (!at) return -1;
-      int east = std::clamp(static_cast<int>(std::floor((at->Longitude + 180) / 20)), 0, 17);
-      int north = std::clamp(static_cast<int>(std::floor((at->Latitude + 90) / 10)), 0, 17);
-      return east * 18 + north;
-    };
-    for (const MapFieldName& field : GridFields(model).Names) {
-      auto [row, column] = cellOf(field.Point);
-      int number = (field.Name[0] - 'A') * 18 + (field.Name[1] - 'A');
-      bool inside = true;
-      for (int dx = 0; dx < 2 && inside; ++dx) {
-        for (int dy = 0; dy < 2 && inside; ++dy) {
-          // The corners of each of the label's pixels.
-          for (double cx : {0.05, 0.95}) {
-            for (double cy : {0.05, 0.95}) {
-              inside = inside && fieldAt(column - 1 + dx + cx, 2 * (row - 1) + dy + cy) == number;
-            }
+  for (const MapLabel& label : ground.FieldLabels) put(label.Row, label.Column, label.Text, label.Color);
+}
+
+// The fields' letters that fit: where both their cells lie wholly inside the
+// field (on a terminal most fields are a few pixels across: the letters of
+// the larger ones, the far side's and those of a large terminal, show).
+std::vector<MapLabel> FieldLabelsOf(const MapModel& model, const MapDisc& disc) {
+  std::vector<MapLabel> labels;
+  auto fieldAt = [&](double x, double y) -> int {
+    std::optional<GeoPosition> at =
+        UnprojectAzimuthal(model.Centre, {(x - disc.CentreX) / disc.Radius, (disc.CentreY - y) / disc.Radius});
+    if (!at) return -1;
+    int east = std::clamp(static_cast<int>(std::floor((at->Longitude + 180) / 20)), 0, 17);
+    int north = std::clamp(static_cast<int>(std::floor((at->Latitude + 90) / 10)), 0, 17);
+    return east * 18 + north;
+  };
+  for (const MapFieldName& field : GridFields(model).Names) {
+    MapPixel at = PixelOf(disc, field.Point);
+    int row = at.Y / 2 + 1;
+    int column = at.X + 1;
+    int number = (field.Name[0] - 'A') * 18 + (field.Name[1] - 'A');
+    bool inside = true;
+    for (int dx = 0; dx < 2 && inside; ++dx) {
+      for (int dy = 0; dy < 2 && inside; ++dy) {
+        // The corners of each of the label's pixels.
+        for (double cx : {0.05, 0.95}) {
+          for (double cy : {0.05, 0.95}) {
+            inside = inside && fieldAt(column - 1 + dx + cx, 2 * (row - 1) + dy + cy) == number;
           }
         }
       }
-      if (inside) put(row, column, field.Name, map_colors::GridText);
     }
+    if (inside) labels.push_back(MapLabel{row, column, field.Name, map_colors::GridText});
   }
+  return labels;
 }
 
 }  // namespace
@@ -215,13 +221,26 @@ void PaintLines(MapCanvas& canvas, const MapDisc& disc, const std::vector<MapLin
 // a hundred (160 by 50 cells give 98); below it they would cover the land.
 constexpr double BordersFromDiameter = 96;
 
-// The country borders as a hairline on land: only the land pixels whose
-// middle a border passes near (not those across lakes and seas), so that
-// the land of small countries still shows between them.
+// The country borders as a dotted hairline on land: only the land pixels
+// whose middle a border passes close by (not those across lakes and seas),
+// and of those none that touches one already drawn, so that the land of
+// small countries still shows between them and a crowded region (Europe)
+// does not turn into a mosaic of borders.
 void PaintBorders(MapCanvas& canvas, const MapDisc& disc, const MapModel& model) {
   if (2 * disc.Radius < BordersFromDiameter) return;
-  constexpr double PerPixel = 5;      // samples a pixel's width
-  constexpr double NearMiddle = 0.3;  // a border's reach from a pixel's middle
+  constexpr double PerPixel = 20;      // samples a pixel's width
+  constexpr double NearMiddle = 0.15;  // a border's reach from a pixel's middle
+  auto touchesABorder = [&](int x, int y) {
+    for (int dy = -1; dy <= 1; ++dy) {
+      for (int dx = -1; dx <= 1; ++dx) {
+        if ((dx != 0 || dy != 0) && canvas.Inside(x + dx, y + dy) &&
+            canvas.At(x + dx, y + dy).Mark == MapMark::Border) {
+          return true;
+        }
+      }
+    }
+    return false;
+  };
   for (const MapLine& line : ProjectedBorders(model)) {
     for (std::size_t i = 1; i < line.size(); ++i) {
       double x0 = disc.CentreX + line[i - 1].X * disc.Radius;
@@ -235,8 +254,9 @@ void PaintBorders(MapCanvas& canvas, const MapDisc& disc, const MapModel& model)
         double py = y0 + (y1 - y0) * t;
         int x = static_cast<int>(std::floor(px));
         int y = static_cast<int>(std::floor(py));
-        if (std::fabs(px - x - 0.5) > NearMiddle || std::fabs(py - y - 0.5) > NearMiddle) continue;
-        if (canvas.Inside(x, y) && canvas.At(x, y).Ground == GroundKind::Land) MarkPixel(canvas, x, y, MapMark::Border);
+        if (std::hypot(px - x - 0.5, py - y - 0.5) > NearMiddle) continue;
+        if (!canvas.Inside(x, y) || canvas.At(x, y).Ground != GroundKind::Land || touchesABorder(x, y)) continue;
+        MarkPixel(canvas, x, y, MapMark::Border);
       }
     }
   }
@@ -272,29 +292,52 @@ void PaintStation(MapCanvas& canvas, const MapDisc& disc) {
   }
 }
 
-CellPicture DrawMapCells(const MapModel& model, TerminalSize size, const MapCellsOptions& options) {
-  MapDisc disc = DiscOf(size);
-  MapCanvas canvas(size.Columns, 2 * std::max(size.Rows - 1, 1));
+// How far apart, in pixels, the fields' lines stand at the least on the
+// terminal: nearer, they would cover the ground they divide.
+constexpr double GridLinesApart = 10;
+
+MapGround DrawMapGround(const MapModel& model, TerminalSize size, bool grid) {
+  MapGround ground;
+  ground.Size = size;
+  ground.Disc = DiscOf(size);
+  ground.Grid = grid;
+  ground.Canvas = MapCanvas(size.Columns, 2 * std::max(size.Rows - 1, 1));
+  MapCanvas& canvas = ground.Canvas;
+  const MapDisc& disc = ground.Disc;
   PaintGround(canvas, disc, model);
   PaintPlacesAsLand(canvas, disc, model.Places);
   PaintBorders(canvas, disc, model);
   // The fields' lines take the rings' place: both together leave little of the ground.
-  std::vector<MapRing> rings;
-  if (!options.Grid) rings = RangeRingsFor(model.Unit, disc.Radius);
-  PaintRings(canvas, disc, rings);
-  if (options.Grid) PaintLines(canvas, disc, GridFields(model).Lines, MapMark::Grid);
+  if (!grid) ground.Rings = RangeRingsFor(model.Unit, disc.Radius);
+  PaintRings(canvas, disc, ground.Rings);
+  if (grid) {
+    // Only the lines that stand a readable distance apart on this disc.
+    PaintLines(canvas, disc, GridFieldLines(model, GridLinesApart * 180 / disc.Radius), MapMark::Grid);
+    ground.FieldLabels = FieldLabelsOf(model, disc);
+  }
+  return ground;
+}
+
+CellPicture DrawMapOver(const MapGround& ground, const MapModel& model, const MapCellsOptions& options) {
+  const TerminalSize size = ground.Size;
+  const MapDisc& disc = ground.Disc;
+  MapCanvas canvas = ground.Canvas;
   PaintPaths(canvas, disc, model, options.WithPaths);
   if (options.Antenna) PaintAntenna(canvas, disc, *options.Antenna);
   PaintStation(canvas, disc);
 
   CellPicture picture = CanvasCells(canvas, size.Rows, options.Monochrome);
-  PutLabels(picture, model, disc, rings, options);
+  PutLabels(picture, ground, options);
   std::string line = options.StatusLine.substr(0, static_cast<std::size_t>(size.Columns));
   for (int column = 1; column <= size.Columns; ++column) {
     char ch = column <= static_cast<int>(line.size()) ? line[static_cast<std::size_t>(column - 1)] : ' ';
     picture.At(size.Rows, column) = Cell{static_cast<std::uint8_t>(ch), 0x07};
   }
   return picture;
+}
+
+CellPicture DrawMapCells(const MapModel& model, TerminalSize size, const MapCellsOptions& options) {
+  return DrawMapOver(DrawMapGround(model, size, options.Grid), model, options);
 }
 
 CellPicture DrawMapCells(const MapModel& model, const MapPlace& place, TerminalSize size, const std::string& statusLine,
@@ -339,6 +382,16 @@ std::string MapStatusLine(const MapModel& model, const MapPlace& place, int widt
       tail = candidate;
       break;
     }
+  }
+  // A long word of the antenna (a rotator's fault) is cut with an ellipsis
+  // so that the prefix, the paths and the keys still fit.
+  std::size_t fits = static_cast<std::size_t>(std::max(width, 0));
+  if (!antenna.empty() && tail.size() + place.Prefix.size() > fits) {
+    std::size_t others = tail.size() - antenna.size() + place.Prefix.size();
+    std::size_t left = fits > others ? fits - others : 0;  // for "; ", some of the words and "..."
+    std::string cut = left >= 10 ? "; " + extras.Antenna.substr(0, left - 5) + "..." : std::string();
+    std::size_t at = tail.find(antenna);
+    tail.replace(at, antenna.size(), cut);
   }
   std::size_t room = width > static_cast<int>(tail.size()) ? static_cast<std::size_t>(width) - tail.size() : 0;
   if (head.size() > room) {

@@ -53,6 +53,25 @@ struct MapCellsOptions {
 // stored prefixes) show as land under them.
 CellPicture DrawMapCells(const MapModel& model, TerminalSize size, const MapCellsOptions& options);
 
+// The map's ground as a layer of its own: land and sea in the light of the
+// model's moment, the stored places as land, the borders, the rim and the
+// rings (or the fields' lines), and the labels that belong to them. It
+// changes only with the minute, the size or the grid, so a screen keeps it
+// and draws only what moves (the beam, the paths) over it.
+struct MapGround {
+  TerminalSize Size;
+  MapDisc Disc;
+  MapCanvas Canvas{0, 0};
+  bool Grid = false;
+  std::vector<MapRing> Rings;
+  std::vector<MapLabel> FieldLabels;  // the fields' letters that fit wholly inside their field
+};
+MapGround DrawMapGround(const MapModel& model, TerminalSize size, bool grid);
+
+// The map of DrawMapCells over a ground already drawn for the same model,
+// size and grid (options.Grid is the ground's).
+CellPicture DrawMapOver(const MapGround& ground, const MapModel& model, const MapCellsOptions& options);
+
 // The same with one place and its paths.
 CellPicture DrawMapCells(const MapModel& model, const MapPlace& place, TerminalSize size, const std::string& statusLine,
                          bool monochrome);

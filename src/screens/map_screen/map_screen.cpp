@@ -11,6 +11,7 @@
 #include "model/typed/utc_date.h"
 #include "runtime/console/console.h"
 #include "screens/map_screen/map_cells.h"
+#include "system/rotator/rotator_line.h"
 
 namespace tarvek {
 
@@ -28,10 +29,9 @@ std::chrono::sys_seconds Now() { return UtcNow(); }
 // Milliseconds to the next whole minute of the system clock.
 int ToNextMinute() { return MillisecondsToNextMinute(UtcNowMilliseconds()); }
 
-// How often the rotator is asked where it stands, and how often the map
-// looks at what it answered, while the map shows.
+// How often the rotator is asked where it stands while the map shows; the
+// map looks at its answer at the same pace.
 constexpr std::chrono::milliseconds RotatorWatchInterval{1000};
-constexpr int RotatorLookMs = 250;
 
 bool IsKey(const std::string& key, char letter) {
   return key.size() == 1 && (key[0] == letter || key[0] == letter - 'A' + 'a');
@@ -40,7 +40,8 @@ bool IsKey(const std::string& key, char letter) {
 // What the last row says of the antenna.
 std::string AntennaText(const RotatorReport& report, std::optional<int> heading) {
   const std::string degrees(1, '\xF8');
-  if (report.Step == RotatorStep::Fault) return "rotator: no answer";
+  // The fault in the words the place page uses (the last row cuts it to fit).
+  if (report.Step == RotatorStep::Fault) return RotatorReportLine(report);
   if (!heading) return "antenna ?";
   std::string text = "antenna " + std::to_string(*heading) + degrees;
   if (report.Step == RotatorStep::Turning) text += " to " + std::to_string(report.Bearing) + degrees;
@@ -67,6 +68,11 @@ std::string ShowMapScreen(const ListStation& station, const ListPlace& shownPlac
   bool grid = false;
   std::optional<int> heading;
   SteadyClock::time_point lastWatch = SteadyClock::now() - RotatorWatchInterval;
+  // The ground is drawn again only for a new minute, size or grid: a new
+  // heading repaints the beam, the paths and the labels over it.
+  std::optional<MapGround> ground;
+  std::optional<MapModel> model;
+  std::chrono::sys_time<std::chrono::minutes> groundMinute{};
   PictureShown picture;
   while (true) {
     MapCellsOptions cells;
@@ -87,16 +93,28 @@ std::string ShowMapScreen(const ListStation& station, const ListPlace& shownPlac
       extras.Rotator = true;
       extras.Antenna = AntennaText(report, heading);
     }
-    MapModel model = MakeMapModelFor(station, *world, unit, Now());
-    model.Places = stored.Places;
     TerminalSize size = TerminalCells();
-    cells.StatusLine = MapStatusLine(model, place, size.Columns, extras);
-    ShowPicture(DrawMapCells(model, size, cells));
-    // Until a key; a new size, a new minute or (with a rotator) a quarter
-    // of a second draws the map again (a frame the same as the last sends
+    std::chrono::sys_seconds now = Now();
+    auto minute = std::chrono::floor<std::chrono::minutes>(now);
+    if (!ground || !model || minute != groundMinute || ground->Grid != grid || ground->Size.Rows != size.Rows ||
+        ground->Size.Columns != size.Columns) {
+      model = MakeMapModelFor(station, *world, unit, now);
+      model->Places = stored.Places;
+      ground = DrawMapGround(*model, size, grid);
+      groundMinute = minute;
+    }
+    cells.StatusLine = MapStatusLine(*model, place, size.Columns, extras);
+    ShowPicture(DrawMapOver(*ground, *model, cells));
+    // Until a key; a new size, a new minute or (with a rotator) the next
+    // look at it draws the map again (a frame the same as the last sends
     // nothing).
     bool resized = false;
-    int wait = rotator ? std::min(RotatorLookMs, ToNextMinute()) : ToNextMinute();
+    int wait = ToNextMinute();
+    if (rotator) {
+      auto toWatch =
+          std::chrono::duration_cast<std::chrono::milliseconds>(lastWatch + RotatorWatchInterval - SteadyClock::now());
+      wait = std::min(wait, std::max(static_cast<int>(toWatch.count()), 1));
+    }
     std::string key = WaitForKeyOrResize(wait, resized);
     if (key.empty()) continue;
     if (IsKey(key, 'G')) {

@@ -11,15 +11,30 @@ using namespace std::chrono;
 // A clock a little fast at the node: a spot so far ahead is yesterday's.
 constexpr minutes AheadAllowed{5};
 
-// The view anew after a change. A selection on the newest shown spot
-// follows the newest; else the selected spot (or, where it went, the one
-// at its index) keeps its row on the page. After spots went (filled: the
-// page is filled again from below where spots stand above it).
-enum class Fill : bool { Keep, FromBelow };
-void Rebuild(SpotsBoard& board, bool followNewest, Fill fill) {
-  std::uint64_t keep = board.SelectedSerial;
-  std::size_t oldIndex = board.Selected;
-  std::size_t row = board.Selected >= board.Top ? board.Selected - board.Top : 0;
+// The selection as it stood before a change: its spot, when that was
+// spotted, its row on the page and whether the page showed the newest.
+struct Held {
+  std::uint64_t Serial = 0;  // 0: none
+  sys_seconds Moment{};
+  std::size_t Row = 0;
+  bool AtTop = true;
+};
+
+Held HeldSelection(const SpotsBoard& board) {
+  const BoardSpot* spot = SelectedSpot(board);
+  if (spot == nullptr) return {};
+  return {spot->Serial, spot->Moment, board.Selected >= board.Top ? board.Selected - board.Top : 0, board.Top == 0};
+}
+
+// The view anew after a change. The selected spot stays selected; where it
+// went (dropped, filtered out), the kept spot nearest to it in time is.
+// A page that showed the newest still does: new spots come in at its top
+// and the rows shift down under the selection until it stands on the last
+// row. A page scrolled down keeps the selected spot on its row (spots that
+// come in scroll out of sight above the page). Either way the page is
+// filled from its top row: no empty rows below the oldest while more spots
+// stand above it.
+void Rebuild(SpotsBoard& board, const Held& held) {
   board.Shown.clear();
   for (std::size_t i = 0; i < board.Spots.size(); ++i) {
     if (board.Spots[i].Passes) board.Shown.push_back(i);
@@ -31,26 +46,36 @@ void Rebuild(SpotsBoard& board, bool followNewest, Fill fill) {
     return;
   }
   std::size_t index = 0;
-  if (!followNewest && keep != 0) {
+  std::size_t row = 0;
+  if (held.Serial != 0) {
+    row = held.Row;
     auto found = std::find_if(board.Shown.begin(), board.Shown.end(),
-                              [&](std::size_t i) { return board.Spots[i].Serial == keep; });
-    index = found != board.Shown.end() ? static_cast<std::size_t>(found - board.Shown.begin())
-                                       : std::min(oldIndex, count - 1);
+                              [&](std::size_t i) { return board.Spots[i].Serial == held.Serial; });
+    if (found != board.Shown.end()) {
+      index = static_cast<std::size_t>(found - board.Shown.begin());
+    } else {
+      // Newest first by time: among spots as near, the later in the list
+      // (an oldest spot dropped leaves the new oldest selected).
+      seconds nearest = seconds::max();
+      for (std::size_t i = 0; i < count; ++i) {
+        sys_seconds moment = board.Spots[board.Shown[i]].Moment;
+        seconds distance = moment > held.Moment ? moment - held.Moment : held.Moment - moment;
+        if (distance <= nearest) {
+          nearest = distance;
+          index = i;
+        }
+      }
+    }
   }
-  board.Selected = index;
-  board.Top = index >= row ? index - row : 0;
   std::size_t rows = static_cast<std::size_t>(std::max(board.PageRows, 1));
-  if (fill == Fill::FromBelow) {
-    // No empty rows below the oldest while more spots stand above the page.
-    std::size_t lowestTop = count > rows ? count - rows : 0;
-    board.Top = std::min(board.Top, lowestTop);
-  }
+  board.Selected = index;
+  board.Top = held.AtTop || index < row ? 0 : index - row;
+  std::size_t lowestTop = count > rows ? count - rows : 0;
+  board.Top = std::min(board.Top, lowestTop);
   if (board.Selected < board.Top) board.Top = board.Selected;
   if (board.Selected >= board.Top + rows) board.Top = board.Selected - rows + 1;
   board.SelectedSerial = board.Spots[board.Shown[index]].Serial;
 }
-
-bool Following(const SpotsBoard& board) { return board.SelectedSerial == 0 || board.Selected == 0; }
 
 void Select(SpotsBoard& board, long index) {
   if (board.Shown.empty()) return;
@@ -81,6 +106,10 @@ bool PassesBoardFilter(const SpotsBoard& board, const BoardSpot& spot) {
 bool AddSpot(SpotsBoard& board, Spot spot, SpotAnswer answer, sys_seconds now) {
   sys_seconds moment = SpotMoment(spot, now);
   if (now - moment > GoneAge) return false;
+  // A spot dated ahead of the clock by more than a node's clock may be fast
+  // (sh/dx's answer gives its own date) is no spot of now: kept, it would
+  // stand above every real spot and never age.
+  if (moment > now + AheadAllowed) return false;
   // The same spot again (sh/dx's answer after a reconnection repeats what
   // came live): kept once.
   for (const BoardSpot& kept : board.Spots) {
@@ -89,7 +118,7 @@ bool AddSpot(SpotsBoard& board, Spot spot, SpotAnswer answer, sys_seconds now) {
       return false;
     }
   }
-  bool follow = Following(board);
+  Held held = HeldSelection(board);
   BoardSpot added{std::move(spot), std::move(answer), moment, ++board.LastSerial, true};
   added.Passes = PassesBoardFilter(board, added);
   bool passes = added.Passes;
@@ -97,24 +126,25 @@ bool AddSpot(SpotsBoard& board, Spot spot, SpotAnswer answer, sys_seconds now) {
                             [&](const BoardSpot& kept) { return kept.Moment <= moment; });
   board.Spots.insert(place, std::move(added));
   if (board.Spots.size() > KeptSpots) board.Spots.pop_back();
-  Rebuild(board, follow, Fill::Keep);
+  Rebuild(board, held);
   return passes;
 }
 
 std::size_t DropOldSpots(SpotsBoard& board, sys_seconds now) {
+  Held held = HeldSelection(board);
   std::size_t before = board.Spots.size();
   // Newest first by time: the old ones stand together at the end.
   while (!board.Spots.empty() && now - board.Spots.back().Moment > GoneAge) board.Spots.pop_back();
   std::size_t gone = before - board.Spots.size();
-  if (gone > 0) Rebuild(board, false, Fill::FromBelow);
+  if (gone > 0) Rebuild(board, held);
   return gone;
 }
 
 void SetBoardFilter(SpotsBoard& board, SpotFilter filter) {
+  Held held = HeldSelection(board);
   board.Filter = std::move(filter);
   for (BoardSpot& spot : board.Spots) spot.Passes = PassesBoardFilter(board, spot);
-  bool follow = Following(board);
-  Rebuild(board, follow, Fill::FromBelow);
+  Rebuild(board, held);
 }
 
 void MoveSelection(SpotsBoard& board, long rows) { Select(board, static_cast<long>(board.Selected) + rows); }

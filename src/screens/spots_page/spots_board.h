@@ -36,7 +36,8 @@ struct SpotsBoard {
   std::vector<std::size_t> Shown;
   int PageRows = 20;
   // The first shown spot on the page and the selected one, as indexes into
-  // Shown; the selected spot keeps its row on the page as spots come and go.
+  // Shown; the selected spot stays selected as spots come and go, the page
+  // always filled from its top row.
   std::size_t Top = 0;
   std::size_t Selected = 0;
   std::uint64_t SelectedSerial = 0;  // 0: none selected (none shown)
@@ -51,9 +52,10 @@ std::chrono::sys_seconds SpotMoment(const Spot& spot, std::chrono::sys_seconds n
 // Takes a spot in at its place by time (newest first; among spots of the
 // same minute the later arrival first), dropping the oldest beyond
 // KeptSpots and one already gone by its age or kept already (the same
-// call, frequency, spotter and time). A selection on the newest shown
-// spot follows the newest; any other keeps its spot on its row. True when
-// it was taken and passes the filter.
+// call, frequency, spotter and time). The selected spot stays selected
+// (or, dropped, the kept spot nearest to it in time is): on a page that
+// shows the newest it moves down a row under the new spot, on one scrolled
+// down it keeps its row. True when it was taken and passes the filter.
 bool AddSpot(SpotsBoard& board, Spot spot, SpotAnswer answer, std::chrono::sys_seconds now);
 
 // Drops the spots older than GoneAge; answers how many went.

@@ -3,7 +3,9 @@
 #include <poll.h>
 
 #include <algorithm>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "model/country/country_file.h"
@@ -66,7 +68,7 @@ sys_time<milliseconds> UtcNow(const Page& page) {
 sys_seconds UtcSeconds(const Page& page) { return floor<seconds>(UtcNow(page)); }
 
 void DrawPage(Page& page) {
-  page.View.State = ClusterStateText(page.Session, SteadyNow(page));
+  page.View.State = PageClusterState(page.Session, SteadyNow(page), UtcNow(page));
   DrawSpotsPage(page.View, UtcSeconds(page));
 }
 
@@ -100,17 +102,52 @@ bool IsLetter(const std::string& key, char letter) {
   return key.size() == 1 && (key[0] == letter || key[0] == letter - 'A' + 'a');
 }
 
-// "/": a filter typed on the last row; one that is not understood is said
-// there and the filter stays as it was.
+// The filter's line on the last row, starting with text and the cursor at
+// its end: printable keys are put in at the cursor, Left, Right, Home, End,
+// Backspace and Del edit it. Enter gives the line; Esc gives nothing.
+std::optional<std::string> EditFilterLine(const Page& page, std::string text) {
+  ColorPair screen = SchemeColors(SchemeElement::ListScreen, page.View.ColorFlag);
+  const std::size_t promptWidth = std::string_view(FilterPrompt).size();
+  // The cursor stays on the row: its last column is kept free.
+  const std::size_t room = static_cast<std::size_t>(ScreenColumns) - promptWidth - 1;
+  if (text.size() > room) text.resize(room);
+  std::size_t at = text.size();
+  while (true) {
+    std::string line(FilterPrompt);
+    line.append(text);
+    PutRow(PromptRow, line, screen);
+    MoveCursor(PromptRow, static_cast<int>(promptWidth + at) + 1);
+    std::string key = WaitForKey();
+    if (key == KeyEscape) return std::nullopt;
+    if (key == KeyEnter) return text;
+    if (key == KeyBackspace) {
+      if (at > 0) text.erase(--at, 1);
+    } else if (key == ExtendedKey(ScanDelete)) {
+      if (at < text.size()) text.erase(at, 1);
+    } else if (key == KeyLeft) {
+      if (at > 0) --at;
+    } else if (key == KeyRight) {
+      if (at < text.size()) ++at;
+    } else if (key == KeyHome) {
+      at = 0;
+    } else if (key == KeyEnd) {
+      at = text.size();
+    } else if (key.size() == 1 && key[0] >= 0x20 && key[0] < 0x7F && text.size() < room) {
+      text.insert(text.begin() + static_cast<std::ptrdiff_t>(at), key[0]);
+      ++at;
+    }
+  }
+}
+
+// "/": a filter typed on the last row, starting with the filter's text. Esc
+// leaves the filter as it was, an empty line takes it away; one that is
+// not understood is said there and the filter stays as it was.
 void AskForFilter(Page& page) {
   page.View.Message.clear();
   DrawPage(page);
-  ColorPair screen = SchemeColors(SchemeElement::ListScreen, page.View.ColorFlag);
-  PutRow(PromptRow, "", screen);
-  SetColorPair(screen);
-  MoveCursor(PromptRow, 1);
-  std::string text = PromptLine(FilterPrompt, NoQuestionMark, NoLineEnd);
-  SpotFilterRead read = ReadSpotFilter(text);
+  std::optional<std::string> text = EditFilterLine(page, SpotFilterText(page.View.Board.Filter));
+  if (!text) return;
+  SpotFilterRead read = ReadSpotFilter(*text);
   if (!read.Ok) {
     page.View.Message = read.Error;
     return;
@@ -140,7 +177,9 @@ void ShowSetupProblem(bool colorFlag, const std::string& line) {
   SetColorPair(screen);
   ClearScreen();
   DrawTitleBar(colorFlag);
-  PutRow(3, std::string("  ") + ClusterConfigName + ": " + line, screen);
+  // A fault says the file's name already ("CLUSTER.CFG line 1: ...").
+  std::string said = line.rfind(ClusterConfigName, 0) == 0 ? line : std::string(ClusterConfigName) + ": " + line;
+  PutRow(3, "  " + said, screen);
   ContinuePrompt(PromptRow, SchemeColors(SchemeElement::PagePrompt, colorFlag));
 }
 
@@ -158,8 +197,13 @@ StationFileState ReadStationAndRows(RunStation& station, std::vector<BeamEntry>&
 // Reacts to a key; false for Esc.
 bool TakeKey(Page& page, const std::string& key) {
   SpotsBoard& board = page.View.Board;
+  // Esc while a message is said takes the message away; the next leaves.
+  if (key == KeyEscape) {
+    if (page.View.Message.empty()) return false;
+    page.View.Message.clear();
+    return true;
+  }
   page.View.Message.clear();
-  if (key == KeyEscape) return false;
   if (key == KeyUp) MoveSelection(board, -1);
   else if (key == KeyDown) MoveSelection(board, 1);
   else if (key == KeyPageUp) PageSelection(board, -1);

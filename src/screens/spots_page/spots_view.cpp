@@ -1,5 +1,7 @@
 #include "screens/spots_page/spots_view.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <utility>
 
 #include "model/spots/spot_filter.h"
@@ -25,7 +27,55 @@ void PutRow(int row, const std::string& text, ColorPair pair) {
   PrintText(Target::Screen, line, NoLineEnd);
 }
 
+// "04:31:05Z".
+std::string UtcClockText(std::chrono::sys_seconds at) {
+  using namespace std::chrono;
+  hh_mm_ss<seconds> time{at - floor<days>(at)};
+  char text[16];
+  std::snprintf(text, sizeof text, "%02d:%02d:%02dZ", static_cast<int>(time.hours().count()),
+                static_cast<int>(time.minutes().count()), static_cast<int>(time.seconds().count()));
+  return text;
+}
+
+bool Has(const std::string& text, const char* part) { return text.find(part) != std::string::npos; }
+
+// A word or two for a problem, as the head row says it where the problem
+// itself is too long.
+std::string ShortProblem(const std::string& problem, bool stopped) {
+  if (problem.empty() || problem.rfind("lost", 0) == 0) return "lost";
+  if (Has(problem, "refuses the connection")) return "refused";
+  if (Has(problem, "refused the login")) return "login refused";
+  if (Has(problem, "password")) return "password asked";
+  if (Has(problem, "does not answer")) return "no answer";
+  if (Has(problem, "no such host") || Has(problem, "name")) return "no such host";
+  if (Has(problem, "closed")) return "closed";
+  return stopped ? "stopped" : "failed";
+}
+
 }  // namespace
+
+SpotsState PageClusterState(const ClusterSession& session, ClusterClock::time_point steadyNow,
+                            std::chrono::system_clock::time_point utcNow) {
+  using namespace std::chrono;
+  SpotsState state;
+  if (session.State == ClusterState::Waiting) {
+    auto left = std::max(ceil<seconds>(session.RetryAt - steadyNow), seconds(0));
+    std::string retry = "retry at " + UtcClockText(ceil<seconds>(utcNow) + left);
+    std::string problem = session.Problem == "lost" ? "" : session.Problem;
+    state.Whole = (problem.empty() ? std::string("lost") : problem) + ", " + retry;
+    if (!problem.empty()) {
+      state.Short = ShortProblem(problem, false) + ", " + retry;
+      state.Detail = problem;
+    }
+    return state;
+  }
+  state.Whole = ClusterStateText(session, steadyNow);
+  if (session.State == ClusterState::Stopped && !session.Problem.empty()) {
+    state.Short = ShortProblem(session.Problem, true);
+    state.Detail = session.Problem;
+  }
+  return state;
+}
 
 bool TakeSpotLines(SpotsView& view, const std::vector<std::string>& lines, std::chrono::sys_seconds now) {
   bool sound = false;
@@ -51,11 +101,15 @@ void DrawSpotsPage(const SpotsView& view, std::chrono::sys_seconds now) {
   ClearScreen();
   DrawTitleBar(color);
   const SpotsBoard& board = view.Board;
-  SpotsHead head{view.Node, view.Call, view.State, board.Shown.size(), board.Spots.size(), SpotFilterText(board.Filter),
-                 view.Tone};
-  PutRow(2, SpotsHeadText(head), screen);
+  SpotsHead head{view.Node,          view.Call,          view.State.Whole,
+                 board.Shown.size(), board.Spots.size(), SpotFilterText(board.Filter),
+                 view.Tone,          view.State.Short,   view.State.Detail};
+  SpotsHeadRows rows = LayOutSpotsHead(head);
+  PutRow(2, rows.Head, screen);
   PutRow(3, SpotsHeadingsText(view.Unit), screen);
-  PutRow(4, std::string(ScreenColumns, '-'), screen);
+  // The rule under the headings says the state's detail when the head row
+  // has no room for it.
+  PutRow(4, rows.Detail.empty() ? std::string(ScreenColumns, '-') : rows.Detail, screen);
   ColorPair fresh = SchemeColors(SchemeElement::SpotsRow, color);
   ColorPair old = SchemeColors(SchemeElement::SpotsOldRow, color);
   ColorPair selected = SchemeColors(SchemeElement::SpotsSelected, color);

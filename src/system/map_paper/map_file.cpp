@@ -56,8 +56,9 @@ MapFile Render(MapFormat format, const MapModel& model, const MapPageText& text,
       break;
     case MapFormat::Png:
       scale = pixelsPerPoint;
-      if (pixelWidth == 0) pixelWidth = static_cast<int>(std::ceil(width * scale));
-      if (pixelHeight == 0) pixelHeight = static_cast<int>(std::ceil(height * scale));
+      // Rounded: Letter's 792 points at 150 an inch are 1650 pixels, though the product is a hair over it.
+      if (pixelWidth == 0) pixelWidth = static_cast<int>(std::lround(width * scale));
+      if (pixelHeight == 0) pixelHeight = static_cast<int>(std::lround(height * scale));
       surface = cairo_image_surface_create(CAIRO_FORMAT_RGB24, pixelWidth, pixelHeight);
       break;
   }

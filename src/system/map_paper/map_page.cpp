@@ -521,11 +521,45 @@ void DrawGridLines(cairo_t* cr, const MaidenheadGrid& grid, const MapPageLayout&
 void DrawFieldNames(cairo_t* cr, const MaidenheadGrid& grid, MapPageLayout& layout, std::vector<Box>& taken) {
   const double size = 6.5 * layout.Scale;
   SetColor(cr, FieldNameInk);
+  // The station's mark and its ring: the station's own field is named just below them.
+  const double markReach = (4.5 + 0.6) * layout.Scale;
+  const Box station{layout.CentreX - markReach, layout.CentreY - markReach, layout.CentreX + markReach,
+                    layout.CentreY + markReach};
   for (const MaidenheadLabel& field : grid.FieldNames) {
     if (std::hypot(field.Point.X, field.Point.Y) > 0.97) continue;
     PagePoint at = OnPage(layout, field.Point);
     Box box = CentredBox(cr, at.X, at.Y, field.Name, size);
-    if (std::any_of(taken.begin(), taken.end(), [&box](const Box& other) { return box.Overlaps(other); })) continue;
+    auto free = [&taken](const Box& candidate) {
+      return std::none_of(taken.begin(), taken.end(),
+                          [&candidate](const Box& other) { return candidate.Overlaps(other); });
+    };
+    if (box.Overlaps(station)) {
+      // Below the mark, else above, right or left of it, then as far again,
+      // where no label is.
+      // The gap leaves room for the letters' ascent and descent beyond their ink.
+      const double height = box.Y1 - box.Y0;
+      const double gap = layout.Scale + 0.3 * height;
+      std::vector<std::array<double, 2>> moves;
+      for (int farther = 0; farther < 4; ++farther) {
+        double more = farther * height;
+        moves.push_back({0, station.Y1 + gap + more - box.Y0});
+        moves.push_back({0, station.Y0 - gap - more - box.Y1});
+        moves.push_back({station.X1 + gap + more - box.X0, 0});
+        moves.push_back({station.X0 - gap - more - box.X1, 0});
+      }
+      bool placed = false;
+      for (const auto& move : moves) {
+        Box moved{box.X0 + move[0], box.Y0 + move[1], box.X1 + move[0], box.Y1 + move[1]};
+        if (!free(moved)) continue;
+        at.X += move[0];
+        at.Y += move[1];
+        box = moved;
+        placed = true;
+        break;
+      }
+      if (!placed) continue;
+    }
+    if (!free(box)) continue;
     ShowCentred(cr, at.X, at.Y, field.Name, size);
     taken.push_back(box);
     ++layout.FieldsNamed;
@@ -542,11 +576,14 @@ std::string MomentText(std::chrono::sys_seconds moment) {
 
 // The path's line of the title block: both ways with their bearings and
 // ranges, as the screen's status row gives them.
-std::string PathLine(const MapModel& model, const MapPlace& place) {
+std::string PathLine(const MapModel& model, const MapPlace& place, const std::string& callsign) {
   BothPaths paths = LongPathOf(place.Beam, PathKindOf(model, place));
   bool miles = model.Unit == RangeUnit::Miles;
   auto range = [miles](int mi, int km) { return std::to_string(miles ? mi : km) + (miles ? " mi" : " km"); };
-  std::string name = PcTextToUtf8(place.Prefix + " " + place.Place, false);
+  // A callsign is named with its country's prefix and name: "DJ1ABC (DJ, Fed. Rep. of Germany)".
+  std::string name = PcTextToUtf8(
+      callsign.empty() ? place.Prefix + " " + place.Place : callsign + " (" + place.Prefix + ", " + place.Place + ")",
+      false);
   switch (paths.Kind) {
     case PathKind::Directions:
       return "Short path (orange) to " + name + ": " + std::to_string(paths.ShortBearing) + "\u00b0 " +
@@ -605,7 +642,7 @@ TitleLines TitleOf(const MapModel& model, const MapPageText& text, const MapOver
   int withoutPosition = static_cast<int>(model.Places.size()) - layout.Drawn;
   if (withoutPosition > 0) labels += "; " + prefixes(withoutPosition) + " without a position on the globe not drawn";
   lines.Small.push_back(labels + ".");
-  if (overlays.Path) lines.Small.push_back(PathLine(model, *overlays.Path));
+  if (overlays.Path) lines.Small.push_back(PathLine(model, *overlays.Path, overlays.PathCallsign));
   if (overlays.Grid) {
     lines.Small.push_back(std::string("Maidenhead grid: the fields of 20 by 10 degrees lettered") +
                           (layout.GridSquares > 0 ? ", the squares of 2 by 1 degrees where the paper has room."
@@ -621,7 +658,7 @@ void DrawTitle(cairo_t* cr, const TitleLines& lines, const MapPageLayout& layout
   const double s = layout.Scale;
   const double room = layout.TitleWidth;
   const double x = layout.TitleX;
-  double y = Margin + 13 * s;
+  double y = layout.Margin + 13 * s;
   auto show = [&](const std::string& line, double size, double step, bool bold) {
     if (!layout.TitleBeside) {
       ShowText(cr, x, y, line, size, room, bold);
@@ -654,28 +691,49 @@ void DrawTitle(cairo_t* cr, const TitleLines& lines, const MapPageLayout& layout
 MapPageLayout LayOutAt(double width, double height, int extraTitleLines, double s) {
   MapPageLayout layout;
   layout.Scale = s;
+  // Half an inch, or an eighth of the shorter side where that is less (a
+  // small picture; A6 and larger keep the half inch).
+  const double margin = std::min(Margin, std::min(width, height) / 8);
+  layout.Margin = margin;
   double scaleRoom = ScaleRoom * s;
+  // The disc alone, fitted to the shorter side and centred.
+  double fitted = std::max(10.0, std::min(width, height) / 2 - margin - scaleRoom);
+  // A title block that would leave the disc smaller than this is left out.
+  const double smallest = 0.8 * fitted;
+  auto alone = [&]() {
+    MapPageLayout bare = layout;
+    bare.TitleShown = false;
+    bare.Radius = fitted;
+    bare.CentreX = width / 2;
+    bare.CentreY = height / 2;
+    bare.TitleX = margin;
+    bare.TitleWidth = 0;
+    return bare;
+  };
   if (width > height) {
     // A wide page: the disc fitted to the height at the right, the title
     // block in the room left of it.
-    double radius = (height - 2 * Margin) / 2 - scaleRoom;
-    double widest = (width - 2 * Margin - NarrowestTitle * s - TitleGap * s) / 2 - scaleRoom;
+    double radius = (height - 2 * margin) / 2 - scaleRoom;
+    double widest = (width - 2 * margin - NarrowestTitle * s - TitleGap * s) / 2 - scaleRoom;
+    if (std::min(radius, widest) < smallest) return alone();
     layout.Radius = std::max(10.0, std::min(radius, widest));
-    layout.CentreX = width - Margin - scaleRoom - layout.Radius;
+    layout.CentreX = width - margin - scaleRoom - layout.Radius;
     layout.CentreY = height / 2;
     layout.TitleBeside = true;
-    layout.TitleX = Margin;
-    layout.TitleWidth = layout.CentreX - layout.Radius - scaleRoom - TitleGap * s - Margin;
+    layout.TitleX = margin;
+    layout.TitleWidth = layout.CentreX - layout.Radius - scaleRoom - TitleGap * s - margin;
     return layout;
   }
-  double top = Margin + (TitleHeight + extraTitleLines * TitleLineStep) * s;
-  double availableWidth = width - 2 * Margin;
-  double availableHeight = height - top - Margin;
-  layout.Radius = std::max(10.0, std::min(availableWidth, availableHeight) / 2 - scaleRoom);
+  double top = margin + (TitleHeight + extraTitleLines * TitleLineStep) * s;
+  double availableWidth = width - 2 * margin;
+  double availableHeight = height - top - margin;
+  double radius = std::min(availableWidth, availableHeight) / 2 - scaleRoom;
+  if (radius < smallest) return alone();
+  layout.Radius = std::max(10.0, radius);
   layout.CentreX = width / 2;
   // Right under the title block, the room below it for the paper's own.
   layout.CentreY = top + scaleRoom + layout.Radius;
-  layout.TitleX = Margin;
+  layout.TitleX = margin;
   layout.TitleWidth = availableWidth;
   return layout;
 }
@@ -726,7 +784,7 @@ MapPageLayout DrawMapPage(cairo_t* cr, const MapModel& model, const MapPageText&
   DrawPlaces(cr, model, overlays.Path, layout, taken);
   if (overlays.Grid) DrawFieldNames(cr, grid, layout, taken);
   DrawStation(cr, layout);
-  DrawTitle(cr, TitleOf(model, text, overlays, layout), layout);
+  if (layout.TitleShown) DrawTitle(cr, TitleOf(model, text, overlays, layout), layout);
   cairo_restore(cr);
   return layout;
 }

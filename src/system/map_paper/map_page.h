@@ -31,6 +31,7 @@ struct MapPageText {
 struct MapOverlays {
   bool Grid = false;
   std::optional<MapPlace> Path;
+  std::string PathCallsign;  // where the path is to a callsign: named with it
 };
 
 // Where the page put the disc and the title block (in points), and how the
@@ -41,7 +42,9 @@ struct MapPageLayout {
   double Radius = 0;
   // The size of labels, dots and lines against those of A4 and Letter (1).
   double Scale = 1;
+  bool TitleShown = true;    // false on a picture too small for the title block beside or above the disc
   bool TitleBeside = false;  // the title block left of the disc, on a wide page
+  double Margin = 36;        // round the page: half an inch, less on a small picture
   double TitleX = 0;         // the title block's left edge and width
   double TitleWidth = 0;
   int RingStep = 0;  // the range rings' step in the map's unit
@@ -53,7 +56,11 @@ struct MapPageLayout {
 };
 
 // Where the disc and the title block go on a page of that size, with
-// extraTitleLines lines in the title block beyond its own.
+// extraTitleLines lines in the title block beyond its own. The disc is
+// fitted to the shorter side; the title block stands beside it (a wide
+// page) or above it (an upright one) where it leaves the disc at least four
+// fifths of that size, and is left out where it does not (a small or an odd
+// picture: 640x480, 320x240).
 MapPageLayout LayOutMapPage(double width, double height, int extraTitleLines = 0);
 
 // Draws the page (width and height in points) on cr. The land is filled

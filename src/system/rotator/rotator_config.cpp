@@ -137,8 +137,15 @@ RotatorSetup ParseEntry(int lineNumber, const std::vector<std::string_view>& wri
   config.LineNumber = lineNumber;
   // The settings are taken out first; model, device and speed keep their order.
   std::vector<std::string_view> fields;
+  std::vector<std::string_view> settingsGiven;
   for (std::size_t i = 0; i < written.size(); ++i) {
     if (i > 0 && written[i].find('=') != std::string_view::npos) {
+      // A setting given twice is a slip of the hand: which one was meant is not for the program to guess.
+      std::string_view name = written[i].substr(0, written[i].find('='));
+      if (std::find(settingsGiven.begin(), settingsGiven.end(), name) != settingsGiven.end()) {
+        return Faulty(lineNumber, std::string(name) + "= is given twice");
+      }
+      settingsGiven.push_back(name);
       RotatorSetup read = ReadSetting(lineNumber, written[i], config);
       if (read.State == RotatorSetupState::Fault) return read;
     } else {
