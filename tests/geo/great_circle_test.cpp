@@ -164,8 +164,15 @@ TEST(BeamComputation, AnyNumbersGiveABearingAndRangeInRange) {
     EXPECT_EQ(FromStation(latitude, 10), (BearingAndRange{0, 0})) << latitude;
     EXPECT_EQ(FromStation(latitude, 10).Miles, 0) << latitude;
   }
+  // So is a longitude beyond 180, however near the turn back it lies.
+  for (double longitude : {181.0, -180.5, 540.0, -720.0, 1e308, -1e308}) {
+    EXPECT_EQ(FromStation(10, longitude), (BearingAndRange{0, 0})) << longitude;
+  }
   EXPECT_NE(FromStation(90, 10), (BearingAndRange{0, 0}));
-  EXPECT_NE(FromStation(-90, 1e308), (BearingAndRange{0, 0}));
+  EXPECT_NE(FromStation(-10, 180), (BearingAndRange{0, 0}));
+  EXPECT_NE(FromStation(-10, -180), (BearingAndRange{0, 0}));
+  EXPECT_NE(FromStation(-90, 180), (BearingAndRange{0, 0}));
+  EXPECT_EQ(FromStation(-90, 1e308), (BearingAndRange{0, 0})) << "not even at a pole";
 }
 
 TEST(BeamComputation, PreparedStationGivesTheSameBits) {

@@ -92,7 +92,8 @@ TEST(LongPath, KnownPlacesBothWays) {
 TEST(LongPath, TheStationItselfHasNoDirection) {
   const BothPaths itself = Paths(PathKind::StationItself, 0, 0, 0, 0, 24883, 40045);
   EXPECT_EQ(FromStation(stationLatitude, stationLongitude), itself);
-  EXPECT_EQ(FromStation(stationLatitude, stationLongitude - 360), itself);
+  // The same meridian written once round is no position on the globe.
+  EXPECT_EQ(FromStation(stationLatitude, stationLongitude - 360).Kind, PathKind::NoAnswer);
   EXPECT_EQ(PathsBetween(90, 0, 90, 123), itself);  // one pole, any longitude
   // The same figures in double precision, as QTH.DAT holds them.
   EXPECT_EQ(FromStation(41.93, 87.82), itself);
@@ -106,7 +107,8 @@ TEST(LongPath, AtTheAntipodeEveryDirectionIsTheLongPath) {
   // Its row's bearing, 0, and the long path's as every row's, that plus 180.
   const BothPaths antipode = Paths(PathKind::Antipode, 0, HalfCircleMiles, 20022, 180, HalfCircleMiles, 20022);
   EXPECT_EQ(FromStation(-stationLatitude, stationLongitude - 180), antipode);
-  EXPECT_EQ(FromStation(-stationLatitude, stationLongitude + 180), antipode);
+  // 267.82 W is no longitude on the globe (92.18 E would be).
+  EXPECT_EQ(FromStation(-stationLatitude, stationLongitude + 180).Kind, PathKind::NoAnswer);
   EXPECT_EQ(PathsBetween(90, 0, -90, 45), antipode);  // pole to pole
   // The antipode's figures as QTH.DAT would hold them in double precision.
   EXPECT_EQ(FromStation(-41.93, 87.82 - 180), antipode);

@@ -235,8 +235,9 @@ TEST(SunTimes, AnyPlaceAndDayGivesTimesWithinTheDay) {
         if (std::fabs(latitude) < 60) {
           ASSERT_EQ(times.State, SunState::RisesOrSets);
         }
-        ASSERT_EQ(ComputeSunTimes(FromWestLongitude(latitude, longitude + 360), day), times);
-        ASSERT_EQ(ComputeSunTimes(FromWestLongitude(latitude, longitude - 720), day), times);
+        // A longitude beyond 180 is no position on the globe, as everywhere else.
+        ASSERT_EQ(ComputeSunTimes(FromWestLongitude(latitude, longitude + 540), day).State, SunState::NoAnswer);
+        ASSERT_EQ(ComputeSunTimes(FromWestLongitude(latitude, longitude - 720), day).State, SunState::NoAnswer);
       }
     }
   }

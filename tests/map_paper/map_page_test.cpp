@@ -200,15 +200,20 @@ TEST(MapPage, TheCountIsOfThePlacesDrawn) {
   // Beyond a pole, and far beyond it, is no position either.
   AddMapPlace(model, "X1", "Beyond the pole", {91, 0});
   AddMapPlace(model, "X2", "Far beyond", {1e308, 0});
+  // And a longitude beyond 180, near or far.
+  AddMapPlace(model, "X3", "A degree over", {10, 181});
+  AddMapPlace(model, "X4", "Once round", {10, 540});
+  AddMapPlace(model, "X5", "Far west", {10, -1e308});
   MapFile file = RenderMapFile(MapFormat::Pdf, model, Texts(), *PaperNamed("a4"));
   EXPECT_EQ(file.Layout.Drawn, 1);
   std::string text = RunCommand({"pdftotext", Write(place, "map.pdf", file).string(), "-"}, CommandOutput::OutOnly);
-  EXPECT_NE(text.find("1 prefix, a dot with its prefix beside it; 3 prefixes without a position on the globe not "
+  EXPECT_NE(text.find("1 prefix, a dot with its prefix beside it; 6 prefixes without a position on the globe not "
                       "drawn."),
             std::string::npos)
       << text;
   EXPECT_EQ(text.find("X1"), std::string::npos) << text;
-  for (const MapPlace& beyond : {model.Places[2], model.Places[3]}) {
+  for (std::size_t i = 2; i < model.Places.size(); ++i) {
+    const MapPlace& beyond = model.Places[i];
     EXPECT_EQ(PathKindOf(model, beyond), PathKind::NoAnswer);
     EXPECT_EQ(beyond.Beam, (BearingAndRange{0, 0}));
   }
@@ -613,6 +618,11 @@ TEST(MapPage, TheTitleBlockIsInThreeSizesOnEveryPaper) {
     }
     // The station's line, its position's, and the explanation's.
     EXPECT_EQ(heights.size(), 3u);
+    // The explanation says which north the bearings are from, on every paper.
+    std::string text =
+        RunCommand({"pdftotext", "-raw", (place.Path() / "title.pdf").string(), "-"}, CommandOutput::OutOnly);
+    std::replace(text.begin(), text.end(), '\n', ' ');
+    EXPECT_NE(text.find("bearings in degrees east of true north."), std::string::npos) << text;
   }
 }
 

@@ -363,17 +363,28 @@ TEST_F(Trvmap, AReadOnlyMapFileIsRefusedAndKept) {
   fs::permissions(place / "kept.pdf", fs::perms(0444));
   struct stat before {};
   ASSERT_EQ(stat((place / "kept.pdf").c_str(), &before), 0);
-  auto asNobody = [&](const std::string& output) {
+  auto asNobody = [&](const std::string& output, const std::string& before = "") {
     int status = -1;
     std::string said =
         RunCommand({"sh", "-c",
-                    "cd '" + place.Path().string() + "' && setpriv --reuid=65534 --regid=65534 --clear-groups '" +
-                        TRVMAP_PROGRAM + "' -o " + output},
+                    "cd '" + place.Path().string() + "' && " + before +
+                        "setpriv --reuid=65534 --regid=65534 --clear-groups '" + TRVMAP_PROGRAM + "' -o " + output},
                    CommandOutput::Printed, &status);
     return std::to_string(status) + " " + said;
   };
   EXPECT_EQ(asNobody("kept.pdf"), "1 trvmap: kept.pdf: Permission denied\n");
   EXPECT_EQ(asNobody("link.pdf"), "1 trvmap: link.pdf (a symbolic link to kept.pdf): Permission denied\n");
+  // With --print the file is asked about before the map goes to the queue:
+  // nothing is printed, and with no working lp the fault said is still the file's.
+  fs::path bin = place / "bin";
+  std::string path = "PATH='" + bin.string() + "':\"$PATH\" ";
+  for (const char* lp : {"touch lp-ran; cat > /dev/null; exit 0\n",
+                         "touch lp-ran; echo 'lp: Error - no default destination available.' >&2; exit 1\n"}) {
+    SCOPED_TRACE(lp);
+    WriteFakeLp(bin, lp);
+    EXPECT_EQ(asNobody("kept.pdf --print --paper a4", path), "1 trvmap: kept.pdf: Permission denied\n");
+    EXPECT_FALSE(fs::exists(place / "lp-ran")) << "the map went to the printer first";
+  }
   struct stat after {};
   ASSERT_EQ(stat((place / "kept.pdf").c_str(), &after), 0);
   EXPECT_EQ(after.st_ino, before.st_ino);

@@ -112,7 +112,8 @@ TEST_F(PlacePage, ACallsignsOwnPositionIsThePlace) {
 }
 
 // The places where the arithmetic has no direction, or the Sun no rising:
-// said in words. A place that is no number shows nothing below its row.
+// said in words. A row that is no position on the globe keeps the list's
+// 0 and 0 on its own row and says on the next that it has no position.
 TEST_F(PlacePage, NoDirectionAntipodeAndPolarDaysAreSaidInWords) {
   const double nan = std::numeric_limits<double>::quiet_NaN();
   struct Case {
@@ -121,6 +122,7 @@ TEST_F(PlacePage, NoDirectionAntipodeAndPolarDaysAreSaidInWords) {
     sys_days Date;
     std::vector<std::pair<int, std::string>> Rows;
   };
+  const std::string noPosition = "  The row has no position on the globe: no direction, no range";
   const std::string chicagoSun = "  Sun at the station (2024-06-21 UTC): rises 10:16 (05:16), sets 01:30 (20:30)";
   const std::vector<Case> cases = {
       {"the station itself",
@@ -165,7 +167,9 @@ TEST_F(PlacePage, NoDirectionAntipodeAndPolarDaysAreSaidInWords) {
       {"a place that is no number",
        {"X1", "Nowhere", nan, 10},
        Solstice,
-       {{6, ""}, {7, ""}, {8, ""}, {9, ""}, {10, ""}, {11, ""}, {12, ""}, {13, ""}, {14, ""}}},
+       {{6, ""}, {7, noPosition}, {8, ""}, {9, ""}, {10, ""}, {11, ""}, {12, ""}, {13, ""}, {14, ""}}},
+      {"a latitude beyond the pole", {"X1", "Off North", 91, 0}, Solstice, {{6, ""}, {7, noPosition}, {8, ""}}},
+      {"a longitude beyond 180", {"X1", "Once round", 10, 540}, Solstice, {{6, ""}, {7, noPosition}, {8, ""}}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.Name);

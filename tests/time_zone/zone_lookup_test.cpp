@@ -97,8 +97,9 @@ TEST(ZoneLookup, PolesAndTheEdgesOfTheGrid) {
   // The South Pole's station keeps New Zealand's time.
   EXPECT_EQ(ZoneAt(BuiltZoneGrid(), {-90, 0}), "Antarctica/McMurdo");
   EXPECT_EQ(ZoneAt(BuiltZoneGrid(), {-90, 180}), "Antarctica/McMurdo");
-  // A longitude beyond 180 is the same meridian.
-  EXPECT_EQ(ZoneAt(BuiltZoneGrid(), {35.682, 139.692 - 360}), "Asia/Tokyo");
+  // A longitude beyond 180 is no position on the globe, and has no zone.
+  EXPECT_EQ(ZoneAt(BuiltZoneGrid(), {35.682, 139.692 - 360}), "");
+  EXPECT_EQ(ZoneAt(BuiltZoneGrid(), {35.682, 180.5}), "");
 }
 
 TEST(ZoneLookup, NoZoneForAPositionThatIsNoPlace) {

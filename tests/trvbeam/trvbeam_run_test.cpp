@@ -253,6 +253,9 @@ TEST_F(TrvbeamRun, MessagesNameTheWhatPrintableOnOneLine) {
        "trvbeam: ?31m: no country found (CTY.DAT "},
       {"W6/", "trvbeam: W6/: no country found (CTY.DAT "},
       {"/W6ABC", "trvbeam: /W6ABC: no country found (CTY.DAT "},
+      {"\xe2\x80\xae"
+       "ABC",
+       "trvbeam: ?ABC: no country found (CTY.DAT "},  // U+202E turns no text round
   };
   for (const auto& [what, start] : cases) {
     SCOPED_TRACE(what);
@@ -266,12 +269,34 @@ TEST_F(TrvbeamRun, MessagesNameTheWhatPrintableOnOneLine) {
   }
 }
 
+// A long query is cut with "..." at 60 characters; its reason is always
+// said whole after it (a call is cut, never the reason).
+TEST_F(TrvbeamRun, ALongQueryIsCutAndItsReasonKeptWhole) {
+  const std::string date = " (CTY.DAT ";
+  for (std::size_t length : {40, 41, 55, 60, 61, 200}) {
+    std::string what = "W6/" + std::string(length - 3, 'A');
+    SCOPED_TRACE(length);
+    ProgramRun run = Run({what});
+    EXPECT_EQ(run.Status, 1);
+    std::string shown = length <= 60 ? what : what.substr(0, 57) + "...";
+    EXPECT_TRUE(run.Errors.starts_with("trvbeam: " + shown + ": no country found" + date)) << run.Errors;
+    EXPECT_EQ(run.Errors.find('\n'), run.Errors.size() - 1) << "one line";
+    EXPECT_EQ(run.Errors.back(), '\n');
+    EXPECT_EQ(run.Errors[run.Errors.size() - 2], ')') << run.Errors;
+  }
+}
+
 // A row of QTH.DAT that is no place on the globe (beyond a pole, or a
-// latitude of 1e308) is "no position" with no figures in every form.
+// latitude of 1e308, a longitude beyond 180) is "no position" with no
+// figures in every form.
 TEST_F(TrvbeamRun, ARowOffTheGlobeHasNoFigures) {
   std::string rows;
-  for (const PrefixRecord& record : std::vector<PrefixRecord>{
-           {"X1", "Beyond the pole", 91, 10}, {"X2", "Far beyond", 1e308, 10}, {"X3", "Here and now", 41, 87}}) {
+  for (const PrefixRecord& record : std::vector<PrefixRecord>{{"X1", "Beyond the pole", 91, 10},
+                                                              {"X2", "Far beyond", 1e308, 10},
+                                                              {"X3", "Here and now", 41, 87},
+                                                              {"X4", "Far west", 10, 1e308},
+                                                              {"X5", "Once round", 10, 540},
+                                                              {"X6", "A degree over", 10, -181}}) {
     PrefixRecordBytes bytes = EncodePrefixRecord(record);
     rows.append(bytes.begin(), bytes.end());
   }
@@ -281,13 +306,18 @@ TEST_F(TrvbeamRun, ARowOffTheGlobeHasNoFigures) {
   EXPECT_NE(csv.Out.find("\r\nX,X1,Beyond the pole,,,,,mi,no position,,,\r\n"), std::string::npos) << csv.Out;
   EXPECT_NE(csv.Out.find("\r\nX,X2,Far beyond,,,,,mi,no position,,,\r\n"), std::string::npos) << csv.Out;
   EXPECT_NE(csv.Out.find("\r\nX,X3,Here and now,"), std::string::npos) << csv.Out;
+  for (const char* row : {"X,X4,Far west,", "X,X5,Once round,", "X,X6,A degree over,"}) {
+    EXPECT_NE(csv.Out.find("\r\n" + std::string(row) + ",,,,mi,no position,,,\r\n"), std::string::npos)
+        << row << csv.Out;
+  }
   ProgramRun json = Run({"--format", "json", "X1"});
   EXPECT_NE(json.Out.find("\"bearing\": null, \"range\": null, \"long_bearing\": null, \"long_range\": null"),
             std::string::npos)
       << json.Out;
   EXPECT_EQ(Run({"X2"}).Out, "X2  Far beyond\n");
   // Nor does it lie in any sector.
-  EXPECT_EQ(Run({"--format", "csv", "0-359"}).Out.find("X1"), std::string::npos);
+  ProgramRun sector = Run({"--format", "csv", "0-359"});
+  for (const char* prefix : {"X1", "X4", "X5", "X6"}) EXPECT_EQ(sector.Out.find(prefix), std::string::npos) << prefix;
 }
 
 // The header line only where a person reads: on a terminal (script gives

@@ -28,6 +28,22 @@ TEST(PlainText, WhatTheUserGaveIsQuotedPrintableOnOneLine) {
       {"lone \x9b\xff", "lone ??"},      // bytes of no character
       {"cut \xc3", "cut ?"},             // a character cut short
       {"\xc0\xaf \xed\xa0\x80", "? ?"},  // an overlong slash, a surrogate
+      // The marks, embeddings and isolates that turn the text's direction,
+      // and the line and paragraph separators: one '?' each.
+      {"\xe2\x80\xae"
+       "ABC",
+       "?ABC"},                                                      // U+202E right-to-left override
+      {"\xe2\x80\xaa\xe2\x80\xab\xe2\x80\xac\xe2\x80\xad", "????"},  // U+202A to U+202D
+      {"\xe2\x80\x8e\xe2\x80\x8f", "??"},                            // U+200E, U+200F
+      {"\xe2\x81\xa6\xe2\x81\xa7\xe2\x81\xa8\xe2\x81\xa9", "????"},  // U+2066 to U+2069
+      {"\xd8\x9c", "?"},                                             // U+061C Arabic letter mark
+      {"a\xe2\x80\xa8"
+       "b\xe2\x80\xa9"
+       "c",
+       "a?b?c"},  // U+2028, U+2029
+      // Their neighbours are characters like any other.
+      {"\xe2\x80\x8d\xe2\x80\xa7\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa\xd8\x9b",
+       "\xe2\x80\x8d\xe2\x80\xa7\xe2\x80\xaf\xe2\x81\xa5\xe2\x81\xaa\xd8\x9b"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.given);

@@ -79,6 +79,7 @@ CallsignAnswer AnswerCallsign(std::string_view typedText, const CountryTable& ta
   }
   if (!result.Found) {
     answer.Line = DescribeResolution(result, table.Version);
+    answer.Reason = ResolutionReason(result, table.Version);
     return answer;
   }
   answer.HasRow = true;

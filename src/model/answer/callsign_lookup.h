@@ -30,6 +30,7 @@ inline constexpr std::size_t CallsignRowPlaceWidth = 45;
 struct CallsignAnswer : ListPlace {
   bool HasRow = false;  // an entity was found
   std::string Line;     // how it was resolved, or why not; at most 78 characters
+  std::string Reason;   // for a call that found no row: the line's words after the call, whole
   // Once a country was found: the call, its country and what answered for
   // it ("QTH.DAT prefix W6", "QTH.DAT call area W6", "CTY.DAT prefix DJ"),
   // printable ASCII and uncut.

@@ -33,20 +33,28 @@ std::string Place(const CallsignResult& result) {
 
 }  // namespace
 
+namespace {
+
+// What DescribeResolution says after the call, without the file's date.
+std::string ResolutionWords(const CallsignResult& result) {
+  switch (result.How) {
+    case CallResolution::ExactCall: return Place(result) + ", exact call " + result.Matched;
+    case CallResolution::LongestPrefix: return Place(result) + ", by prefix " + result.Matched;
+    case CallResolution::LocationPrefix: return Place(result) + ", by location prefix " + result.Matched;
+    case CallResolution::CallAreaDigit:
+      return Place(result) + ", as " + result.Searched + " by prefix " + result.Matched;
+    case CallResolution::MaritimeMobile: return "maritime mobile, no country";
+    case CallResolution::AeronauticalMobile: return "aeronautical mobile, no country";
+    case CallResolution::NoMatch: break;
+  }
+  return "no country found";
+}
+
+}  // namespace
+
 std::string DescribeResolution(const CallsignResult& result, std::string_view version) {
   std::string call = result.Call.empty() ? std::string("No callsign") : Printable(result.Call);
-  std::string why;
-  switch (result.How) {
-    case CallResolution::ExactCall: why = Place(result) + ", exact call " + result.Matched; break;
-    case CallResolution::LongestPrefix: why = Place(result) + ", by prefix " + result.Matched; break;
-    case CallResolution::LocationPrefix: why = Place(result) + ", by location prefix " + result.Matched; break;
-    case CallResolution::CallAreaDigit:
-      why = Place(result) + ", as " + result.Searched + " by prefix " + result.Matched;
-      break;
-    case CallResolution::MaritimeMobile: why = "maritime mobile, no country"; break;
-    case CallResolution::AeronauticalMobile: why = "aeronautical mobile, no country"; break;
-    case CallResolution::NoMatch: why = "no country found"; break;
-  }
+  std::string why = ResolutionWords(result);
   std::string tail = FileDate(version);
   // A call of more than half the line is cut first, so that the reason
   // stays; else the end of the line gives way.
@@ -57,6 +65,10 @@ std::string DescribeResolution(const CallsignResult& result, std::string_view ve
     call = Fit(call, std::min(call.size(), callRoom));
   }
   return Fit(call + ": " + why, room) + tail;
+}
+
+std::string ResolutionReason(const CallsignResult& result, std::string_view version) {
+  return ResolutionWords(result) + FileDate(version);
 }
 
 std::string DescribeStoredAnswer(const CallsignResult& result, StoredRowWay way, std::string_view storedPrefix,

@@ -18,6 +18,10 @@ inline constexpr std::size_t ResolutionLineWidth = 78;
 // long call or name is cut with "..." and the file's date is always kept.
 std::string DescribeResolution(const CallsignResult& result, std::string_view version);
 
+// The same line's words after the call, never cut: "no country found
+// (CTY.DAT 2023-05-02)", for a message that names the call as it was typed.
+std::string ResolutionReason(const CallsignResult& result, std::string_view version);
+
 // The line when a stored row of QTH.DAT answers for the call: "W6ABC: United
 // States of America, QTH.DAT prefix W6 (CTY.DAT 2023-05-02)", or "K6ABC: ...,
 // QTH.DAT call area W6 (...)". At most 78 characters: a long call or name

@@ -130,7 +130,10 @@ PlaceDetail DescribePlace(const ListStation& station, const ListPlace& shown, st
   detail.Paths = ComputeBothPaths(station, place, shown.Beam);
   const BothPaths& paths = detail.Paths;
   switch (paths.Kind) {
-    case PathKind::NoAnswer: return detail;
+    case PathKind::NoAnswer:
+      // The row's own figures stay the list's 0 and 0; the line says why.
+      if (!IsOnTheGlobe(place)) detail.Lines.push_back("The row has no position on the globe: no direction, no range");
+      return detail;
     case PathKind::StationItself:
       detail.Lines.push_back(kilometres ? "The place is where the station is: no direction, 0 km, 0 miles"
                                         : "The place is where the station is: no direction, 0 miles, 0 km");

@@ -15,11 +15,11 @@ struct GeoPosition {
 };
 
 // Whether the position is a place on the globe: a latitude from -90 to 90
-// and a longitude that is a number (beyond 180 it is the same meridian as its
-// turn back). Any other (latitude 91, 1e308, not a number) is no position:
-// no bearing, no range, no point on the map.
+// and a longitude from -180 to 180, the ranges qthpack writes. Any other
+// (latitude 91, longitude 181 or 540, 1e308, not a number) is no position:
+// no bearing, no range, no point on the map, no sun times, no zone.
 inline bool IsOnTheGlobe(const GeoPosition& position) {
-  return std::fabs(position.Latitude) <= 90 && std::isfinite(position.Longitude);
+  return std::fabs(position.Latitude) <= 90 && std::fabs(position.Longitude) <= 180;
 }
 
 // TRVMAIN.CFG, QTH.DAT and the country file write longitudes positive WEST

@@ -85,7 +85,7 @@ int FirstEventOfDay(const Place& place, double day, double side) {
 SunTimes ComputeSunTimes(const GeoPosition& position, std::chrono::sys_days date) {
   double latitude = position.Latitude;
   double longitude = position.Longitude;
-  if (!std::isfinite(latitude) || !std::isfinite(longitude) || std::fabs(latitude) > 90) return {};
+  if (!IsOnTheGlobe(position)) return {};
   Place place;
   place.SinLatitude = std::sin(latitude * Radian);
   place.CosLatitude = std::cos(latitude * Radian);

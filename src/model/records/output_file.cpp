@@ -199,49 +199,98 @@ std::optional<FileIdentity> InputIdentity(int descriptor) {
   return IdentityOf(info);
 }
 
-std::optional<std::string> WriteOutputFile(const fs::path& path, std::span<const std::uint8_t> bytes,
-                                           std::optional<FileIdentity> input) {
-  // The shell says "No such file or directory" to an empty name; the reason here says what it is.
-  if (path.empty()) return std::string("cannot write the output: its file name is empty");
-  LinkEnd end = FollowLinks(path);
-  std::string shown = Shown(path);
-  if (end.ThroughLink) shown += " (a symbolic link to " + Shown(end.FirstTarget) + ")";
-  if (end.Error) return Failure(shown, *end.Error);
+namespace {
 
-  struct stat info {};
+// How the output at a path is to be written, or why it may not be.
+enum class OutputWay { Refused, Create, Replace, Into };
+
+struct OutputPlan {
+  OutputWay Way = OutputWay::Refused;
+  std::string Refusal;
+  fs::path Target;  // the path written: the link's end for Create and Replace
+  std::string Shown;
+  struct stat Info {};
+};
+
+// Every check made before a byte is written, the same for a write and for a
+// look ahead (a run that prints first asks before it prints).
+OutputPlan PlanOutput(const fs::path& path, std::optional<FileIdentity> input) {
+  OutputPlan plan;
+  auto refuse = [&plan](std::string reason) {
+    plan.Way = OutputWay::Refused;
+    plan.Refusal = std::move(reason);
+    return plan;
+  };
+  // The shell says "No such file or directory" to an empty name; the reason here says what it is.
+  if (path.empty()) return refuse("cannot write the output: its file name is empty");
+  LinkEnd end = FollowLinks(path);
+  plan.Shown = Shown(path);
+  if (end.ThroughLink) plan.Shown += " (a symbolic link to " + Shown(end.FirstTarget) + ")";
+  const std::string& shown = plan.Shown;
+  if (end.Error) return refuse(Failure(shown, *end.Error));
+
+  struct stat& info = plan.Info;
   if (::stat(path.c_str(), &info) != 0) {
-    if (errno != ENOENT) return Failure(shown, errno);
+    if (errno != ENOENT) return refuse(Failure(shown, errno));
     // Nothing there yet. A dangling link's target is made where its directory exists;
     // without one the reason names the link, not a temporary file.
     if (end.ThroughLink) {
       fs::path directory = end.Path.parent_path();
       // /dev/stdout with standard output closed (>&-) leads to no descriptor.
       if (IsDescriptorDirectory(directory))
-        return "cannot write " + shown + ": it leads to a descriptor that is not open";
+        return refuse("cannot write " + shown + ": it leads to a descriptor that is not open");
       struct stat directoryInfo {};
       if (::stat(directory.empty() ? "." : directory.c_str(), &directoryInfo) != 0 || !S_ISDIR(directoryInfo.st_mode)) {
-        return "cannot write " + shown + ": the directory it leads to does not exist";
+        return refuse("cannot write " + shown + ": the directory it leads to does not exist");
       }
     }
-    return ReplaceFile(end.Path, bytes, nullptr);
+    plan.Way = OutputWay::Create;
+    plan.Target = end.Path;
+    return plan;
   }
-  if (input && IdentityOf(info) == *input) return "cannot write " + shown + ": it is the input file";
-  if (S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode)) return WriteInto(path, shown, bytes);
-  if (!S_ISREG(info.st_mode)) return "cannot write " + shown + ": it is " + KindNotWritten(info.st_mode);
+  if (input && IdentityOf(info) == *input) return refuse("cannot write " + shown + ": it is the input file");
+  if (S_ISFIFO(info.st_mode) || S_ISCHR(info.st_mode)) {
+    plan.Way = OutputWay::Into;
+    plan.Target = path;
+    return plan;
+  }
+  if (!S_ISREG(info.st_mode)) return refuse("cannot write " + shown + ": it is " + KindNotWritten(info.st_mode));
 
   // A plain file is replaced under its own name. A link whose text names no path
   // (the descriptor links of /proc, such as /dev/stdout on a deleted file) gives no
   // name that the rename could replace.
   struct stat there {};
   if (::lstat(end.Path.c_str(), &there) != 0 || !S_ISREG(there.st_mode) || IdentityOf(there) != IdentityOf(info)) {
-    return "cannot write " + shown + ": the file it leads to has no name to replace";
+    return refuse("cannot write " + shown + ": the file it leads to has no name to replace");
   }
   // The rename asks only the directory's leave: a file its owner made read-only
   // is refused as the shell and cp refuse it, in the same words, and kept.
   if (::faccessat(AT_FDCWD, end.Path.c_str(), W_OK, AT_EACCESS) != 0 && errno != ENOENT) {
-    return shown + ": " + std::strerror(errno);
+    return refuse(shown + ": " + std::strerror(errno));
   }
-  return ReplaceFile(end.Path, bytes, &info);
+  plan.Way = OutputWay::Replace;
+  plan.Target = end.Path;
+  return plan;
+}
+
+}  // namespace
+
+std::optional<std::string> OutputFileRefusal(const fs::path& path, std::optional<FileIdentity> input) {
+  OutputPlan plan = PlanOutput(path, input);
+  if (plan.Way == OutputWay::Refused) return plan.Refusal;
+  return std::nullopt;
+}
+
+std::optional<std::string> WriteOutputFile(const fs::path& path, std::span<const std::uint8_t> bytes,
+                                           std::optional<FileIdentity> input) {
+  OutputPlan plan = PlanOutput(path, input);
+  switch (plan.Way) {
+    case OutputWay::Refused: return plan.Refusal;
+    case OutputWay::Create: return ReplaceFile(plan.Target, bytes, nullptr);
+    case OutputWay::Into: return WriteInto(plan.Target, plan.Shown, bytes);
+    case OutputWay::Replace: return ReplaceFile(plan.Target, bytes, &plan.Info);
+  }
+  return plan.Refusal;
 }
 
 }  // namespace tarvek

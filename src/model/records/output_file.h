@@ -37,4 +37,9 @@ std::optional<FileIdentity> InputIdentity(int descriptor);
 std::optional<std::string> WriteOutputFile(const std::filesystem::path& path, std::span<const std::uint8_t> bytes,
                                            std::optional<FileIdentity> input);
 
+// The reason WriteOutputFile would refuse the path now, without writing
+// anything; none when it would go on to write. A program that does something
+// else first (sends the map to the printer) asks this before it.
+std::optional<std::string> OutputFileRefusal(const std::filesystem::path& path, std::optional<FileIdentity> input);
+
 }  // namespace tarvek

@@ -50,7 +50,7 @@ std::string_view NauticalZone(double longitude) {
 }
 
 std::string_view ZoneAt(const ZoneGrid& grid, const GeoPosition& place) {
-  if (!(place.Latitude >= -90 && place.Latitude <= 90) || !std::isfinite(place.Longitude)) return "";
+  if (!IsOnTheGlobe(place)) return "";
   double longitude = WrappedLongitude(place.Longitude);
   // Both distances are positive: the floor is the cell; a pole or 180 E
   // falls in the last cell.

@@ -7,10 +7,19 @@ namespace tarvek {
 
 namespace {
 
+// Whether the character is one that turns or breaks a terminal's line
+// rather than showing: the marks and embeddings that set the direction of
+// text (U+061C, U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069) and the
+// line and paragraph separators (U+2028, U+2029).
+bool IsLayoutControl(char32_t code) {
+  return code == 0x061C || code == 0x200E || code == 0x200F || (code >= 0x2028 && code <= 0x202E) ||
+         (code >= 0x2066 && code <= 0x2069);
+}
+
 // The length of the UTF-8 character that starts at text[at], 0 for a byte
 // that starts none (or one cut short); show says whether it may be shown:
-// no control (C0, DEL, C1), no overlong form, no surrogate, nothing past
-// U+10FFFF.
+// no control (C0, DEL, C1, the layout controls above), no overlong form, no
+// surrogate, nothing past U+10FFFF.
 std::size_t CharacterLength(std::string_view text, std::size_t at, bool& show) {
   auto byte = [&text](std::size_t i) { return static_cast<unsigned char>(text[i]); };
   unsigned char first = byte(at);
@@ -28,6 +37,11 @@ std::size_t CharacterLength(std::string_view text, std::size_t at, bool& show) {
   show = !(first < 0xC2 || (first == 0xC2 && second < 0xA0) || (first == 0xE0 && second < 0xA0) ||
            (first == 0xED && second >= 0xA0) || (first == 0xF0 && second < 0x90) || (first == 0xF4 && second >= 0x90) ||
            first > 0xF4);
+  if (show && length <= 3) {
+    char32_t code = first & (length == 2 ? 0x1F : 0x0F);
+    for (std::size_t i = 1; i < length; ++i) code = (code << 6) | (byte(at + i) & 0x3F);
+    if (IsLayoutControl(code)) show = false;
+  }
   return length;
 }
 

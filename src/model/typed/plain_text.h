@@ -30,8 +30,10 @@ inline constexpr std::size_t QuotedPathWidth = 200;
 
 // What the user gave (an argument, an option's value, a variable, a file's
 // name) as a message on one line of a terminal quotes it: each control (C0,
-// DEL, and C1 in UTF-8) and each byte that is no UTF-8 character becomes
-// '?', every other character stays itself; a text of more than width
+// DEL, and C1 in UTF-8), each mark or embedding that turns the direction of
+// text (U+061C, U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069), the
+// line and paragraph separators (U+2028, U+2029) and each byte that is no
+// UTF-8 character becomes '?', every other character stays itself; a text of more than width
 // characters is cut to width, the last three of them "...".
 std::string PrintableLine(std::string_view text, std::size_t width = QuotedWidth);
 

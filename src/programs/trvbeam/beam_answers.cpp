@@ -47,8 +47,9 @@ WhatAnswer AnswerWhat(const std::string& what, AnswerSources& sources, std::opti
       line.Callsign = end.Callsign;
       answer.Lines.push_back(std::move(line));
     } else {
-      // The line names the call, as the lookup page shows it.
-      answer.NothingFound = end.Callsign->Line;
+      // The query as typed, then the reason whole (the lookup page's line
+      // would cut the reason to keep a long call).
+      answer.NothingFound = end.Callsign->Reason.empty() ? end.Callsign->Line : what + ": " + end.Callsign->Reason;
     }
   }
   if (answer.Lines.empty() && answer.NothingFound.empty()) {

@@ -149,6 +149,10 @@ int RunTrvmap(int argc, char** argv) {
     std::cerr << "trvmap: note: the picture has no room for the title block beside or above the disc; it is left out\n";
   }
   // The print queue first: a run that fails leaves the file at -o as it was.
+  // A file at -o that could not be written is said before anything is printed.
+  if (options.Print && writeFile) {
+    if (std::optional<std::string> refusal = OutputFileRefusal(output, std::nullopt)) return Fail(*refusal);
+  }
   if (options.Print) {
     // The printer always gets the PDF.
     MapFile pdf = *format == MapFormat::Pdf ? file : RenderMapFile(MapFormat::Pdf, model, text, paper, overlays);

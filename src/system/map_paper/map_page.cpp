@@ -623,7 +623,8 @@ TitleLines TitleOf(const MapModel& model, const MapPageText& text, const MapOver
     lines.Small.push_back(meaning);
   }
   std::string unit = std::to_string(layout.RingStep) + (model.Unit == RangeUnit::Miles ? " statute miles" : " km");
-  lines.Small.push_back("Drawn " + text.Date + ". Range rings every " + unit + "; bearings in degrees east of north.");
+  lines.Small.push_back("Drawn " + text.Date + ". Range rings every " + unit +
+                        "; bearings in degrees east of true north.");
   lines.Small.push_back(model.Moment
                             ? "Day, night and the grey line (sunset to the Sun 6 degrees below the horizon) for " +
                                   MomentText(*model.Moment) + "."
