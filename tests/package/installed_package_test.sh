@@ -105,7 +105,7 @@ done
 mkdir "$scratch/beam"
 answer=$(cd "$scratch/beam" && /usr/bin/trvbeam --station EN61 W6 && ls -A) ||
   fail "the installed trvbeam does not answer: $answer"
-[[ $answer == "W6  United States: Los Angeles, CA"* ]] || fail "the installed trvbeam answers: $answer"
+[[ $(tr -s ' ' <<<"$answer") == "W6 United States: Los Angeles, CA "* ]] || fail "the installed trvbeam answers: $answer"
 [ "$(wc -l <<<"$answer")" = 1 ] || fail "the installed trvbeam left files behind: $answer"
 echo "Installed: /usr/bin/{trvmain,trvsetup,trvmap,trvbeam,qthpack}, /usr/share/tarvek/, the manual pages."
 
