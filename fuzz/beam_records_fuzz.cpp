@@ -27,6 +27,7 @@
 #include <string>
 
 #include "fuzz/fuzz_check.h"
+#include "model/geo/geo_position.h"
 #include "model/geo/great_circle.h"
 #include "model/records/prefix_file.h"
 #include "model/records/station_file.h"
@@ -81,11 +82,14 @@ void CheckBeam(const StationRecord& station, const ListStation& prepared, double
 
   bool finite = std::isfinite(station.Latitude) && std::isfinite(station.Longitude) && std::isfinite(latitude) &&
                 std::isfinite(longitude);
-  if (!finite) {
-    Require(result == BearingAndRange{0, 0}, "a position that is no number gives 0 and 0",
+  if (!finite || !IsOnTheGlobe(FromWestLongitude(latitude, longitude))) {
+    Require(result == BearingAndRange{0, 0}, "a place that is no number or off the globe gives 0 and 0",
             [&] { return where() + ": " + ResultText(result); });
     return;
   }
+  // A station off the globe is refused before any list is made: what the
+  // formula gives from it is only held to its ranges above.
+  if (!IsOnTheGlobe(FromWestLongitude(station.Latitude, station.Longitude))) return;
   BearingAndRange back = BeamBetweenFilePositions(latitude, longitude, station.Latitude, station.Longitude);
   Require(back.Range == result.Range, "the range is the same from either end",
           [&] { return where() + ": " + ResultText(result) + ", back " + ResultText(back); });

@@ -30,9 +30,30 @@ namespace tarvek {
 
 namespace {
 
+// Printable text: whole UTF-8 characters, none of them a control (C0, DEL
+// or C1), as the filter keeps them.
 bool Printable(std::string_view text) {
-  for (char c : text)
-    if (c < ' ' || c > '~') return false;
+  for (std::size_t at = 0; at < text.size();) {
+    auto lead = static_cast<unsigned char>(text[at]);
+    if (lead < 0x80) {
+      if (lead < ' ' || lead == 0x7F) return false;
+      ++at;
+      continue;
+    }
+    std::size_t length = lead >= 0xF0 && lead <= 0xF4 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 && lead < 0xE0 ? 2 : 0;
+    if (length == 0 || lead > 0xF4 || at + length > text.size()) return false;
+    char32_t code = lead & (0x7F >> length);
+    for (std::size_t i = 1; i < length; ++i) {
+      auto next = static_cast<unsigned char>(text[at + i]);
+      if ((next & 0xC0) != 0x80) return false;
+      code = (code << 6) | (next & 0x3F);
+    }
+    bool shortest = (length == 2 && code >= 0x80) || (length == 3 && code >= 0x800) || (length == 4 && code >= 0x10000);
+    if (!shortest || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF) || (code >= 0x80 && code <= 0x9F)) {
+      return false;
+    }
+    at += length;
+  }
   return true;
 }
 
@@ -52,7 +73,7 @@ std::string Fields(const Spot& spot) {
 void CheckSpot(const Spot& spot, std::string_view line) {
   auto about = [&] { return Quoted(line) + " -> " + Fields(spot); };
   Require(Printable(spot.Spotter) && Printable(spot.Call) && Printable(spot.Comment) && Printable(spot.Extra),
-          "a spot's fields are printable ASCII", about);
+          "a spot's fields are printable UTF-8", about);
   Require(spot.Call.size() >= 3 && spot.Call.size() <= 20 &&
               spot.Call.find_first_not_of("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789/") == std::string::npos,
           "a call is 3 to 20 capitals, digits and '/'", about);
